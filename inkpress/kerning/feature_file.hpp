@@ -1,0 +1,42 @@
+// The parsed form of the feature-file text that inkpress writes: language systems and feature
+// blocks of glyph-pair positioning rules.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace inkpress::kerning {
+
+struct SourcePlace {
+    int line = 0;
+    int column = 0;
+};
+
+struct LanguageSystem {
+    std::string script;    // e.g. "DFLT", "latn"
+    std::string language;  // e.g. "dflt"
+    SourcePlace place;
+};
+
+// "pos first second value;": adjusts the advance of first by value when second follows it.
+struct PairRule {
+    std::string first;
+    std::string second;
+    std::int16_t value = 0;
+    SourcePlace firstPlace;
+    SourcePlace secondPlace;
+};
+
+struct FeatureBlock {
+    std::string tag;  // e.g. "kern"
+    std::vector<PairRule> rules;
+    SourcePlace place;
+};
+
+struct FeatureFile {
+    std::vector<LanguageSystem> languageSystems;
+    std::vector<FeatureBlock> features;
+};
+
+}  // namespace inkpress::kerning
