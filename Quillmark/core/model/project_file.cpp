@@ -1,0 +1,483 @@
+#include "Quillmark/core/model/project_file.hpp"
+
+#include <simdjson.h>
+
+#include <cmath>
+#include <limits>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "Quillmark/core/json/json_writer.hpp"
+
+namespace quillmark::core {
+namespace {
+
+std::string describe(const std::string& codingPath, const std::string& detail) {
+    return codingPath.empty() ? detail : codingPath + ": " + detail;
+}
+
+// ---- Writing
+
+void writePoint(json::Writer& w, Point p) {
+    w.beginArray();
+    w.number(p.x);
+    w.number(p.y);
+    w.endArray();
+}
+
+void writeRect(json::Writer& w, const Rect& r) {
+    w.beginArray();
+    writePoint(w, {r.x, r.y});
+    writePoint(w, {r.width, r.height});
+    w.endArray();
+}
+
+void writeCommand(json::Writer& w, const PathCommand& command) {
+    static constexpr std::string_view pointKeys[] = {"_0", "_1", "_2"};
+    w.beginObject();
+    w.key(caseName(command.kind()));
+    w.beginObject();
+    auto points = command.points();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        w.key(pointKeys[i]);
+        writePoint(w, points[i]);
+    }
+    w.endObject();
+    w.endObject();
+}
+
+void writeGlyph(json::Writer& w, const Glyph& glyph) {
+    w.beginObject();
+    w.key("id");
+    w.string(glyph.id.toString());
+    if (glyph.unicode) {
+        w.key("unicode");
+        w.string(*glyph.unicode);
+    }
+    w.key("name");
+    w.string(glyph.name);
+    w.key("svgPath");
+    w.string(glyph.svgPath);
+    w.key("viewBox");
+    writeRect(w, glyph.viewBox);
+    w.key("advanceWidth");
+    w.number(glyph.advanceWidth());
+    w.key("leftSideBearing");
+    w.number(glyph.leftSideBearing());
+    w.key("rightSideBearing");
+    w.number(glyph.rightSideBearing());
+    w.key("verticalOffset");
+    w.number(glyph.verticalOffset());
+    w.key("scale");
+    w.number(glyph.scale());
+    w.key("boundingBox");
+    writeRect(w, glyph.boundingBox);
+    w.key("fontPath");
+    w.beginArray();
+    for (const auto& command : glyph.fontPath) writeCommand(w, command);
+    w.endArray();
+    w.endObject();
+}
+
+void writeKerningPair(json::Writer& w, const KerningPair& pair) {
+    w.beginObject();
+    w.key("id");
+    w.string(pair.id.toString());
+    w.key("leftGlyph");
+    w.string(pair.leftGlyph);
+    w.key("rightGlyph");
+    w.string(pair.rightGlyph);
+    w.key("value");
+    w.number(pair.value);
+    w.endObject();
+}
+
+// ---- Reading
+
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+
+std::string_view typeName(element_type type) {
+    switch (type) {
+        case element_type::ARRAY:
+            return "an array";
+        case element_type::OBJECT:
+            return "an object";
+        case element_type::INT64:
+        case element_type::UINT64:
+        case element_type::DOUBLE:
+            return "a number";
+        case element_type::STRING:
+            return "a string";
+        case element_type::BOOL:
+            return "a boolean";
+        case element_type::NULL_VALUE:
+            break;
+    }
+    return "null";
+}
+
+std::string quotedExcerpt(std::string_view text) {
+    constexpr std::size_t limit = 40;
+    if (text.size() <= limit) return "\"" + std::string(text) + "\"";
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return "\"" + std::string(text.substr(0, cut)) + "...\"";
+}
+
+// Walks the parsed document, keeping the coding path for error texts.
+class Decoder {
+public:
+    FontProject project(element root) {
+        auto object = asObject(root);
+        FontProject result;
+        result.id = uuid(object, "id");
+        result.name = string(object, "name");
+        result.designer = string(object, "designer");
+        result.version = string(object, "version");
+        result.copyright = string(object, "copyright");
+        result.unitsPerEm = integer(object, "unitsPerEm");
+        result.ascender = number(object, "ascender");
+        result.descender = number(object, "descender");
+        result.capHeight = number(object, "capHeight");
+        result.xHeight = number(object, "xHeight");
+        result.lineGap = number(object, "lineGap");
+        eachElement(object, "glyphs", [&](element item) { result.glyphs.push_back(glyph(item)); });
+        eachElement(object, "kerningPairs",
+                    [&](element item) { result.kerningPairs.push_back(kerningPair(item)); });
+        return result;
+    }
+
+private:
+    using Segment = std::variant<std::string_view, std::size_t>;
+
+    class Scope {
+    public:
+        Scope(Decoder& decoder, Segment segment) : decoder_(decoder) {
+            decoder_.path_.push_back(segment);
+        }
+        ~Scope() { decoder_.path_.pop_back(); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        Decoder& decoder_;
+    };
+
+    std::string codingPath() const {
+        std::string text;
+        for (const auto& segment : path_) {
+            if (const auto* key = std::get_if<std::string_view>(&segment)) {
+                if (!text.empty()) text.push_back('.');
+                text += *key;
+            } else {
+                text += "[" + std::to_string(std::get<std::size_t>(segment)) + "]";
+            }
+        }
+        return text;
+    }
+
+    [[noreturn]] void fail(ProjectFileError::Kind kind, std::string detail) const {
+        throw ProjectFileError(kind, codingPath(), std::move(detail));
+    }
+
+    [[noreturn]] void wrongType(std::string_view expected, element value) const {
+        fail(ProjectFileError::Kind::typeMismatch, "Expected " + std::string(expected) +
+                                                       " but found " +
+                                                       std::string(typeName(value.type())) + ".");
+    }
+
+    simdjson::dom::object asObject(element value) const {
+        simdjson::dom::object object;
+        if (value.get_object().get(object)) wrongType("an object", value);
+        return object;
+    }
+
+    simdjson::dom::array asArray(element value) const {
+        simdjson::dom::array array;
+        if (value.get_array().get(array)) wrongType("an array", value);
+        return array;
+    }
+
+    // The value of a required key; the key is on the path while `read` runs.
+    template <typename Read>
+    auto required(simdjson::dom::object object, std::string_view key, Read read) {
+        element value;
+        if (object.at_key(key).get(value)) {
+            fail(ProjectFileError::Kind::missingKey,
+                 "Missing required key \"" + std::string(key) + "\".");
+        }
+        Scope scope(*this, key);
+        if (value.is_null()) {
+            fail(ProjectFileError::Kind::nullValue, "Expected a value but found null.");
+        }
+        return read(value);
+    }
+
+    std::string_view stringValue(element value) const {
+        std::string_view text;
+        if (value.get_string().get(text)) wrongType("a string", value);
+        return text;
+    }
+
+    double numberValue(element value) const {
+        switch (value.type()) {
+            case element_type::INT64:
+                return static_cast<double>(value.get_int64().value_unsafe());
+            case element_type::UINT64:
+                return static_cast<double>(value.get_uint64().value_unsafe());
+            case element_type::DOUBLE:
+                return value.get_double().value_unsafe();
+            default:
+                wrongType("a number", value);
+        }
+    }
+
+    Point pointValue(element value) {
+        auto array = asArray(value);
+        double coordinates[2];
+        std::size_t count = 0;
+        for (element item : array) {
+            if (count == 2) break;
+            Scope scope(*this, count);
+            coordinates[count++] = numberValue(item);
+        }
+        if (count < 2) {
+            fail(ProjectFileError::Kind::invalidValue,
+                 "Expected a point of two numbers but found " + std::to_string(count) + ".");
+        }
+        return {coordinates[0], coordinates[1]};
+    }
+
+    Rect rectValue(element value) {
+        auto array = asArray(value);
+        Point parts[2];
+        std::size_t count = 0;
+        for (element item : array) {
+            if (count == 2) break;
+            Scope scope(*this, count);
+            parts[count++] = pointValue(item);
+        }
+        if (count < 2) {
+            fail(ProjectFileError::Kind::invalidValue,
+                 "Expected a rectangle of origin and size but found " + std::to_string(count) +
+                     " parts.");
+        }
+        return {parts[0].x, parts[0].y, parts[1].x, parts[1].y};
+    }
+
+    std::string string(simdjson::dom::object object, std::string_view key) {
+        return required(object, key, [&](element v) { return std::string(stringValue(v)); });
+    }
+
+    double number(simdjson::dom::object object, std::string_view key) {
+        return required(object, key, [&](element v) { return numberValue(v); });
+    }
+
+    std::int64_t integer(simdjson::dom::object object, std::string_view key) {
+        return required(object, key, [&](element v) -> std::int64_t {
+            switch (v.type()) {
+                case element_type::INT64:
+                    return v.get_int64().value_unsafe();
+                case element_type::UINT64:
+                    break;
+                case element_type::DOUBLE: {
+                    double d = v.get_double().value_unsafe();
+                    constexpr double limit = 9223372036854775808.0;  // 2^63
+                    if (d == std::trunc(d) && d >= -limit && d < limit) {
+                        return static_cast<std::int64_t>(d);
+                    }
+                    fail(ProjectFileError::Kind::invalidValue,
+                         "Expected a whole number but found " + json::formatNumber(d) + ".");
+                }
+                default:
+                    wrongType("a whole number", v);
+            }
+            fail(ProjectFileError::Kind::invalidValue,
+                 "The number does not fit a 64-bit signed integer.");
+        });
+    }
+
+    Uuid uuid(simdjson::dom::object object, std::string_view key) {
+        return required(object, key, [&](element v) {
+            auto text = stringValue(v);
+            auto parsed = Uuid::parse(text);
+            if (!parsed) {
+                fail(ProjectFileError::Kind::invalidValue,
+                     "Expected a UUID but found " + quotedExcerpt(text) + ".");
+            }
+            return *parsed;
+        });
+    }
+
+    Rect rect(simdjson::dom::object object, std::string_view key) {
+        return required(object, key, [&](element v) { return rectValue(v); });
+    }
+
+    template <typename Each>
+    void eachElement(simdjson::dom::object object, std::string_view key, Each each) {
+        required(object, key, [&](element v) {
+            std::size_t index = 0;
+            for (element item : asArray(v)) {
+                Scope scope(*this, index++);
+                each(item);
+            }
+            return 0;
+        });
+    }
+
+    Glyph glyph(element value) {
+        auto object = asObject(value);
+        Glyph result;
+        result.id = uuid(object, "id");
+        element unicode;
+        if (!object.at_key("unicode").get(unicode) && !unicode.is_null()) {
+            Scope scope(*this, std::string_view("unicode"));
+            result.unicode = std::string(stringValue(unicode));
+        }
+        result.name = string(object, "name");
+        result.svgPath = string(object, "svgPath");
+        result.viewBox = rect(object, "viewBox");
+        GlyphMetrics metrics;
+        metrics.advanceWidth = number(object, "advanceWidth");
+        metrics.leftSideBearing = number(object, "leftSideBearing");
+        metrics.rightSideBearing = number(object, "rightSideBearing");
+        metrics.verticalOffset = number(object, "verticalOffset");
+        metrics.scale = number(object, "scale");
+        result.storeMetrics(metrics);
+        result.boundingBox = rect(object, "boundingBox");
+        eachElement(object, "fontPath",
+                    [&](element item) { result.fontPath.push_back(command(item)); });
+        return result;
+    }
+
+    PathCommand command(element value) {
+        static constexpr std::pair<std::string_view, PathCommand::Kind> cases[] = {
+            {"moveTo", PathCommand::Kind::moveTo},
+            {"lineTo", PathCommand::Kind::lineTo},
+            {"curveTo", PathCommand::Kind::curveTo},
+            {"closePath", PathCommand::Kind::closePath},
+        };
+        auto object = asObject(value);
+        std::size_t found = 0;
+        std::string_view caseKey;
+        PathCommand::Kind kind{};
+        for (auto field : object) {
+            for (const auto& [name, k] : cases) {
+                if (field.key == name) {
+                    ++found;
+                    caseKey = name;
+                    kind = k;
+                }
+            }
+        }
+        if (found != 1) {
+            fail(ProjectFileError::Kind::typeMismatch,
+                 "Invalid number of keys found, expected one.");
+        }
+        return required(object, caseKey, [&](element payloadValue) {
+            auto payload = asObject(payloadValue);
+            auto point = [&](std::string_view key) {
+                return required(payload, key, [&](element v) { return pointValue(v); });
+            };
+            switch (kind) {
+                case PathCommand::Kind::moveTo:
+                    return PathCommand::moveTo(point("_0"));
+                case PathCommand::Kind::lineTo:
+                    return PathCommand::lineTo(point("_0"));
+                case PathCommand::Kind::curveTo: {
+                    Point c1 = point("_0");
+                    Point c2 = point("_1");
+                    return PathCommand::curveTo(c1, c2, point("_2"));
+                }
+                case PathCommand::Kind::closePath:
+                    break;
+            }
+            return PathCommand::closePath();
+        });
+    }
+
+    KerningPair kerningPair(element value) {
+        auto object = asObject(value);
+        KerningPair result;
+        result.id = uuid(object, "id");
+        result.leftGlyph = string(object, "leftGlyph");
+        result.rightGlyph = string(object, "rightGlyph");
+        result.value = number(object, "value");
+        return result;
+    }
+
+    std::vector<Segment> path_;
+};
+
+// Deeper than any project needs; bounds the work of hostile nesting.
+constexpr std::size_t maxDepth = 64;
+
+}  // namespace
+
+ProjectFileError::ProjectFileError(Kind kind, std::string codingPath, std::string detail)
+    : std::runtime_error(describe(codingPath, detail)),
+      kind_(kind),
+      codingPath_(std::move(codingPath)),
+      detail_(std::move(detail)) {}
+
+std::string encodeProject(const FontProject& project) {
+    json::Writer w;
+    try {
+        w.beginObject();
+        w.key("id");
+        w.string(project.id.toString());
+        w.key("name");
+        w.string(project.name);
+        w.key("designer");
+        w.string(project.designer);
+        w.key("version");
+        w.string(project.version);
+        w.key("copyright");
+        w.string(project.copyright);
+        w.key("unitsPerEm");
+        w.integer(project.unitsPerEm);
+        w.key("ascender");
+        w.number(project.ascender);
+        w.key("descender");
+        w.number(project.descender);
+        w.key("capHeight");
+        w.number(project.capHeight);
+        w.key("xHeight");
+        w.number(project.xHeight);
+        w.key("lineGap");
+        w.number(project.lineGap);
+        w.key("glyphs");
+        w.beginArray();
+        for (const auto& glyph : project.glyphs) writeGlyph(w, glyph);
+        w.endArray();
+        w.key("kerningPairs");
+        w.beginArray();
+        for (const auto& pair : project.kerningPairs) writeKerningPair(w, pair);
+        w.endArray();
+        w.endObject();
+    } catch (const json::WriteError& error) {
+        throw ProjectFileError(ProjectFileError::Kind::invalidValue, error.codingPath(),
+                               error.detail() + ".");
+    }
+    return w.take();
+}
+
+FontProject decodeProject(std::string_view bytes) {
+    simdjson::dom::parser parser;
+    if (auto error = parser.allocate(bytes.size(), maxDepth)) {
+        throw ProjectFileError(ProjectFileError::Kind::invalidJson, {},
+                               std::string("The data could not be read: ") +
+                                   simdjson::error_message(error));
+    }
+    element root;
+    if (auto error = parser.parse(bytes.data(), bytes.size()).get(root)) {
+        throw ProjectFileError(ProjectFileError::Kind::invalidJson, {},
+                               std::string("The data is not valid JSON: ") +
+                                   simdjson::error_message(error));
+    }
+    return Decoder().project(root);
+}
+
+}  // namespace quillmark::core
