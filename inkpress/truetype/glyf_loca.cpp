@@ -1,0 +1,44 @@
+#include "inkpress/truetype/glyf_loca.hpp"
+
+#include <algorithm>
+
+namespace inkpress::truetype {
+
+GlyfLoca assembleGlyfLoca(const std::vector<Glyph>& glyphs) {
+    GlyfLoca result;
+    std::vector<std::uint32_t> offsets{0};
+    bool anyBounds = false;
+    for (const Glyph& g : glyphs) {
+        result.glyf.insert(result.glyf.end(), g.data.begin(), g.data.end());
+        result.glyf.resize((result.glyf.size() + 3) & ~std::size_t(3), 0);
+        offsets.push_back(std::uint32_t(result.glyf.size()));
+        if (g.empty()) continue;
+        result.maxp.maxPoints = std::max(result.maxp.maxPoints, g.pointCount);
+        result.maxp.maxContours = std::max(result.maxp.maxContours, g.contourCount);
+        if (!anyBounds) {
+            result.xMin = g.xMin;
+            result.yMin = g.yMin;
+            result.xMax = g.xMax;
+            result.yMax = g.yMax;
+            anyBounds = true;
+        } else {
+            result.xMin = std::min(result.xMin, g.xMin);
+            result.yMin = std::min(result.yMin, g.yMin);
+            result.xMax = std::max(result.xMax, g.xMax);
+            result.yMax = std::max(result.yMax, g.yMax);
+        }
+    }
+    result.indexToLocFormat = result.glyf.size() / 2 <= 0xFFFF ? 0 : 1;
+    for (std::uint32_t offset : offsets) {
+        std::uint32_t stored = result.indexToLocFormat == 0 ? offset / 2 : offset;
+        if (result.indexToLocFormat == 1) {
+            result.loca.push_back(std::uint8_t(stored >> 24));
+            result.loca.push_back(std::uint8_t(stored >> 16));
+        }
+        result.loca.push_back(std::uint8_t(stored >> 8));
+        result.loca.push_back(std::uint8_t(stored));
+    }
+    return result;
+}
+
+}  // namespace inkpress::truetype

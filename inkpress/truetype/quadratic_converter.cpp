@@ -1,0 +1,182 @@
+#include "inkpress/truetype/quadratic_converter.hpp"
+
+#include <cmath>
+#include <algorithm>
+
+#include "inkpress/truetype/glyph_build_error.hpp"
+
+namespace inkpress::truetype {
+namespace {
+
+struct Vec {
+    double x = 0;
+    double y = 0;
+};
+
+Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
+Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
+Vec operator*(Vec a, double s) { return {a.x * s, a.y * s}; }
+Vec lerp(Vec a, Vec b, double t) { return a + (b - a) * t; }
+double length(Vec a) { return std::hypot(a.x, a.y); }
+double cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
+
+Vec toVec(Point p) { return {p.x, p.y}; }
+
+struct Cubic {
+    Vec p0, p1, p2, p3;
+};
+
+// The part of the cubic between parameters t0 and t1.
+Cubic subCubic(const Cubic& c, double t0, double t1) {
+    auto at = [&](double t) {
+        Vec a = lerp(c.p0, c.p1, t), b = lerp(c.p1, c.p2, t), d = lerp(c.p2, c.p3, t);
+        Vec e = lerp(a, b, t), f = lerp(b, d, t);
+        return lerp(e, f, t);
+    };
+    // Derivative at t, scaled to the piece's parameter range.
+    auto derivative = [&](double t) {
+        Vec a = lerp(c.p1 - c.p0, c.p2 - c.p1, t), b = lerp(c.p2 - c.p1, c.p3 - c.p2, t);
+        return lerp(a, b, t) * 3.0;
+    };
+    double h = t1 - t0;
+    Vec s = at(t0), e = at(t1);
+    return {s, s + derivative(t0) * (h / 3.0), e - derivative(t1) * (h / 3.0), e};
+}
+
+// Whether the cubic difference curve with these control vectors stays within tolerance of zero.
+bool differenceWithin(Vec d0, Vec d1, Vec d2, Vec d3, double tolerance, int depth = 0) {
+    if (length(d0) > tolerance || length(d3) > tolerance) return false;
+    if (length(d1) <= tolerance && length(d2) <= tolerance) return true;  // convex hull inside
+    Vec a = (d0 + d1) * 0.5, b = (d1 + d2) * 0.5, c = (d2 + d3) * 0.5;
+    Vec e = (a + b) * 0.5, f = (b + c) * 0.5, mid = (e + f) * 0.5;
+    if (length(mid) > tolerance || depth >= 16) return false;
+    return differenceWithin(d0, a, e, mid, tolerance, depth + 1) &&
+           differenceWithin(mid, f, c, d3, tolerance, depth + 1);
+}
+
+// Whether the quadratic (q0, q1, q2) follows the cubic within tolerance at every parameter.
+bool quadraticWithin(const Cubic& c, Vec q0, Vec q1, Vec q2, double tolerance) {
+    Vec e1 = q0 + (q1 - q0) * (2.0 / 3.0);
+    Vec e2 = q2 + (q1 - q2) * (2.0 / 3.0);
+    return differenceWithin(c.p0 - q0, c.p1 - e1, c.p2 - e2, c.p3 - q2, tolerance);
+}
+
+// A spline of n quadratics joined at implied midpoints: off-curve points only, or none when the
+// tolerance is not met. The first and last control points keep the cubic's end tangents.
+std::vector<Vec> impliedSpline(const Cubic& c, int n, double tolerance) {
+    std::vector<Cubic> pieces;
+    std::vector<Vec> controls;
+    for (int i = 0; i < n; ++i) {
+        Cubic piece = subCubic(c, double(i) / n, double(i + 1) / n);
+        Vec fromStart = piece.p0 + (piece.p1 - piece.p0) * 1.5;
+        Vec fromEnd = piece.p3 + (piece.p2 - piece.p3) * 1.5;
+        controls.push_back(n == 1 ? lerp(fromStart, fromEnd, 0.5)
+                                  : lerp(fromStart, fromEnd, double(i) / (n - 1)));
+        pieces.push_back(piece);
+    }
+    for (int i = 0; i < n; ++i) {
+        Vec start = i == 0 ? c.p0 : (controls[i - 1] + controls[i]) * 0.5;
+        Vec end = i == n - 1 ? c.p3 : (controls[i] + controls[i + 1]) * 0.5;
+        if (!quadraticWithin(pieces[i], start, controls[i], end, tolerance)) return {};
+    }
+    return controls;
+}
+
+// The single quadratic whose control point is where the end tangents meet, when they do.
+bool tangentQuadratic(const Cubic& c, double tolerance, Vec& control) {
+    Vec t0 = c.p1 - c.p0, t1 = c.p3 - c.p2;
+    double denominator = cross(t0, t1);
+    if (std::abs(denominator) < 1e-12) return false;
+    double s = cross(c.p3 - c.p0, t1) / denominator;
+    control = c.p0 + t0 * s;
+    return quadraticWithin(c, c.p0, control, c.p3, tolerance);
+}
+
+void checkFinite(Point p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+        throw GlyphBuildError("outline coordinate is not a finite number");
+    }
+}
+
+}  // namespace
+
+std::vector<QuadPoint> cubicToQuadratic(Point p0, Point p1, Point p2, Point p3, double maxError) {
+    Cubic c{toVec(p0), toVec(p1), toVec(p2), toVec(p3)};
+    // Splitting into n equal pieces with the midpoint control divides the error bound by n^3:
+    // max |cubic - quadratic| = |p3 - 3 p2 + 3 p1 - p0| * sqrt(3) / 36 for one piece.
+    Vec third = c.p3 - c.p2 * 3.0 + c.p1 * 3.0 - c.p0;
+    double bound = length(third) * std::sqrt(3.0) / 36.0;
+    int uniformPieces = std::max(1, int(std::ceil(std::cbrt(bound / maxError) - 1e-9)));
+    while (bound / (double(uniformPieces) * uniformPieces * uniformPieces) > maxError) {
+        ++uniformPieces;
+    }
+
+    std::vector<QuadPoint> out;
+    Vec control;
+    if (tangentQuadratic(c, maxError, control)) {
+        out.push_back({control.x, control.y, false});
+        out.push_back({c.p3.x, c.p3.y, true});
+        return out;
+    }
+    for (int n = 1; n <= uniformPieces && n <= 64; ++n) {
+        std::vector<Vec> controls = impliedSpline(c, n, maxError);
+        if (controls.empty()) continue;
+        for (Vec v : controls) out.push_back({v.x, v.y, false});
+        out.push_back({c.p3.x, c.p3.y, true});
+        return out;
+    }
+    // Fallback that always meets the bound: equal pieces joined on the cubic itself.
+    for (int i = 0; i < uniformPieces; ++i) {
+        Cubic piece = subCubic(c, double(i) / uniformPieces, double(i + 1) / uniformPieces);
+        Vec q = (piece.p1 * 3.0 + piece.p2 * 3.0 - piece.p0 - piece.p3) * 0.25;
+        out.push_back({q.x, q.y, false});
+        Vec end = i == uniformPieces - 1 ? c.p3 : piece.p3;
+        out.push_back({end.x, end.y, true});
+    }
+    return out;
+}
+
+std::vector<QuadContour> convertOutline(const Outline& outline, double maxError) {
+    std::vector<QuadContour> result;
+    for (const Contour& contour : outline) {
+        checkFinite(contour.start);
+        for (const Segment& s : contour.segments) {
+            checkFinite(s.end);
+            if (s.kind == Segment::Kind::Cubic) {
+                checkFinite(s.control1);
+                checkFinite(s.control2);
+            }
+        }
+        // Walk the contour backwards from its start: the closing line first (when the last
+        // segment does not end at the start), then each segment reversed.
+        QuadContour points;
+        points.push_back({contour.start.x, contour.start.y, true});
+        Point current = contour.start;
+        const auto& segs = contour.segments;
+        if (segs.empty()) {
+            result.push_back(points);
+            continue;
+        }
+        Point last = segs.back().end;
+        if (last.x != contour.start.x || last.y != contour.start.y) {
+            points.push_back({last.x, last.y, true});
+            current = last;
+        }
+        for (std::size_t k = segs.size(); k-- > 0;) {
+            Point target = k == 0 ? contour.start : segs[k - 1].end;
+            if (segs[k].kind == Segment::Kind::Line) {
+                points.push_back({target.x, target.y, true});
+            } else {
+                auto spline =
+                    cubicToQuadratic(current, segs[k].control2, segs[k].control1, target, maxError);
+                points.insert(points.end(), spline.begin(), spline.end());
+            }
+            current = target;
+        }
+        points.pop_back();  // back at the start, which is the contour's first point
+        result.push_back(points);
+    }
+    return result;
+}
+
+}  // namespace inkpress::truetype
