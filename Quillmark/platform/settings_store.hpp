@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Quillmark/platform/byte_array.hpp"
+
+namespace quillmark::platform {
+
+// What reading a list of byte arrays found under a key.
+struct ByteArrayListRead {
+    enum class Status {
+        absent,     // nothing stored under the key
+        wrongType,  // something stored, but not an array whose every element is a byte array
+        found,
+    };
+    Status status = Status::absent;
+    std::vector<ByteArray> values;  // filled only when found
+};
+
+// The persistent per-user settings (user defaults). Main thread only.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual ByteArrayListRead byteArrayList(const std::string& key) const = 0;
+    // Replaces whatever was stored under key; an empty list stores an empty array.
+    virtual void setByteArrayList(const std::string& key, const std::vector<ByteArray>& values) = 0;
+    virtual void remove(const std::string& key) = 0;
+};
+
+// The key under which the recent-projects list is stored.
+inline constexpr const char* recentProjectsSettingsKey = "com.quillmark.recentProjects";
+
+}  // namespace quillmark::platform
