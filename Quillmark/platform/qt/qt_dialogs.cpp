@@ -1,0 +1,184 @@
+#include "Quillmark/platform/qt/qt_dialogs.hpp"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace quillmark::platform::qt {
+
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+QString nameFilter(const QString& title, const std::vector<std::string>& extensions) {
+    QStringList patterns;
+    for (const std::string& extension : extensions) patterns << QStringLiteral("*.") + qs(extension);
+    return title + QStringLiteral(" (") + patterns.join(' ') + QStringLiteral(")");
+}
+
+QFileDialog* makeFileDialog(QWidget* window, const std::string& message, const char* objectName) {
+    auto* dialog = new QFileDialog(window, qs(message));
+    dialog->setObjectName(QString::fromLatin1(objectName));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(window != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    return dialog;
+}
+
+// The dialog's name field (only the widget-based dialog has one).
+QLineEdit* nameField(QFileDialog* dialog) {
+    return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+QMessageBox::Icon iconFor(AlertStyle style) {
+    switch (style) {
+        case AlertStyle::informational:
+            return QMessageBox::Information;
+        case AlertStyle::warning:
+            return QMessageBox::Warning;
+        case AlertStyle::critical:
+            return QMessageBox::Critical;
+    }
+    return QMessageBox::Information;
+}
+
+}  // namespace
+
+QtDialogs::QtDialogs(QWidget* window) : window_(window) {}
+
+void QtDialogs::setWindow(QWidget* window) { window_ = window; }
+
+void QtDialogs::showOpenPanel(OpenPanelRequest request, OpenCompletion completion) {
+    QFileDialog* dialog = makeFileDialog(window_, request.message, "quillmarkOpenPanel");
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles
+                                                        : QFileDialog::ExistingFile);
+    if (!request.allowedExtensions.empty()) {
+        dialog->setNameFilter(nameFilter(QObject::tr("Files"), request.allowedExtensions));
+    }
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [dialog, completion = std::move(completion)](int result) {
+                         if (result != QDialog::Accepted) return completion(std::nullopt);
+                         std::vector<std::string> paths;
+                         for (const QString& file : dialog->selectedFiles()) {
+                             paths.push_back(QFileInfo(file).absoluteFilePath().toStdString());
+                         }
+                         completion(std::move(paths));
+                     });
+    dialog->open();
+}
+
+void QtDialogs::showSavePanel(SavePanelRequest request, SaveCompletion completion) {
+    QFileDialog* dialog = makeFileDialog(window_, request.message, "quillmarkSavePanel");
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+
+    // The extension to enforce, and the ones a popup change may swap out.
+    struct Choice {
+        std::vector<std::string> known;
+        std::string extension;
+        int index = -1;
+    };
+    auto choice = std::make_shared<Choice>();
+    if (request.formatPopup && !request.formatPopup->options.empty()) {
+        const FormatPopup& popup = *request.formatPopup;
+        // The popup needs the widget-based dialog: a native one has no room for it.
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        for (const FormatOption& option : popup.options) choice->known.push_back(option.extension);
+        choice->index = std::clamp(popup.selectedIndex, 0, static_cast<int>(popup.options.size()) - 1);
+        choice->extension = popup.options[static_cast<std::size_t>(choice->index)].extension;
+
+        auto* label = new QLabel(qs(popup.label), dialog);
+        auto* combo = new QComboBox(dialog);
+        combo->setObjectName(QStringLiteral("quillmarkFormatPopup"));
+        for (const FormatOption& option : popup.options) combo->addItem(qs(option.title));
+        combo->setCurrentIndex(choice->index);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
+            int row = grid->rowCount();
+            grid->addWidget(label, row, 0);
+            grid->addWidget(combo, row, 1);
+        }
+        std::vector<FormatOption> options = popup.options;
+        QObject::connect(combo, &QComboBox::currentIndexChanged, dialog,
+                         [dialog, choice, options](int index) {
+                             if (index < 0 || index >= static_cast<int>(options.size())) return;
+                             const FormatOption& option = options[static_cast<std::size_t>(index)];
+                             choice->index = index;
+                             choice->extension = option.extension;
+                             dialog->setNameFilter(nameFilter(qs(option.title), {option.extension}));
+                             if (QLineEdit* field = nameField(dialog)) {
+                                 field->setText(qs(withExtension(field->text().toStdString(),
+                                                                 option.extension, choice->known)));
+                             }
+                         });
+        dialog->setNameFilter(nameFilter(qs(popup.options[static_cast<std::size_t>(choice->index)].title),
+                                         {choice->extension}));
+    } else if (!request.allowedExtensions.empty()) {
+        choice->known = request.allowedExtensions;
+        choice->extension = request.allowedExtensions.front();
+        dialog->setNameFilter(nameFilter(QObject::tr("Files"), request.allowedExtensions));
+    }
+    dialog->selectFile(qs(withExtension(request.suggestedName, choice->extension, choice->known)));
+
+    QObject::connect(
+        dialog, &QDialog::finished, dialog, [dialog, choice, completion = std::move(completion)](int result) {
+            QStringList files = dialog->selectedFiles();
+            if (result != QDialog::Accepted || files.isEmpty()) return completion(std::nullopt);
+            std::string path = QFileInfo(files.front()).absoluteFilePath().toStdString();
+            // Without a popup an allowed extension typed by the user stays; otherwise the
+            // chosen extension is enforced.
+            bool typedAllowed = choice->index < 0 &&
+                                std::any_of(choice->known.begin(), choice->known.end(),
+                                            [&path](const std::string& extension) {
+                                                return withExtension(path, extension) == path;
+                                            });
+            if (!typedAllowed) path = withExtension(path, choice->extension, choice->known);
+            completion(SavePanelResult{path, choice->index});
+        });
+    dialog->open();
+}
+
+void QtDialogs::showAlert(AlertRequest request, AlertCompletion completion) {
+    auto* box = new QMessageBox(window_);
+    box->setObjectName(QStringLiteral("quillmarkAlert"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(window_ != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    box->setIcon(iconFor(request.style));
+    box->setText(qs(request.title));
+    box->setInformativeText(qs(request.message));
+    if (request.buttons.empty()) request.buttons.push_back("OK");
+
+    auto buttons = std::make_shared<std::vector<QPushButton*>>();
+    for (std::size_t i = 0; i < request.buttons.size(); ++i) {
+        auto role = i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole;
+        buttons->push_back(box->addButton(qs(request.buttons[i]), role));
+    }
+    box->setDefaultButton(buttons->front());
+    // Escape answers "Cancel" when there is one, else the last button (the only one for OK).
+    QPushButton* escape = buttons->back();
+    for (std::size_t i = 0; i < request.buttons.size(); ++i) {
+        if (request.buttons[i] == "Cancel") escape = (*buttons)[i];
+    }
+    box->setEscapeButton(escape);
+
+    QObject::connect(box, &QDialog::finished, box,
+                     [box, buttons, escape, completion = std::move(completion)](int) {
+                         QAbstractButton* clicked = box->clickedButton();
+                         if (clicked == nullptr) clicked = escape;
+                         auto it = std::find(buttons->begin(), buttons->end(), clicked);
+                         int index = it == buttons->end() ? static_cast<int>(buttons->size()) - 1
+                                                          : static_cast<int>(it - buttons->begin());
+                         completion(index);
+                     });
+    box->open();
+}
+
+}  // namespace quillmark::platform::qt
