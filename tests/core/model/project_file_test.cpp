@@ -1,0 +1,239 @@
+#include "Quillmark/core/model/project_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+
+using namespace quillmark::core;
+
+namespace {
+
+std::string readFixture(const char* name) {
+    std::ifstream in(std::string(QUILLMARK_MODEL_FIXTURES) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+FontProject smallProject() {
+    FontProject p;
+    p.id = *Uuid::parse("6f1c2b9a-0d3e-4a5b-8c7d-112233445566");
+    p.name = "Test \"Font\"";
+    p.designer = "Ada\\Q";
+    p.version = "1.2";
+    p.copyright = "\xC2\xA9 2026\nAll rights reserved";
+    p.unitsPerEm = 2048;
+    p.ascender = 1638.5;
+    p.descender = -410;
+    p.capHeight = 1434;
+    p.xHeight = 1024;
+    p.lineGap = 0.1;
+
+    Glyph a;
+    a.id = *Uuid::parse("0A1B2C3D-4E5F-4061-8273-8495A6B7C8D9");
+    a.unicode = "A";
+    a.name = "A";
+    a.svgPath = "M0 0 L10 0 Z";
+    a.viewBox = {0, 0, 10, 10};
+    a.storeMetrics({600, 50, 50, 0, 1});
+    a.boundingBox = {50, 0, 500, 700};
+    a.fontPath = {PathCommand::moveTo({50, 0}), PathCommand::lineTo({550, 0}),
+                  PathCommand::curveTo({550, 350}, {300.25, 700}, {50, 700}),
+                  PathCommand::closePath()};
+
+    Glyph notdef;
+    notdef.id = *Uuid::parse("FFFFFFFF-0000-4000-8000-000000000001");
+    notdef.name = ".notdef";
+    notdef.viewBox = {0, 0, 100, 100};
+    notdef.storeMetrics({500, 0, 0, -12.5, 0.75});
+    p.glyphs = {a, notdef};
+
+    KerningPair pair;
+    pair.id = *Uuid::parse("12345678-9abc-4def-8123-456789abcdef");
+    pair.leftGlyph = "A";
+    pair.rightGlyph = "V";
+    pair.value = -80;
+    p.kerningPairs = {pair};
+    return p;
+}
+
+void expectSameGlyph(const Glyph& actual, const Glyph& expected) {
+    EXPECT_EQ(actual.id, expected.id);
+    EXPECT_EQ(actual.unicode, expected.unicode);
+    EXPECT_EQ(actual.name, expected.name);
+    EXPECT_EQ(actual.svgPath, expected.svgPath);
+    EXPECT_EQ(actual.viewBox, expected.viewBox);
+    EXPECT_EQ(actual.metrics(), expected.metrics());
+    EXPECT_EQ(actual.boundingBox, expected.boundingBox);
+    EXPECT_EQ(actual.fontPath, expected.fontPath);
+}
+
+void expectSameProject(const FontProject& actual, const FontProject& expected) {
+    EXPECT_EQ(actual.id, expected.id);
+    EXPECT_EQ(actual.name, expected.name);
+    EXPECT_EQ(actual.designer, expected.designer);
+    EXPECT_EQ(actual.version, expected.version);
+    EXPECT_EQ(actual.copyright, expected.copyright);
+    EXPECT_EQ(actual.unitsPerEm, expected.unitsPerEm);
+    EXPECT_EQ(actual.ascender, expected.ascender);
+    EXPECT_EQ(actual.descender, expected.descender);
+    EXPECT_EQ(actual.capHeight, expected.capHeight);
+    EXPECT_EQ(actual.xHeight, expected.xHeight);
+    EXPECT_EQ(actual.lineGap, expected.lineGap);
+    ASSERT_EQ(actual.glyphs.size(), expected.glyphs.size());
+    for (std::size_t i = 0; i < actual.glyphs.size(); ++i) {
+        SCOPED_TRACE("glyph " + std::to_string(i));
+        expectSameGlyph(actual.glyphs[i], expected.glyphs[i]);
+    }
+    EXPECT_EQ(actual.kerningPairs, expected.kerningPairs);
+}
+
+// A minimal project text with one glyph whose fontPath is `command` (or `glyphExtra` members).
+std::string oneGlyphProject(const std::string& command, const std::string& glyphExtra = "",
+                            const std::string& topExtra = "") {
+    return R"({"id":"6F1C2B9A-0D3E-4A5B-8C7D-112233445566","name":"F","designer":"",)"
+           R"("version":"1","copyright":"","unitsPerEm":1000,"ascender":800,)"
+           R"("descender":-200,"capHeight":700,"xHeight":500,"lineGap":0,)" +
+           topExtra +
+           R"("kerningPairs":[],"glyphs":[{"id":"0A1B2C3D-4E5F-4061-8273-8495A6B7C8D9",)"
+           R"("name":"a","svgPath":"","viewBox":[[0,0],[1,1]],"advanceWidth":1,)"
+           R"("leftSideBearing":2,"rightSideBearing":3,"verticalOffset":4,"scale":5,)"
+           R"("boundingBox":[[0,0],[0,0]],)" +
+           glyphExtra + R"("fontPath":[)" + command + "]}]}";
+}
+
+}  // namespace
+
+TEST(ProjectFile, WritesTheExactPrettyForm) {
+    EXPECT_EQ(encodeProject(smallProject()), readFixture("small.fontproj"));
+}
+
+TEST(ProjectFile, ReadsTheFixtureFieldByField) {
+    FontProject read = decodeProject(readFixture("small.fontproj"));
+    expectSameProject(read, smallProject());
+    EXPECT_FALSE(read.glyphs[1].unicode.has_value());
+}
+
+TEST(ProjectFile, NewProjectRoundTrips) {
+    FontProject fresh;
+    FontProject back = decodeProject(encodeProject(fresh));
+    expectSameProject(back, fresh);
+    EXPECT_EQ(back.name, "My Font");
+    EXPECT_EQ(back.unitsPerEm, 1000);
+    EXPECT_EQ(back.lineGap, 200);
+}
+
+TEST(ProjectFile, AwkwardValuesRoundTripExactly) {
+    FontProject p = smallProject();
+    p.name = std::string("\xF0\x9F\x98\x80 e\xCC\x81 \t\x01 \"/\\", 15);  // emoji, decomposed é
+    p.unitsPerEm = std::numeric_limits<std::int64_t>::min();
+    p.ascender = 1.0 / 3;
+    p.descender = -std::numeric_limits<double>::max();
+    p.capHeight = std::numeric_limits<double>::denorm_min();
+    p.xHeight = 1e21;
+    p.lineGap = 0.1 + 0.2;
+    Glyph& g = p.glyphs[0];
+    g.unicode = "\xE2\x82\xAC";
+    g.storeMetrics({1e-300, -0.000123, 123456789.123, 4503599627370497.0, 1.0005});
+    g.viewBox = {-1.5, 2.25, -3, 1e300};
+    g.boundingBox = {1, 2, 3, 4};
+    g.fontPath.push_back(PathCommand::moveTo({-7e-7, 9.999999999999999e22}));
+    p.kerningPairs[0].value = -0.5;
+    p.kerningPairs.push_back(p.kerningPairs[0]);
+    p.kerningPairs[1].id = Uuid::generate();
+    expectSameProject(decodeProject(encodeProject(p)), p);
+}
+
+TEST(ProjectFile, NonFiniteValueFailsTheWholeEncoding) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        void (*spoil)(FontProject&, double);
+        const char* path;
+    } cases[] = {
+        {[](FontProject& p, double v) { p.glyphs[0].storeMetrics({v, 0, 0, 0, 1}); },
+         "glyphs[0].advanceWidth"},
+        {[](FontProject& p, double v) { p.ascender = v; }, "ascender"},
+        {[](FontProject& p, double v) { p.kerningPairs[0].value = v; }, "kerningPairs[0].value"},
+        {[](FontProject& p, double v) { p.glyphs[1].viewBox.height = v; }, "glyphs[1].viewBox[1][1]"},
+        {[](FontProject& p, double v) {
+             p.glyphs[0].fontPath[2] = PathCommand::curveTo({0, 0}, {0, 0}, {v, 0});
+         },
+         "glyphs[0].fontPath[2].curveTo._2[0]"},
+    };
+    for (const auto& c : cases) {
+        for (double bad : {inf, -inf, std::numeric_limits<double>::quiet_NaN()}) {
+            FontProject p = smallProject();
+            c.spoil(p, bad);
+            try {
+                std::string bytes = encodeProject(p);
+                ADD_FAILURE() << c.path << ": produced " << bytes.size() << " bytes";
+            } catch (const ProjectFileError& error) {
+                EXPECT_EQ(error.kind(), ProjectFileError::Kind::invalidValue);
+                EXPECT_EQ(error.codingPath(), c.path);
+            }
+        }
+    }
+}
+
+TEST(ProjectFile, InvalidUtf8TextFailsTheEncoding) {
+    FontProject p = smallProject();
+    p.glyphs[1].name = "bad\xFF";
+    EXPECT_THROW(encodeProject(p), ProjectFileError);
+}
+
+TEST(ProjectFile, UnicodeAbsentOrNullReadsAsNone) {
+    std::string encoded = encodeProject(smallProject());
+    EXPECT_EQ(encoded.find("\"unicode\""), encoded.rfind("\"unicode\""));  // only glyph A has one
+
+    FontProject withNull = decodeProject(oneGlyphProject("", R"("unicode":null,)"));
+    EXPECT_FALSE(withNull.glyphs[0].unicode.has_value());
+    FontProject withText = decodeProject(oneGlyphProject("", R"("unicode":"\u00e9",)"));
+    EXPECT_EQ(withText.glyphs[0].unicode, "\xC3\xA9");
+}
+
+TEST(ProjectFile, PathCommandForms) {
+    struct Case {
+        const char* json;
+        PathCommand expected;
+    } cases[] = {
+        {R"({"lineTo":{"_0":[1,2]},"other":5})", PathCommand::lineTo({1, 2})},
+        {R"({"closePath":{}})", PathCommand::closePath()},
+        {R"({"closePath":{"_0":[1,2]}})", PathCommand::closePath()},
+        {R"({"moveTo":{"_0":[1.5,-2,99],"_9":0}})", PathCommand::moveTo({1.5, -2})},
+        {R"({"curveTo":{"_2":[5,6],"_0":[1,2],"_1":[3,4]}})",
+         PathCommand::curveTo({1, 2}, {3, 4}, {5, 6})},
+    };
+    for (const auto& c : cases) {
+        FontProject p = decodeProject(oneGlyphProject(c.json));
+        ASSERT_EQ(p.glyphs[0].fontPath.size(), 1u) << c.json;
+        EXPECT_EQ(p.glyphs[0].fontPath[0], c.expected) << c.json;
+    }
+}
+
+TEST(ProjectFile, ReadsExactlyWhatIsStored) {
+    // Extra keys are dropped, inconsistent spacing is kept, whole numbers read as numbers.
+    FontProject p = decodeProject(oneGlyphProject(
+        R"({"moveTo":{"_0":[0,0]}})", R"("extraGlyphKey":{"deep":[1,2,{"x":null}]},)",
+        R"("futureKey":[true,false],"unitsPerEm2":"x",)"));
+    const Glyph& g = p.glyphs[0];
+    EXPECT_EQ(g.metrics(), (GlyphMetrics{1, 2, 3, 4, 5}));
+    EXPECT_EQ(p.unitsPerEm, 1000);
+    EXPECT_EQ(p.lineGap, 0);
+    EXPECT_EQ(p.glyphs[0].fontPath, std::vector{PathCommand::moveTo({0, 0})});
+}
+
+TEST(ProjectFile, WholeFractionlessUnitsPerEmAccepted) {
+    std::string text = encodeProject(smallProject());
+    auto replaced = [&](const std::string& value) {
+        std::string copy = text;
+        copy.replace(copy.find("2048"), 4, value);
+        return copy;
+    };
+    EXPECT_EQ(decodeProject(replaced("1000")).unitsPerEm, 1000);
+    EXPECT_EQ(decodeProject(replaced("1000.0")).unitsPerEm, 1000);
+    EXPECT_EQ(decodeProject(replaced("1e3")).unitsPerEm, 1000);
+    EXPECT_EQ(decodeProject(replaced("-9223372036854775808")).unitsPerEm,
+              std::numeric_limits<std::int64_t>::min());
+    EXPECT_THROW(decodeProject(replaced("1000.5")), ProjectFileError);
+}
