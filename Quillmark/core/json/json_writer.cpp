@@ -20,27 +20,49 @@ WriteError::WriteError(std::string codingPath, std::string detail)
       codingPath_(std::move(codingPath)),
       detail_(std::move(detail)) {}
 
-std::string formatNumber(double value) {
-    if (std::isnan(value)) throw WriteError({}, "Unable to encode the number NaN in JSON");
+namespace {
+
+void checkFinite(double value, const std::string& codingPath) {
+    if (std::isnan(value)) throw WriteError(codingPath, "Unable to encode the number NaN in JSON");
     if (std::isinf(value)) {
-        throw WriteError({}, value > 0 ? "Unable to encode the number infinity in JSON"
-                                       : "Unable to encode the number -infinity in JSON");
+        throw WriteError(codingPath, value > 0 ? "Unable to encode the number infinity in JSON"
+                                               : "Unable to encode the number -infinity in JSON");
     }
-    // Shortest round-trip form; to_chars already leaves whole values without a fraction part.
-    char buffer[32];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (error != std::errc{}) throw WriteError({}, "Unable to format a number");
-    return std::string(buffer, end);
 }
 
-void appendQuoted(std::string& out, std::string_view text) {
-    if (!simdjson::validate_utf8(text.data(), text.size())) {
-        throw WriteError({}, "Unable to encode text that is not valid UTF-8");
+// Shortest round-trip form; to_chars already leaves whole values without a fraction part.
+void appendNumber(std::string& out, double value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+bool isValidUtf8(std::string_view text) {
+    // Keys and most texts are short and ASCII; skip the validator's call overhead for them.
+    if (text.size() <= 32) {
+        bool ascii = true;
+        for (char c : text) ascii &= static_cast<unsigned char>(c) < 0x80;
+        if (ascii) return true;
     }
+    return simdjson::validate_utf8(text.data(), text.size());
+}
+
+void checkUtf8(std::string_view text, const std::string& codingPath) {
+    if (!isValidUtf8(text)) {
+        throw WriteError(codingPath, "Unable to encode text that is not valid UTF-8");
+    }
+}
+
+void appendEscaped(std::string& out, std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
     out.push_back('"');
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
+    std::size_t plainFrom = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(text.data() + plainFrom, i - plainFrom);
+        plainFrom = i + 1;
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -64,16 +86,27 @@ void appendQuoted(std::string& out, std::string_view text) {
                 out += "\\f";
                 break;
             default:
-                if (byte < 0x20) {
-                    out += "\\u00";
-                    out.push_back(hex[byte >> 4]);
-                    out.push_back(hex[byte & 0x0F]);
-                } else {
-                    out.push_back(c);
-                }
+                out += "\\u00";
+                out.push_back(hex[byte >> 4]);
+                out.push_back(hex[byte & 0x0F]);
         }
     }
+    out.append(text.data() + plainFrom, text.size() - plainFrom);
     out.push_back('"');
+}
+
+}  // namespace
+
+std::string formatNumber(double value) {
+    checkFinite(value, {});
+    std::string text;
+    appendNumber(text, value);
+    return text;
+}
+
+void appendQuoted(std::string& out, std::string_view text) {
+    checkUtf8(text, {});
+    appendEscaped(out, text);
 }
 
 Writer::Writer(WriterOptions options) : options_(options) {}
@@ -120,18 +153,13 @@ void Writer::key(std::string_view name) {
     if (stack_.empty() || !stack_.back().isObject || keyPending_) {
         throw WriteError(codingPath(), "A key belongs inside an object, before its value");
     }
+    if (!isValidUtf8(name)) checkUtf8(name, codingPath());
     Level& level = stack_.back();
     level.key.assign(name);
-    std::string quoted;
-    try {
-        appendQuoted(quoted, name);
-    } catch (const WriteError& error) {
-        throw WriteError(codingPath(), error.detail());
-    }
     if (!level.empty) out_.push_back(',');
     level.empty = false;
     newline(stack_.size());
-    out_ += quoted;
+    appendEscaped(out_, name);
     out_ += options_.keySeparator;
     keyPending_ = true;
 }
@@ -162,25 +190,15 @@ void Writer::endObject() { close(true); }
 void Writer::endArray() { close(false); }
 
 void Writer::string(std::string_view text) {
-    std::string quoted;
-    try {
-        appendQuoted(quoted, text);
-    } catch (const WriteError& error) {
-        throw WriteError(codingPath(), error.detail());
-    }
+    if (!isValidUtf8(text)) checkUtf8(text, codingPath());
     beforeValue();
-    out_ += quoted;
+    appendEscaped(out_, text);
 }
 
 void Writer::number(double value) {
-    std::string text;
-    try {
-        text = formatNumber(value);
-    } catch (const WriteError& error) {
-        throw WriteError(codingPath(), error.detail());
-    }
+    if (!std::isfinite(value)) checkFinite(value, codingPath());
     beforeValue();
-    out_ += text;
+    appendNumber(out_, value);
 }
 
 void Writer::integer(std::int64_t value) {

@@ -47,6 +47,9 @@ public:
     void boolean(bool value);
     void null();
 
+    // Room for the expected output size, to avoid regrowing a large document.
+    void reserve(std::size_t bytes) { out_.reserve(bytes); }
+
     // Finished text (all containers closed) with no trailing newline.
     const std::string& text() const { return out_; }
     std::string take() { return std::move(out_); }

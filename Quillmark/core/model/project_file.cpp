@@ -424,6 +424,11 @@ ProjectFileError::ProjectFileError(Kind kind, std::string codingPath, std::strin
 
 std::string encodeProject(const FontProject& project) {
     json::Writer w;
+    std::size_t commands = 0;
+    for (const auto& glyph : project.glyphs) commands += glyph.fontPath.size();
+    // Roughly what a command, a glyph and a pair take in the pretty form.
+    w.reserve(4096 + commands * 200 + project.glyphs.size() * 1200 +
+              project.kerningPairs.size() * 200);
     try {
         w.beginObject();
         w.key("id");
