@@ -186,8 +186,12 @@ void Writer::close(bool isObject) {
     out_.push_back(isObject ? '}' : ']');
 }
 
-void Writer::endObject() { close(true); }
-void Writer::endArray() { close(false); }
+void Writer::endObject() {
+    close(true);
+}
+void Writer::endArray() {
+    close(false);
+}
 
 void Writer::string(std::string_view text) {
     if (!isValidUtf8(text)) checkUtf8(text, codingPath());

@@ -13,25 +13,25 @@
 namespace quillmark::core::json {
 
 struct WriterOptions {
-    int indent = 2;                          // spaces per nesting level
+    int indent = 2;                         // spaces per nesting level
     std::string_view keySeparator = " : ";  // between a key and its value
 };
 
 // A value that JSON cannot hold (a non-finite number, text that is not valid UTF-8) or a
 // misuse of the writer. what() names the place: "... at glyphs[3].advanceWidth".
 class WriteError : public std::runtime_error {
-public:
+  public:
     WriteError(std::string codingPath, std::string detail);
     const std::string& codingPath() const { return codingPath_; }
     const std::string& detail() const { return detail_; }
 
-private:
+  private:
     std::string codingPath_;
     std::string detail_;
 };
 
 class Writer {
-public:
+  public:
     explicit Writer(WriterOptions options = {});
 
     void beginObject();
@@ -57,7 +57,7 @@ public:
     // "glyphs[3].advanceWidth": where the next value goes; used in error texts.
     std::string codingPath() const;
 
-private:
+  private:
     struct Level {
         bool isObject;
         bool empty = true;

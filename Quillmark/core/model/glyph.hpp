@@ -25,7 +25,7 @@ struct GlyphMetrics {
 };
 
 class Glyph {
-public:
+  public:
     // Tolerance of the rules: a distance in font units for the spacing relation, and a
     // relative difference of two scales.
     static constexpr double tolerance = 0.001;
@@ -73,7 +73,7 @@ public:
     // True when every metric, the box and every point are finite numbers.
     bool isFinite() const;
 
-private:
+  private:
     void translateUnchecked(double dx, double dy);
     void syncUnchecked();
     void scaleUnchecked(double factor);

@@ -14,7 +14,7 @@
 namespace quillmark::core {
 
 class PathCommand {
-public:
+  public:
     enum class Kind : std::uint8_t { moveTo, lineTo, curveTo, closePath };
 
     // A closePath.
@@ -49,7 +49,7 @@ public:
     // Points not carried by the case are always (0, 0), so equality compares what matters.
     bool operator==(const PathCommand&) const = default;
 
-private:
+  private:
     PathCommand(Kind kind, Point a, Point b, Point c) : kind_(kind), points_{a, b, c} {}
 
     Kind kind_ = Kind::closePath;

@@ -128,7 +128,7 @@ std::string quotedExcerpt(std::string_view text) {
 
 // Walks the parsed document, keeping the coding path for error texts.
 class Decoder {
-public:
+  public:
     FontProject project(element root) {
         auto object = asObject(root);
         FontProject result;
@@ -149,11 +149,11 @@ public:
         return result;
     }
 
-private:
+  private:
     using Segment = std::variant<std::string_view, std::size_t>;
 
     class Scope {
-    public:
+      public:
         Scope(Decoder& decoder, Segment segment) : decoder_(decoder) {
             decoder_.path_.push_back(segment);
         }
@@ -161,7 +161,7 @@ private:
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
-    private:
+      private:
         Decoder& decoder_;
     };
 
@@ -472,15 +472,15 @@ std::string encodeProject(const FontProject& project) {
 FontProject decodeProject(std::string_view bytes) {
     simdjson::dom::parser parser;
     if (auto error = parser.allocate(bytes.size(), maxDepth)) {
-        throw ProjectFileError(ProjectFileError::Kind::invalidJson, {},
-                               std::string("The data could not be read: ") +
-                                   simdjson::error_message(error));
+        throw ProjectFileError(
+            ProjectFileError::Kind::invalidJson, {},
+            std::string("The data could not be read: ") + simdjson::error_message(error));
     }
     element root;
     if (auto error = parser.parse(bytes.data(), bytes.size()).get(root)) {
-        throw ProjectFileError(ProjectFileError::Kind::invalidJson, {},
-                               std::string("The data is not valid JSON: ") +
-                                   simdjson::error_message(error));
+        throw ProjectFileError(
+            ProjectFileError::Kind::invalidJson, {},
+            std::string("The data is not valid JSON: ") + simdjson::error_message(error));
     }
     return Decoder().project(root);
 }

@@ -14,7 +14,7 @@ namespace quillmark::core {
 // user, for example
 //   "Wrong type for glyphs[3].advanceWidth: expected a number, found a string."
 class ProjectFileError : public std::runtime_error {
-public:
+  public:
     enum class Kind {
         invalidJson,   // not JSON, invalid UTF-8, too deep, a number out of range
         missingKey,    // a required key is absent
@@ -31,7 +31,7 @@ public:
     // What was wrong, without the location.
     const std::string& detail() const { return detail_; }
 
-private:
+  private:
     Kind kind_;
     std::string codingPath_;
     std::string detail_;

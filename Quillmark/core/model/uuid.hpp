@@ -15,7 +15,7 @@
 namespace quillmark::core {
 
 class Uuid {
-public:
+  public:
     // The nil UUID (all zero bits).
     Uuid() = default;
     explicit Uuid(const std::array<std::uint8_t, 16>& bytes) : bytes_(bytes) {}
@@ -32,7 +32,7 @@ public:
 
     auto operator<=>(const Uuid&) const = default;
 
-private:
+  private:
     std::array<std::uint8_t, 16> bytes_{};
 };
 

@@ -1,10 +1,10 @@
-#include "Quillmark/core/model/glyph.hpp"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
 #include <vector>
+
+#include "Quillmark/core/model/glyph.hpp"
 
 using quillmark::core::Glyph;
 using quillmark::core::GlyphMetrics;
@@ -18,8 +18,7 @@ namespace {
 std::vector<PathCommand> outline(double dx = 0, double dy = 0, double s = 1, double a = 10) {
     auto p = [&](double x, double y) { return Point{a + (x - a) * s + dx, y * s + dy}; };
     return {PathCommand::moveTo(p(10, 0)), PathCommand::lineTo(p(210, 0)),
-            PathCommand::curveTo(p(210, 350), p(150, 700), p(10, 700)),
-            PathCommand::closePath()};
+            PathCommand::curveTo(p(210, 350), p(150, 700), p(10, 700)), PathCommand::closePath()};
 }
 
 Glyph startGlyph() {
@@ -48,18 +47,36 @@ TEST(GlyphRules, SequenceOfAssignments) {
         Rect box;
         std::vector<PathCommand> path;
     } steps[] = {
-        {"leftSideBearing := 60", [](Glyph& g) { g.setLeftSideBearing(60); },
-         {300, 60, 80, 0, 1}, {20, 0, 200, 700}, outline(10)},
-        {"rightSideBearing := 100", [](Glyph& g) { g.setRightSideBearing(100); },
-         {320, 60, 100, 0, 1}, {20, 0, 200, 700}, outline(10)},
-        {"advanceWidth := 400", [](Glyph& g) { g.setAdvanceWidth(400); },
-         {400, 60, 180, 0, 1}, {20, 0, 200, 700}, outline(10)},
-        {"scale := 2", [](Glyph& g) { g.setScale(2); },
-         {600, 60, 180, 0, 2}, {20, 0, 400, 1400}, outline(10, 0, 2, 10)},
-        {"verticalOffset := -50", [](Glyph& g) { g.setVerticalOffset(-50); },
-         {600, 60, 180, -50, 2}, {20, -50, 400, 1400}, outline(10, -50, 2, 10)},
-        {"leftSideBearing := 60 again", [](Glyph& g) { g.setLeftSideBearing(60); },
-         {600, 60, 180, -50, 2}, {20, -50, 400, 1400}, outline(10, -50, 2, 10)},
+        {"leftSideBearing := 60",
+         [](Glyph& g) { g.setLeftSideBearing(60); },
+         {300, 60, 80, 0, 1},
+         {20, 0, 200, 700},
+         outline(10)},
+        {"rightSideBearing := 100",
+         [](Glyph& g) { g.setRightSideBearing(100); },
+         {320, 60, 100, 0, 1},
+         {20, 0, 200, 700},
+         outline(10)},
+        {"advanceWidth := 400",
+         [](Glyph& g) { g.setAdvanceWidth(400); },
+         {400, 60, 180, 0, 1},
+         {20, 0, 200, 700},
+         outline(10)},
+        {"scale := 2",
+         [](Glyph& g) { g.setScale(2); },
+         {600, 60, 180, 0, 2},
+         {20, 0, 400, 1400},
+         outline(10, 0, 2, 10)},
+        {"verticalOffset := -50",
+         [](Glyph& g) { g.setVerticalOffset(-50); },
+         {600, 60, 180, -50, 2},
+         {20, -50, 400, 1400},
+         outline(10, -50, 2, 10)},
+        {"leftSideBearing := 60 again",
+         [](Glyph& g) { g.setLeftSideBearing(60); },
+         {600, 60, 180, -50, 2},
+         {20, -50, 400, 1400},
+         outline(10, -50, 2, 10)},
     };
     Glyph g = startGlyph();
     for (const auto& step : steps) {
@@ -99,9 +116,9 @@ TEST(GlyphRules, SyncLeavesDifferencesWithinTolerance) {
         double storedRightSideBearing;
         double expectedAdvance;
     } cases[] = {
-        {90.0005, 300},        // 0.0005 away: both kept
-        {90.01, 300.01},       // beyond: the advance follows
-        {-20, 190},            // a negative bearing works the same way
+        {90.0005, 300},   // 0.0005 away: both kept
+        {90.01, 300.01},  // beyond: the advance follows
+        {-20, 190},       // a negative bearing works the same way
     };
     for (const auto& c : cases) {
         Glyph g = startGlyph();

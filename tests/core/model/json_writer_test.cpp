@@ -57,9 +57,9 @@ TEST(JsonWriter, NumbersAreShortestRoundTripWithWholeValuesBare) {
         double value;
         const char* text;
     } cases[] = {
-        {600, "600"},       {-200, "-200"},       {0, "0"},         {0.1, "0.1"},
-        {-0.5, "-0.5"},     {1e300, "1e+300"},    {1e21, "1e+21"},  {123456789, "123456789"},
-        {0.001, "0.001"},   {2.5e-8, "2.5e-08"},  {1.0005, "1.0005"},
+        {600, "600"},     {-200, "-200"},      {0, "0"},           {0.1, "0.1"},
+        {-0.5, "-0.5"},   {1e300, "1e+300"},   {1e21, "1e+21"},    {123456789, "123456789"},
+        {0.001, "0.001"}, {2.5e-8, "2.5e-08"}, {1.0005, "1.0005"},
     };
     for (const auto& c : cases) EXPECT_EQ(json::formatNumber(c.value), c.text);
 
@@ -92,8 +92,7 @@ TEST(JsonWriter, NonFiniteNumberFailsNamingThePlace) {
             FAIL() << "no error for " << bad;
         } catch (const json::WriteError& error) {
             EXPECT_EQ(error.codingPath(), "glyphs[1].advanceWidth");
-            EXPECT_NE(std::string(error.what()).find("glyphs[1].advanceWidth"),
-                      std::string::npos);
+            EXPECT_NE(std::string(error.what()).find("glyphs[1].advanceWidth"), std::string::npos);
         }
     }
 }

@@ -151,11 +151,14 @@ TEST(ProjectFile, NonFiniteValueFailsTheWholeEncoding) {
         void (*spoil)(FontProject&, double);
         const char* path;
     } cases[] = {
-        {[](FontProject& p, double v) { p.glyphs[0].storeMetrics({v, 0, 0, 0, 1}); },
+        {[](FontProject& p, double v) {
+             p.glyphs[0].storeMetrics({v, 0, 0, 0, 1});
+         },
          "glyphs[0].advanceWidth"},
         {[](FontProject& p, double v) { p.ascender = v; }, "ascender"},
         {[](FontProject& p, double v) { p.kerningPairs[0].value = v; }, "kerningPairs[0].value"},
-        {[](FontProject& p, double v) { p.glyphs[1].viewBox.height = v; }, "glyphs[1].viewBox[1][1]"},
+        {[](FontProject& p, double v) { p.glyphs[1].viewBox.height = v; },
+         "glyphs[1].viewBox[1][1]"},
         {[](FontProject& p, double v) {
              p.glyphs[0].fontPath[2] = PathCommand::curveTo({0, 0}, {0, 0}, {v, 0});
          },

@@ -44,14 +44,14 @@ TEST(Uuid, ParsesEitherCaseAndWritesUpperCase) {
 TEST(Uuid, RejectsMalformedText) {
     for (const char* text : {
              "",
-             "E621E1F8-C36C-495A-93FC-0C247A3E6E5",     // 35 characters
-             "E621E1F8-C36C-495A-93FC-0C247A3E6E5F0",   // 37 characters
-             "E621E1F8C-36C-495A-93FC-0C247A3E6E5F",    // hyphen moved
-             "E621E1F8-C36C-495A-93FC_0C247A3E6E5F",    // wrong separator
-             "G621E1F8-C36C-495A-93FC-0C247A3E6E5F",    // not hexadecimal
-             "{621E1F8-C36C-495A-93FC-0C247A3E6E5}",    // braces
-             "E621E1F8C36C495A93FC0C247A3E6E5F",        // no hyphens
-             " 621E1F8-C36C-495A-93FC-0C247A3E6E5F",    // space
+             "E621E1F8-C36C-495A-93FC-0C247A3E6E5",    // 35 characters
+             "E621E1F8-C36C-495A-93FC-0C247A3E6E5F0",  // 37 characters
+             "E621E1F8C-36C-495A-93FC-0C247A3E6E5F",   // hyphen moved
+             "E621E1F8-C36C-495A-93FC_0C247A3E6E5F",   // wrong separator
+             "G621E1F8-C36C-495A-93FC-0C247A3E6E5F",   // not hexadecimal
+             "{621E1F8-C36C-495A-93FC-0C247A3E6E5}",   // braces
+             "E621E1F8C36C495A93FC0C247A3E6E5F",       // no hyphens
+             " 621E1F8-C36C-495A-93FC-0C247A3E6E5F",   // space
          }) {
         EXPECT_FALSE(Uuid::parse(text)) << text;
     }
