@@ -1,0 +1,218 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Quillmark/platform/qt/qt_dialogs.hpp"
+
+using namespace quillmark::platform;
+using quillmark::platform::qt::QtDialogs;
+
+namespace {
+
+template <typename T>
+T* openDialog(const char* objectName) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String(objectName) && widget->isVisible()) {
+            if (auto* dialog = qobject_cast<T*>(widget)) return dialog;
+        }
+    }
+    return nullptr;
+}
+
+QPushButton* buttonWithText(QWidget* dialog, const QString& text) {
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text().remove('&') == text) return button;
+    }
+    return nullptr;
+}
+
+// Types a name into the file dialog and presses its accept button, as a user would.
+void typeAndAccept(QFileDialog* dialog, const QString& name) {
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(field != nullptr);
+    field->setText(name);
+    auto* box = dialog->findChild<QDialogButtonBox*>();
+    QVERIFY(box != nullptr);
+    QPushButton* accept = box->button(dialog->acceptMode() == QFileDialog::AcceptSave
+                                          ? QDialogButtonBox::Save
+                                          : QDialogButtonBox::Open);
+    QVERIFY(accept != nullptr);
+    QTest::mouseClick(accept, Qt::LeftButton);
+}
+
+}  // namespace
+
+class TestQtDialogs : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QMainWindow window_;
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        for (const char* name : {"a.svg", "b.svg", "notes.txt"}) {
+            QFile file(path(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        window_.resize(900, 600);
+        window_.show();
+    }
+
+    void openPanelGivesTheChosenFiles() {
+        QtDialogs dialogs(&window_);
+        std::optional<std::vector<std::string>> chosen;
+        bool called = false;
+        dialogs.showOpenPanel({"Select SVG files to import as glyphs", {"svg"}, true},
+                              [&](std::optional<std::vector<std::string>> paths) {
+                                  called = true;
+                                  chosen = std::move(paths);
+                              });
+        QVERIFY(!called);  // non-blocking: the answer comes later
+        QFileDialog* dialog = openDialog<QFileDialog>("quillmarkOpenPanel");
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Select SVG files to import as glyphs"));
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
+        QVERIFY(dialog->nameFilters().join(' ').contains(QStringLiteral("*.svg")));
+        dialog->setDirectory(dir_.path());
+
+        typeAndAccept(dialog, QStringLiteral("\"a.svg\" \"b.svg\""));
+        QTRY_VERIFY(called);
+        QVERIFY(chosen.has_value());
+        QCOMPARE(*chosen, (std::vector<std::string>{path("a.svg").toStdString(),
+                                                    path("b.svg").toStdString()}));
+    }
+
+    void cancelledPanelGivesNothing() {
+        QtDialogs dialogs(&window_);
+        bool called = false;
+        std::optional<std::vector<std::string>> chosen{std::vector<std::string>{}};
+        dialogs.showOpenPanel({"Open font project", {"fontproj"}, false},
+                              [&](std::optional<std::vector<std::string>> paths) {
+                                  called = true;
+                                  chosen = std::move(paths);
+                              });
+        QFileDialog* dialog = openDialog<QFileDialog>("quillmarkOpenPanel");
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+        dialog->reject();
+        QTRY_VERIFY(called);
+        QVERIFY(!chosen.has_value());
+    }
+
+    void exportPanelPopupChangesOnlyTheExtension() {
+        QtDialogs dialogs(&window_);
+        std::optional<SavePanelResult> result;
+        FormatPopup popup{"Format:",
+                          {{"OpenType (.otf)", "otf"},
+                           {"TrueType (.ttf)", "ttf"},
+                           {"Web Open Font Format (.woff)", "woff"},
+                           {"Web Open Font Format 2 (.woff2)", "woff2"}},
+                          0};
+        dialogs.showSavePanel({"Export font", "My Font", {}, popup},
+                              [&](std::optional<SavePanelResult> r) { result = std::move(r); });
+        QFileDialog* dialog = openDialog<QFileDialog>("quillmarkSavePanel");
+        QVERIFY(dialog != nullptr);
+        dialog->setDirectory(dir_.path());
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(field != nullptr);
+        QCOMPARE(field->text(), QStringLiteral("My Font.otf"));
+
+        auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("quillmarkFormatPopup"));
+        QVERIFY(combo != nullptr);
+        QVERIFY(combo->isVisible());
+        QCOMPARE(combo->count(), 4);
+        QCOMPARE(combo->currentIndex(), 0);
+        QCOMPARE(combo->itemText(3), QStringLiteral("Web Open Font Format 2 (.woff2)"));
+
+        combo->setCurrentIndex(3);
+        QCOMPARE(field->text(), QStringLiteral("My Font.woff2"));
+        combo->setCurrentIndex(2);
+        QCOMPARE(field->text(), QStringLiteral("My Font.woff"));
+        combo->setCurrentIndex(3);
+
+        typeAndAccept(dialog, field->text());
+        QTRY_VERIFY(result.has_value());
+        QCOMPARE(QString::fromStdString(result->path), path("My Font.woff2"));
+        QCOMPARE(result->formatIndex, 3);
+    }
+
+    void savePanelEnforcesTheExtensionOnATypedName() {
+        QtDialogs dialogs(&window_);
+        std::optional<SavePanelResult> result;
+        dialogs.showSavePanel({"Save font project", "My Font.fontproj", {"fontproj"}, std::nullopt},
+                              [&](std::optional<SavePanelResult> r) { result = std::move(r); });
+        QFileDialog* dialog = openDialog<QFileDialog>("quillmarkSavePanel");
+        QVERIFY(dialog != nullptr);
+        QVERIFY(dialog->findChild<QComboBox*>(QStringLiteral("quillmarkFormatPopup")) == nullptr);
+        dialog->setDirectory(dir_.path());
+        typeAndAccept(dialog, QStringLiteral("v1.2"));
+        QTRY_VERIFY(result.has_value());
+        QCOMPARE(QString::fromStdString(result->path), path("v1.2.fontproj"));
+        QCOMPARE(result->formatIndex, -1);
+    }
+
+    void alertReportsTheButtonPressed() {
+        QtDialogs dialogs(&window_);
+        int pressed = -1;
+        dialogs.showAlert({AlertStyle::critical, "Export Warnings", "🔴 Missing Space Character",
+                           {"Export Anyway", "Cancel"}},
+                          [&](int index) { pressed = index; });
+        QCOMPARE(pressed, -1);
+        auto* box = openDialog<QMessageBox>("quillmarkAlert");
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->text(), QStringLiteral("Export Warnings"));
+        QCOMPARE(box->informativeText(), QStringLiteral("🔴 Missing Space Character"));
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->windowModality(), Qt::WindowModal);
+        QCOMPARE(box->defaultButton(), buttonWithText(box, QStringLiteral("Export Anyway")));
+
+        QTest::mouseClick(buttonWithText(box, QStringLiteral("Cancel")), Qt::LeftButton);
+        QTRY_COMPARE(pressed, 1);
+
+        dialogs.showAlert({AlertStyle::warning, "Export Warnings", "", {"Export Anyway", "Cancel"}},
+                          [&](int index) { pressed = index; });
+        box = openDialog<QMessageBox>("quillmarkAlert");
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->icon(), QMessageBox::Warning);
+        QTest::mouseClick(buttonWithText(box, QStringLiteral("Export Anyway")), Qt::LeftButton);
+        QTRY_COMPARE(pressed, 0);
+    }
+
+    void escapeAnswersCancelAndTheDefaultAlertHasOk() {
+        QtDialogs dialogs(&window_);
+        int pressed = -1;
+        dialogs.showAlert({AlertStyle::warning, "Export Warnings", "", {"Export Anyway", "Cancel"}},
+                          [&](int index) { pressed = index; });
+        auto* box = openDialog<QMessageBox>("quillmarkAlert");
+        QVERIFY(box != nullptr);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QTRY_COMPARE(pressed, 1);
+
+        pressed = -1;
+        dialogs.showAlert({AlertStyle::informational, "Save Failed", "Could not save project: x", {}},
+                          [&](int index) { pressed = index; });
+        box = openDialog<QMessageBox>("quillmarkAlert");
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->icon(), QMessageBox::Information);
+        QPushButton* ok = buttonWithText(box, QStringLiteral("OK"));
+        QVERIFY(ok != nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QTRY_COMPARE(pressed, 0);
+    }
+};
+
+QTEST_MAIN(TestQtDialogs)
+#include "tst_qt_dialogs.moc"
