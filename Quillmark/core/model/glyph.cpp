@@ -32,14 +32,19 @@ bool Glyph::isFinite() const {
     return true;
 }
 
-// Runs a change on a copy and keeps it only when the glyph stays finite, so that no overflow
-// or non-finite argument ever reaches the document.
+// Runs a change and undoes it when it made a finite glyph non-finite, so that no overflow or
+// non-finite argument ever reaches the document.
 template <typename Change>
 void Glyph::applyChecked(Change change) {
-    Glyph changed = *this;
-    change(changed);
-    if (changed.isFinite() || !isFinite()) {
-        *this = std::move(changed);
+    const bool wasFinite = isFinite();
+    const GlyphMetrics metrics = metrics_;
+    const Rect box = boundingBox;
+    std::vector<PathCommand> path = fontPath;
+    change(*this);
+    if (wasFinite && !isFinite()) {
+        metrics_ = metrics;
+        boundingBox = box;
+        fontPath = std::move(path);
     }
 }
 
