@@ -6,7 +6,7 @@ namespace quillmark::platform {
 
 // Runs work off the main thread (the user-initiated global queue). Callable from any thread.
 class BackgroundExecutor {
-public:
+  public:
     using Task = std::function<void()>;
 
     virtual ~BackgroundExecutor() = default;

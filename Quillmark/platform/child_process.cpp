@@ -23,7 +23,7 @@ ChildProcessError errorFor(int errorNumber) {
 }
 
 class Fd {
-public:
+  public:
     Fd() = default;
     explicit Fd(int fd) : fd_(fd) {}
     ~Fd() { reset(); }
@@ -36,7 +36,7 @@ public:
         fd_ = -1;
     }
 
-private:
+  private:
     int fd_ = -1;
 };
 
@@ -77,7 +77,7 @@ void drain(int outFd, int errFd, ByteArray& out, ByteArray& err) {
 }
 
 class SpawnSettings {
-public:
+  public:
     SpawnSettings(int outFd, int errFd) {
         ::posix_spawn_file_actions_init(&actions_);
         ::posix_spawn_file_actions_adddup2(&actions_, outFd, STDOUT_FILENO);
@@ -108,7 +108,7 @@ public:
     const posix_spawn_file_actions_t* actions() const { return &actions_; }
     const posix_spawnattr_t* attributes() const { return &attributes_; }
 
-private:
+  private:
     posix_spawn_file_actions_t actions_;
     posix_spawnattr_t attributes_;
 };
@@ -127,7 +127,8 @@ ChildProcessOutcome ChildProcess::run(const std::string& executable,
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 2);
     argv.push_back(const_cast<char*>(executable.c_str()));
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
     pid_t pid = -1;

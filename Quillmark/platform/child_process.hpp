@@ -27,7 +27,7 @@ using ChildProcessOutcome = std::variant<ChildProcessResult, ChildProcessError>;
 
 // Runs programs as child processes without a shell. Safe to call from any thread.
 class ChildProcess {
-public:
+  public:
     // Starts executable (a path, not looked up in PATH) with arguments (not including argv[0]),
     // inheriting standard input, environment and working directory, and no other descriptor.
     // Reads standard output and standard error together while the child runs, so output of any

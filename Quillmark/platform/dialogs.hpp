@@ -9,7 +9,7 @@ namespace quillmark::platform {
 
 // A file-choosing panel for opening: files only, never folders.
 struct OpenPanelRequest {
-    std::string message;                     // the panel's prompt, e.g. "Open font project"
+    std::string message;                         // the panel's prompt, e.g. "Open font project"
     std::vector<std::string> allowedExtensions;  // without dots, e.g. {"svg"}; empty allows all
     bool allowsMultipleSelection = false;
 };
@@ -45,15 +45,15 @@ enum class AlertStyle { informational, warning, critical };
 
 struct AlertRequest {
     AlertStyle style = AlertStyle::informational;
-    std::string title;    // the alert's message text
-    std::string message;  // its informative text
+    std::string title;                 // the alert's message text
+    std::string message;               // its informative text
     std::vector<std::string> buttons;  // in order; the first is the default; empty means {"OK"}
 };
 
 // Panels and alerts. Each call returns at once; the completion runs later, once, on the main
 // thread. Main thread only.
 class Dialogs {
-public:
+  public:
     // Chosen absolute paths in the panel's order, or nullopt when cancelled.
     using OpenCompletion = std::function<void(std::optional<std::vector<std::string>>)>;
     // The chosen destination, or nullopt when cancelled.

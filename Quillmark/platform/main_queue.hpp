@@ -7,7 +7,7 @@ namespace quillmark::platform {
 
 // A scheduled one-shot timer; invalidating it before it fires cancels it. Main thread only.
 class Timer {
-public:
+  public:
     virtual ~Timer() = default;
     virtual void invalidate() = 0;
     // True until the timer has fired or been invalidated.
@@ -16,7 +16,7 @@ public:
 
 // The application's main (UI) thread queue: tasks run there one at a time, in posting order.
 class MainQueue {
-public:
+  public:
     using Task = std::function<void()>;
 
     virtual ~MainQueue() = default;

@@ -10,7 +10,7 @@ namespace quillmark::platform {
 
 // A background executor for tests: work waits until the test runs it, on the test's thread.
 class ManualBackgroundExecutor : public BackgroundExecutor {
-public:
+  public:
     void run(Task task) override;
 
     // Runs the oldest waiting task; false when none waits.
@@ -19,7 +19,7 @@ public:
     std::size_t runAll();
     std::size_t pendingCount() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::deque<Task> tasks_;
 };

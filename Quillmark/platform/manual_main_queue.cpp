@@ -7,11 +7,11 @@
 namespace quillmark::platform {
 
 class ManualMainQueue::ManualTimer : public Timer {
-public:
+  public:
     void invalidate() override { valid_ = false; }
     bool isValid() const override { return valid_; }
 
-private:
+  private:
     std::atomic<bool> valid_{true};
 };
 
@@ -90,9 +90,9 @@ double ManualMainQueue::now() const {
 
 std::size_t ManualMainQueue::pendingCount() const {
     std::lock_guard lock(mutex_);
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) {
-        return e.timer == nullptr || e.timer->isValid();
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(),
+                      [](const Entry& e) { return e.timer == nullptr || e.timer->isValid(); }));
 }
 
 }  // namespace quillmark::platform

@@ -14,7 +14,7 @@ namespace quillmark::platform {
 // moves only through advance(). Tasks due at the same time run in scheduling order.
 // post/postAfter may be called from any thread; run it from one thread.
 class ManualMainQueue : public MainQueue {
-public:
+  public:
     ManualMainQueue();
     ~ManualMainQueue() override;
 
@@ -30,7 +30,7 @@ public:
     // Tasks and live timers not yet run, whether due or not.
     std::size_t pendingCount() const;
 
-private:
+  private:
     struct Entry;
     class ManualTimer;
 

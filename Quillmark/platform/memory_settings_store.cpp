@@ -24,7 +24,9 @@ void MemorySettingsStore::setByteArrayList(const std::string& key,
     values_[key] = std::move(value);
 }
 
-void MemorySettingsStore::remove(const std::string& key) { values_.erase(key); }
+void MemorySettingsStore::remove(const std::string& key) {
+    values_.erase(key);
+}
 
 void MemorySettingsStore::setMixedList(const std::string& key, std::vector<MixedElement> elements) {
     values_[key] = Value{true, std::move(elements)};
@@ -34,6 +36,8 @@ void MemorySettingsStore::setText(const std::string& key, std::string text) {
     values_[key] = Value{false, {{std::move(text), true}}};
 }
 
-bool MemorySettingsStore::contains(const std::string& key) const { return values_.count(key) != 0; }
+bool MemorySettingsStore::contains(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 }  // namespace quillmark::platform

@@ -11,7 +11,7 @@ namespace quillmark::platform {
 // Settings held in memory, for tests. A test may store values of other shapes to see how
 // readers cope with them.
 class MemorySettingsStore : public SettingsStore {
-public:
+  public:
     ByteArrayListRead byteArrayList(const std::string& key) const override;
     void setByteArrayList(const std::string& key, const std::vector<ByteArray>& values) override;
     void remove(const std::string& key) override;
@@ -27,7 +27,7 @@ public:
     void setText(const std::string& key, std::string text);
     bool contains(const std::string& key) const;
 
-private:
+  private:
     struct Value {
         bool isArray = true;
         std::vector<MixedElement> elements;

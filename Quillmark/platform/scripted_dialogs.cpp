@@ -53,7 +53,9 @@ void ScriptedDialogs::queueSaveAnswer(std::optional<SavePanelResult> result) {
     saveAnswers_.push_back(std::move(result));
 }
 
-void ScriptedDialogs::queueAlertAnswer(int buttonIndex) { alertAnswers_.push_back(buttonIndex); }
+void ScriptedDialogs::queueAlertAnswer(int buttonIndex) {
+    alertAnswers_.push_back(buttonIndex);
+}
 
 bool ScriptedDialogs::answerOpen(std::optional<std::vector<std::string>> paths) {
     return answerWaiting(waitingOpen_, std::move(paths));

@@ -13,7 +13,7 @@ namespace quillmark::platform {
 // Dialogs for tests. Every request is recorded. A request is answered at once (inside the show
 // call) from the queued answers of its kind; with none queued it waits until the test answers it.
 class ScriptedDialogs : public Dialogs {
-public:
+  public:
     void showOpenPanel(OpenPanelRequest request, OpenCompletion completion) override;
     void showSavePanel(SavePanelRequest request, SaveCompletion completion) override;
     void showAlert(AlertRequest request, AlertCompletion completion) override;
@@ -34,7 +34,7 @@ public:
     const std::vector<AlertRequest>& alertRequests() const { return alertRequests_; }
     std::size_t waitingCount() const;
 
-private:
+  private:
     std::vector<OpenPanelRequest> openRequests_;
     std::vector<SavePanelRequest> saveRequests_;
     std::vector<AlertRequest> alertRequests_;

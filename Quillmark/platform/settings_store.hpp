@@ -20,7 +20,7 @@ struct ByteArrayListRead {
 
 // The persistent per-user settings (user defaults). Main thread only.
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
     virtual ByteArrayListRead byteArrayList(const std::string& key) const = 0;
     // Replaces whatever was stored under key; an empty list stores an empty array.

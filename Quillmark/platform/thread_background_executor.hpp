@@ -14,7 +14,7 @@ namespace quillmark::platform {
 // A background executor on a fixed pool of std::threads; tasks may run concurrently.
 // The destructor runs what is queued, then joins the workers.
 class ThreadBackgroundExecutor : public BackgroundExecutor {
-public:
+  public:
     // workerCount 0 means one worker per hardware thread (at least two).
     explicit ThreadBackgroundExecutor(std::size_t workerCount = 0);
     ~ThreadBackgroundExecutor() override;
@@ -25,7 +25,7 @@ public:
     // Blocks until every task queued so far has finished.
     void waitUntilIdle();
 
-private:
+  private:
     void workerLoop();
 
     std::mutex mutex_;

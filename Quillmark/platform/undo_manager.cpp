@@ -50,9 +50,13 @@ void UndoManager::closeAllGroups() {
     endUndoGrouping();
 }
 
-bool UndoManager::canUndo() const { return !undoStack_.empty() || !openGroup_.steps.empty(); }
+bool UndoManager::canUndo() const {
+    return !undoStack_.empty() || !openGroup_.steps.empty();
+}
 
-bool UndoManager::canRedo() const { return !redoStack_.empty(); }
+bool UndoManager::canRedo() const {
+    return !redoStack_.empty();
+}
 
 std::string UndoManager::undoActionName() const {
     if (!openGroup_.steps.empty()) return openGroup_.name;
@@ -132,7 +136,9 @@ std::size_t UndoManager::addObserver(Observer observer) {
     return id;
 }
 
-void UndoManager::removeObserver(std::size_t id) { observers_.erase(id); }
+void UndoManager::removeObserver(std::size_t id) {
+    observers_.erase(id);
+}
 
 void UndoManager::notify(Event event) {
     // A copy, so an observer may add or remove observers.

@@ -11,7 +11,7 @@ namespace quillmark::platform {
 // Document undo history: named steps and groups; a step registered while undoing becomes the redo
 // step, one registered while redoing becomes the undo step again. Main thread only.
 class UndoManager {
-public:
+  public:
     using Action = std::function<void()>;
     enum class Event { registered, undone, redone, cleared };
     using Observer = std::function<void(Event)>;
@@ -55,7 +55,7 @@ public:
     std::size_t addObserver(Observer observer);
     void removeObserver(std::size_t id);
 
-private:
+  private:
     struct Step {
         const void* target;
         Action action;

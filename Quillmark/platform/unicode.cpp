@@ -25,10 +25,13 @@ std::string wellFormed(std::string_view text) {
     return result;
 }
 
-int sign(int value) { return (value > 0) - (value < 0); }
+int sign(int value) {
+    return (value > 0) - (value < 0);
+}
 
 icu::UnicodeString toUnicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    return icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
 }
 
 std::string toUtf8(const icu::UnicodeString& text) {
@@ -53,7 +56,8 @@ std::vector<std::size_t> clusterBoundaries(const std::string& text) {
         iterator->setText(utext, status);
         if (U_SUCCESS(status)) {
             iterator->first();
-            for (int32_t b = iterator->next(); b != icu::BreakIterator::DONE; b = iterator->next()) {
+            for (int32_t b = iterator->next(); b != icu::BreakIterator::DONE;
+                 b = iterator->next()) {
                 boundaries.push_back(static_cast<std::size_t>(b));
             }
         }
@@ -93,7 +97,9 @@ std::vector<char32_t> codePoints(std::string_view text) {
     return result;
 }
 
-std::size_t codePointCount(std::string_view text) { return codePoints(text).size(); }
+std::size_t codePointCount(std::string_view text) {
+    return codePoints(text).size();
+}
 
 std::string fromCodePoint(char32_t codePoint) {
     if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) codePoint = 0xFFFD;
@@ -138,10 +144,18 @@ std::string toNFC(std::string_view text) {
     return result;
 }
 
-bool isAlphabetic(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
-bool isLetter(char32_t c) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_L_MASK) != 0; }
-bool isMark(char32_t c) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_M_MASK) != 0; }
-bool isNumber(char32_t c) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_N_MASK) != 0; }
+bool isAlphabetic(char32_t c) {
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC);
+}
+bool isLetter(char32_t c) {
+    return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_L_MASK) != 0;
+}
+bool isMark(char32_t c) {
+    return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_M_MASK) != 0;
+}
+bool isNumber(char32_t c) {
+    return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_N_MASK) != 0;
+}
 bool isSpaceSeparator(char32_t c) {
     return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_ZS_MASK) != 0;
 }
@@ -159,7 +173,9 @@ int compareCodePoints(std::string_view a, std::string_view b) {
     return sign(toNFC(a).compare(toNFC(b)));
 }
 
-bool canonicallyEqual(std::string_view a, std::string_view b) { return toNFC(a) == toNFC(b); }
+bool canonicallyEqual(std::string_view a, std::string_view b) {
+    return toNFC(a) == toNFC(b);
+}
 
 struct ListNameCollator::Impl {
     std::unique_ptr<icu::Collator> collator;

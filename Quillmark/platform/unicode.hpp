@@ -22,17 +22,19 @@ std::string fromCodePoint(char32_t codePoint);
 std::vector<std::string> graphemeClusters(std::string_view text);
 std::size_t graphemeCount(std::string_view text);
 std::string firstGraphemes(std::string_view text, std::size_t count);
-inline std::string firstGrapheme(std::string_view text) { return firstGraphemes(text, 1); }
+inline std::string firstGrapheme(std::string_view text) {
+    return firstGraphemes(text, 1);
+}
 
 // Normalisation form C (canonical composition).
 std::string toNFC(std::string_view text);
 
 // Character properties of one code point.
-bool isAlphabetic(char32_t codePoint);        // the Alphabetic property
-bool isLetter(char32_t codePoint);            // general category L*
-bool isMark(char32_t codePoint);              // general category M*
-bool isNumber(char32_t codePoint);            // general category N*
-bool isSpaceSeparator(char32_t codePoint);    // general category Zs
+bool isAlphabetic(char32_t codePoint);      // the Alphabetic property
+bool isLetter(char32_t codePoint);          // general category L*
+bool isMark(char32_t codePoint);            // general category M*
+bool isNumber(char32_t codePoint);          // general category N*
+bool isSpaceSeparator(char32_t codePoint);  // general category Zs
 
 // Full (possibly length-changing) case mappings, not tied to a language: "ß" upper is "SS".
 std::string toUpper(std::string_view text);
@@ -49,7 +51,7 @@ bool canonicallyEqual(std::string_view a, std::string_view b);
 // else differs, and texts the collator calls equal fall back to code-point order, so only
 // canonically equal texts compare 0. One instance is not thread-safe; use one per thread.
 class ListNameCollator {
-public:
+  public:
     // locale is an ICU locale id such as "en_US"; empty means the process's default locale.
     explicit ListNameCollator(const std::string& locale = "");
     ~ListNameCollator();
@@ -58,7 +60,7 @@ public:
 
     int compare(std::string_view a, std::string_view b) const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -6,7 +6,7 @@ namespace quillmark::platform {
 
 // The desktop: the file browser and the web browser. Main thread only.
 class Workspace {
-public:
+  public:
     virtual ~Workspace() = default;
     // Shows the file, selected, in a file-browser window; false when nothing could be shown.
     virtual bool revealFile(const std::string& path) = 0;

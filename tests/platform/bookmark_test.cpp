@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class BookmarkTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("quillmark-bookmark-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
@@ -55,9 +55,9 @@ TEST_F(BookmarkTest, MissingFilesAndForeignBytesFail) {
     EXPECT_FALSE(resolveBookmark(*bookmark).has_value());
 
     std::ofstream(file_) << "{}";
-    for (const ByteArray& bytes : {ByteArray(), ByteArray("relative/path"),
-                                   ByteArray(file_.string() + std::string(1, '\0')),
-                                   ByteArray("/tmp/\xff\xfe")}) {
+    for (const ByteArray& bytes :
+         {ByteArray(), ByteArray("relative/path"), ByteArray(file_.string() + std::string(1, '\0')),
+          ByteArray("/tmp/\xff\xfe")}) {
         EXPECT_FALSE(resolveBookmark(bytes).has_value()) << bytes;
     }
 }

@@ -92,7 +92,8 @@ TEST(ChildProcess, InheritsEnvironmentDirectoryAndStandardInputButNoOtherDescrip
 }
 
 TEST(ChildProcess, FailureToStartIsAnErrorValue) {
-    auto dir = std::filesystem::temp_directory_path() / ("quillmark-child-" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("quillmark-child-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto notExecutable = dir / "inkpress";
     std::ofstream(notExecutable) << "#!/bin/sh\nexit 0\n";
@@ -102,16 +103,17 @@ TEST(ChildProcess, FailureToStartIsAnErrorValue) {
         std::string path;
         int errorNumber;
     };
-    for (const Case& c : {Case{(dir / "missing").string(), ENOENT}, Case{notExecutable.string(), EACCES},
-                          Case{"", ENOENT}}) {
+    for (const Case& c : {Case{(dir / "missing").string(), ENOENT},
+                          Case{notExecutable.string(), EACCES}, Case{"", ENOENT}}) {
         ChildProcessOutcome outcome = ChildProcess::run(c.path, {"in.json", "out.otf"});
         ASSERT_TRUE(std::holds_alternative<ChildProcessError>(outcome)) << c.path;
         const auto& error = std::get<ChildProcessError>(outcome);
         EXPECT_EQ(error.errorNumber, c.errorNumber) << c.path;
         EXPECT_FALSE(error.message.empty());
     }
-    EXPECT_EQ(std::get<ChildProcessError>(ChildProcess::run((dir / "missing").string(), {})).message,
-              "No such file or directory");
+    EXPECT_EQ(
+        std::get<ChildProcessError>(ChildProcess::run((dir / "missing").string(), {})).message,
+        "No such file or directory");
     std::filesystem::remove_all(dir);
 }
 
@@ -126,8 +128,9 @@ TEST(ChildProcess, SurvivesInterruptingSignals) {
     itimerval every{{0, 500}, {0, 500}};
     ::setitimer(ITIMER_REAL, &every, nullptr);
 
-    ChildProcessResult result =
-        runShell("i=0; while [ $i -lt 20 ]; do head -c 50000 /dev/zero; sleep 0.01; i=$((i+1)); done; exit 4");
+    ChildProcessResult result = runShell(
+        "i=0; while [ $i -lt 20 ]; do head -c 50000 /dev/zero; sleep 0.01; i=$((i+1)); done; exit "
+        "4");
 
     itimerval off{};
     ::setitimer(ITIMER_REAL, &off, nullptr);
@@ -141,9 +144,10 @@ TEST(ChildProcess, RunsFromSeveralThreadsAtOnce) {
     std::vector<std::string> outputs(4);
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         threads.emplace_back([&, i] {
-            auto outcome = ChildProcess::run("/bin/sh", {"-c", "sleep 0.05; printf %s \"$1\"", "sh",
-                                                          std::to_string(i)});
-            if (auto* result = std::get_if<ChildProcessResult>(&outcome)) outputs[i] = result->standardOutput;
+            auto outcome = ChildProcess::run(
+                "/bin/sh", {"-c", "sleep 0.05; printf %s \"$1\"", "sh", std::to_string(i)});
+            if (auto* result = std::get_if<ChildProcessResult>(&outcome))
+                outputs[i] = result->standardOutput;
         });
     }
     for (std::thread& thread : threads) thread.join();

@@ -32,8 +32,9 @@ TEST(ScriptedDialogs, QueuedAnswersArriveAtOnceOthersWaitForTheTest) {
     ScriptedDialogs dialogs;
     dialogs.queueAlertAnswer(1);
     int pressed = -1;
-    dialogs.showAlert({AlertStyle::warning, "Export Warnings", "details", {"Export Anyway", "Cancel"}},
-                      [&](int index) { pressed = index; });
+    dialogs.showAlert(
+        {AlertStyle::warning, "Export Warnings", "details", {"Export Anyway", "Cancel"}},
+        [&](int index) { pressed = index; });
     EXPECT_EQ(pressed, 1);
 
     std::optional<std::vector<std::string>> chosen;
@@ -52,8 +53,9 @@ TEST(ScriptedDialogs, QueuedAnswersArriveAtOnceOthersWaitForTheTest) {
 
     std::optional<SavePanelResult> saved{SavePanelResult{"unset", 0}};
     dialogs.queueSaveAnswer(std::nullopt);
-    dialogs.showSavePanel({"Export font", "My Font", {}, FormatPopup{"Format:", {{"OpenType (.otf)", "otf"}}, 0}},
-                          [&](std::optional<SavePanelResult> result) { saved = result; });
+    dialogs.showSavePanel(
+        {"Export font", "My Font", {}, FormatPopup{"Format:", {{"OpenType (.otf)", "otf"}}, 0}},
+        [&](std::optional<SavePanelResult> result) { saved = result; });
     EXPECT_FALSE(saved.has_value());
 
     ASSERT_EQ(dialogs.alertRequests().size(), 1u);

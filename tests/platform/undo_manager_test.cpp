@@ -21,9 +21,8 @@ struct Field {
         log.push_back(name + "=" + std::to_string(toApply));
         value = toApply;
         if (toApply != counterpart) {
-            undo.registerUndo(this, [this, counterpart, toApply, name] {
-                apply(counterpart, toApply, name);
-            });
+            undo.registerUndo(
+                this, [this, counterpart, toApply, name] { apply(counterpart, toApply, name); });
             undo.setActionName(name);
         }
     }

@@ -26,7 +26,9 @@ TEST(Unicode, GraphemeClustersAreUserPerceivedCharacters) {
 }
 
 TEST(Unicode, IllFormedInputReadsAsReplacementCharacters) {
-    const std::string bad = "a\xff" "b";
+    const std::string bad =
+        "a\xff"
+        "b";
     EXPECT_EQ(codePoints(bad), (std::vector<char32_t>{U'a', U'\uFFFD', U'b'}));
     EXPECT_EQ(graphemeClusters(bad), (std::vector<std::string>{"a", "\uFFFD", "b"}));
     EXPECT_EQ(toNFC(bad), "a\uFFFDb");
@@ -75,13 +77,13 @@ TEST(Unicode, CharacterProperties) {
     };
     for (const Case& c : std::vector<Case>{
              {U'A', true, true, false, false, false},
-             {0x3B1, true, true, false, false, false},    // alpha
+             {0x3B1, true, true, false, false, false},  // alpha
              {U'1', false, false, false, true, false},
-             {0x2163, true, false, false, true, false},   // ROMAN NUMERAL FOUR: alphabetic number
-             {0x301, false, false, true, false, false},   // combining acute
-             {0x345, true, false, true, false, false},    // combining ypogegrammeni: alphabetic mark
+             {0x2163, true, false, false, true, false},  // ROMAN NUMERAL FOUR: alphabetic number
+             {0x301, false, false, true, false, false},  // combining acute
+             {0x345, true, false, true, false, false},   // combining ypogegrammeni: alphabetic mark
              {U' ', false, false, false, false, true},
-             {0xA0, false, false, false, false, true},    // no-break space
+             {0xA0, false, false, false, false, true},  // no-break space
              {U'\t', false, false, false, false, false},
              {U'.', false, false, false, false, false},
          }) {
@@ -110,14 +112,15 @@ TEST(Unicode, CodePointOrderOfComposedTexts) {
     EXPECT_GT(compareCodePoints("\U0001F600", "\uFFFD"), 0);  // beyond the BMP sorts last
     EXPECT_TRUE(canonicallyEqual("A\u030A", "\u00c5"));
     EXPECT_TRUE(canonicallyEqual("\u212B", "\u00c5"));  // ANGSTROM SIGN
-    EXPECT_FALSE(canonicallyEqual("\ufb01", "fi"));    // compatibility only
+    EXPECT_FALSE(canonicallyEqual("\ufb01", "fi"));     // compatibility only
 }
 
 TEST(Unicode, ListNamesSortLikeAFileBrowser) {
     ListNameCollator collator("en_US");
     std::vector<std::string> names{"glyph10", "B", "a", "glyph2", "\u00e9", "A", "f", "e", "E1"};
-    std::sort(names.begin(), names.end(),
-              [&](const std::string& x, const std::string& y) { return collator.compare(x, y) < 0; });
+    std::sort(names.begin(), names.end(), [&](const std::string& x, const std::string& y) {
+        return collator.compare(x, y) < 0;
+    });
     EXPECT_EQ(names, (std::vector<std::string>{"a", "A", "B", "e", "\u00e9", "E1", "f", "glyph2",
                                                "glyph10"}));
 }

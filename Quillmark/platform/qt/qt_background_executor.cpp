@@ -6,6 +6,8 @@ namespace quillmark::platform::qt {
 
 QtBackgroundExecutor::QtBackgroundExecutor(QThreadPool* pool) : pool_(pool) {}
 
-void QtBackgroundExecutor::run(Task task) { pool_->start(std::move(task)); }
+void QtBackgroundExecutor::run(Task task) {
+    pool_->start(std::move(task));
+}
 
 }  // namespace quillmark::platform::qt

@@ -9,11 +9,11 @@ namespace quillmark::platform::qt {
 // Background work on a QThreadPool (the global pool unless one is given). Callable from any
 // thread.
 class QtBackgroundExecutor : public BackgroundExecutor {
-public:
+  public:
     explicit QtBackgroundExecutor(QThreadPool* pool = QThreadPool::globalInstance());
     void run(Task task) override;
 
-private:
+  private:
     QThreadPool* pool_;
 };
 

@@ -17,26 +17,64 @@ namespace quillmark::platform::qt {
 
 namespace {
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 QString nameFilter(const QString& title, const std::vector<std::string>& extensions) {
     QStringList patterns;
-    for (const std::string& extension : extensions) patterns << QStringLiteral("*.") + qs(extension);
+    for (const std::string& extension : extensions)
+        patterns << QStringLiteral("*.") + qs(extension);
     return title + QStringLiteral(" (") + patterns.join(' ') + QStringLiteral(")");
 }
 
-QFileDialog* makeFileDialog(QWidget* window, const std::string& message, const char* objectName) {
-    auto* dialog = new QFileDialog(window, qs(message));
+void setUpFileDialog(QFileDialog* dialog, QWidget* window, const char* objectName) {
     dialog->setObjectName(QString::fromLatin1(objectName));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(window != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
-    return dialog;
 }
 
 // The dialog's name field (only the widget-based dialog has one).
 QLineEdit* nameField(QFileDialog* dialog) {
     return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
 }
+
+// The extension a save panel enforces, and the ones a popup change may swap out.
+struct SaveChoice {
+    std::vector<std::string> known;
+    std::string extension;
+    int index = -1;  // the popup's selection; -1 without a popup
+
+    // Without a popup an allowed extension the user typed stays; otherwise the chosen one is put
+    // on.
+    std::string enforce(const std::string& name) const {
+        if (index < 0) {
+            for (const std::string& allowed : known) {
+                if (withExtension(name, allowed) == name) return name;
+            }
+        }
+        return withExtension(name, extension, known);
+    }
+};
+
+// A save dialog that puts the enforced extension on the typed name before accepting, so the
+// replace-existing-file question is asked about the file that will really be written.
+class SavePanel : public QFileDialog {
+  public:
+    SavePanel(QWidget* parent, const QString& caption, std::shared_ptr<SaveChoice> choice)
+        : QFileDialog(parent, caption), choice_(std::move(choice)) {}
+
+    void accept() override {
+        QLineEdit* field = nameField(this);
+        if (field != nullptr && !field->text().isEmpty()) {
+            field->setText(QString::fromStdString(choice_->enforce(field->text().toStdString())));
+        }
+        QFileDialog::accept();
+    }
+
+  private:
+    std::shared_ptr<SaveChoice> choice_;
+};
 
 QMessageBox::Icon iconFor(AlertStyle style) {
     switch (style) {
@@ -54,10 +92,13 @@ QMessageBox::Icon iconFor(AlertStyle style) {
 
 QtDialogs::QtDialogs(QWidget* window) : window_(window) {}
 
-void QtDialogs::setWindow(QWidget* window) { window_ = window; }
+void QtDialogs::setWindow(QWidget* window) {
+    window_ = window;
+}
 
 void QtDialogs::showOpenPanel(OpenPanelRequest request, OpenCompletion completion) {
-    QFileDialog* dialog = makeFileDialog(window_, request.message, "quillmarkOpenPanel");
+    auto* dialog = new QFileDialog(window_, qs(request.message));
+    setUpFileDialog(dialog, window_, "quillmarkOpenPanel");
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles
                                                         : QFileDialog::ExistingFile);
@@ -77,23 +118,20 @@ void QtDialogs::showOpenPanel(OpenPanelRequest request, OpenCompletion completio
 }
 
 void QtDialogs::showSavePanel(SavePanelRequest request, SaveCompletion completion) {
-    QFileDialog* dialog = makeFileDialog(window_, request.message, "quillmarkSavePanel");
+    auto choice = std::make_shared<SaveChoice>();
+    auto* dialog = new SavePanel(window_, qs(request.message), choice);
+    setUpFileDialog(dialog, window_, "quillmarkSavePanel");
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
+    // The widget-based dialog: it has room for the popup, and its accept() puts the extension on
+    // before the replace question.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
 
-    // The extension to enforce, and the ones a popup change may swap out.
-    struct Choice {
-        std::vector<std::string> known;
-        std::string extension;
-        int index = -1;
-    };
-    auto choice = std::make_shared<Choice>();
     if (request.formatPopup && !request.formatPopup->options.empty()) {
         const FormatPopup& popup = *request.formatPopup;
-        // The popup needs the widget-based dialog: a native one has no room for it.
-        dialog->setOption(QFileDialog::DontUseNativeDialog);
         for (const FormatOption& option : popup.options) choice->known.push_back(option.extension);
-        choice->index = std::clamp(popup.selectedIndex, 0, static_cast<int>(popup.options.size()) - 1);
+        choice->index =
+            std::clamp(popup.selectedIndex, 0, static_cast<int>(popup.options.size()) - 1);
         choice->extension = popup.options[static_cast<std::size_t>(choice->index)].extension;
 
         auto* label = new QLabel(qs(popup.label), dialog);
@@ -107,20 +145,20 @@ void QtDialogs::showSavePanel(SavePanelRequest request, SaveCompletion completio
             grid->addWidget(combo, row, 1);
         }
         std::vector<FormatOption> options = popup.options;
-        QObject::connect(combo, &QComboBox::currentIndexChanged, dialog,
-                         [dialog, choice, options](int index) {
-                             if (index < 0 || index >= static_cast<int>(options.size())) return;
-                             const FormatOption& option = options[static_cast<std::size_t>(index)];
-                             choice->index = index;
-                             choice->extension = option.extension;
-                             dialog->setNameFilter(nameFilter(qs(option.title), {option.extension}));
-                             if (QLineEdit* field = nameField(dialog)) {
-                                 field->setText(qs(withExtension(field->text().toStdString(),
-                                                                 option.extension, choice->known)));
-                             }
-                         });
-        dialog->setNameFilter(nameFilter(qs(popup.options[static_cast<std::size_t>(choice->index)].title),
-                                         {choice->extension}));
+        QObject::connect(
+            combo, &QComboBox::currentIndexChanged, dialog, [dialog, choice, options](int index) {
+                if (index < 0 || index >= static_cast<int>(options.size())) return;
+                const FormatOption& option = options[static_cast<std::size_t>(index)];
+                choice->index = index;
+                choice->extension = option.extension;
+                dialog->setNameFilter(nameFilter(qs(option.title), {option.extension}));
+                if (QLineEdit* field = nameField(dialog)) {
+                    field->setText(qs(withExtension(field->text().toStdString(), option.extension,
+                                                    choice->known)));
+                }
+            });
+        dialog->setNameFilter(nameFilter(
+            qs(popup.options[static_cast<std::size_t>(choice->index)].title), {choice->extension}));
     } else if (!request.allowedExtensions.empty()) {
         choice->known = request.allowedExtensions;
         choice->extension = request.allowedExtensions.front();
@@ -128,21 +166,15 @@ void QtDialogs::showSavePanel(SavePanelRequest request, SaveCompletion completio
     }
     dialog->selectFile(qs(withExtension(request.suggestedName, choice->extension, choice->known)));
 
-    QObject::connect(
-        dialog, &QDialog::finished, dialog, [dialog, choice, completion = std::move(completion)](int result) {
-            QStringList files = dialog->selectedFiles();
-            if (result != QDialog::Accepted || files.isEmpty()) return completion(std::nullopt);
-            std::string path = QFileInfo(files.front()).absoluteFilePath().toStdString();
-            // Without a popup an allowed extension typed by the user stays; otherwise the
-            // chosen extension is enforced.
-            bool typedAllowed = choice->index < 0 &&
-                                std::any_of(choice->known.begin(), choice->known.end(),
-                                            [&path](const std::string& extension) {
-                                                return withExtension(path, extension) == path;
-                                            });
-            if (!typedAllowed) path = withExtension(path, choice->extension, choice->known);
-            completion(SavePanelResult{path, choice->index});
-        });
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [dialog, choice, completion = std::move(completion)](int result) {
+                         QStringList files = dialog->selectedFiles();
+                         if (result != QDialog::Accepted || files.isEmpty())
+                             return completion(std::nullopt);
+                         std::string path = choice->enforce(
+                             QFileInfo(files.front()).absoluteFilePath().toStdString());
+                         completion(SavePanelResult{path, choice->index});
+                     });
     dialog->open();
 }
 

@@ -11,7 +11,7 @@ namespace quillmark::platform::qt {
 // returns at once and the completion runs when the user answers. The widgets carry object names
 // "quillmarkOpenPanel", "quillmarkSavePanel", "quillmarkFormatPopup" and "quillmarkAlert".
 class QtDialogs : public Dialogs {
-public:
+  public:
     explicit QtDialogs(QWidget* window = nullptr);
 
     // The window the dialogs are modal to; nullptr makes them application-modal.
@@ -21,7 +21,7 @@ public:
     void showSavePanel(SavePanelRequest request, SaveCompletion completion) override;
     void showAlert(AlertRequest request, AlertCompletion completion) override;
 
-private:
+  private:
     QPointer<QWidget> window_;
 };
 

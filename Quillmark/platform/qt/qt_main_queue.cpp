@@ -13,12 +13,13 @@ namespace {
 
 std::chrono::milliseconds toMilliseconds(double seconds) {
     if (!(seconds > 0)) return std::chrono::milliseconds(0);
-    return std::chrono::milliseconds(static_cast<long long>(std::llround(std::min(seconds, 1e9) * 1000)));
+    return std::chrono::milliseconds(
+        static_cast<long long>(std::llround(std::min(seconds, 1e9) * 1000)));
 }
 
 // A one-shot QTimer that deletes itself once it has fired or been invalidated.
 class QtTimer : public Timer {
-public:
+  public:
     QtTimer(QObject* context, double delaySeconds, MainQueue::Task task)
         : timer_(new QTimer(context)) {
         timer_->setSingleShot(true);
@@ -40,7 +41,7 @@ public:
     }
     bool isValid() const override { return timer_ != nullptr && timer_->isActive(); }
 
-private:
+  private:
     QPointer<QTimer> timer_;
 };
 

@@ -11,7 +11,7 @@ namespace quillmark::platform::qt {
 // QTimers. post/postAfter are callable from any thread; create it on the main thread after the
 // QApplication.
 class QtMainQueue : public MainQueue {
-public:
+  public:
     QtMainQueue();
     ~QtMainQueue() override;
 
@@ -19,7 +19,7 @@ public:
     void postAfter(double delaySeconds, Task task) override;
     std::shared_ptr<Timer> scheduleTimer(double delaySeconds, Task task) override;
 
-private:
+  private:
     std::unique_ptr<QObject> context_;  // lives in the main thread; tasks run in its thread
 };
 

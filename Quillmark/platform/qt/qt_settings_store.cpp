@@ -10,12 +10,15 @@ namespace quillmark::platform::qt {
 
 namespace {
 
-QString keyOf(const std::string& key) { return QString::fromStdString(key); }
+QString keyOf(const std::string& key) {
+    return QString::fromStdString(key);
+}
 
 }  // namespace
 
 QtSettingsStore::QtSettingsStore()
-    : settings_(std::make_unique<QSettings>(QStringLiteral("Quillmark"), QStringLiteral("Quillmark"))) {}
+    : settings_(
+          std::make_unique<QSettings>(QStringLiteral("Quillmark"), QStringLiteral("Quillmark"))) {}
 
 QtSettingsStore::QtSettingsStore(std::unique_ptr<QSettings> settings)
     : settings_(std::move(settings)) {}
@@ -32,14 +35,16 @@ ByteArrayListRead QtSettingsStore::byteArrayList(const std::string& key) const {
     }
     ByteArrayListRead read{ByteArrayListRead::Status::found, {}};
     for (const QVariant& element : value.toList()) {
-        if (element.typeId() != QMetaType::QByteArray) return {ByteArrayListRead::Status::wrongType, {}};
+        if (element.typeId() != QMetaType::QByteArray)
+            return {ByteArrayListRead::Status::wrongType, {}};
         QByteArray bytes = element.toByteArray();
         read.values.emplace_back(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     }
     return read;
 }
 
-void QtSettingsStore::setByteArrayList(const std::string& key, const std::vector<ByteArray>& values) {
+void QtSettingsStore::setByteArrayList(const std::string& key,
+                                       const std::vector<ByteArray>& values) {
     QVariantList list;
     for (const ByteArray& bytes : values) {
         list.append(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));

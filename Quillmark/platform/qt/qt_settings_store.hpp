@@ -10,7 +10,7 @@ namespace quillmark::platform::qt {
 // The user settings in QSettings (organisation "Quillmark", application "Quillmark", native
 // format); a list of byte arrays is stored as one array value of QByteArray elements.
 class QtSettingsStore : public SettingsStore {
-public:
+  public:
     QtSettingsStore();
     // Uses the given settings (tests pass one on a temporary file).
     explicit QtSettingsStore(std::unique_ptr<QSettings> settings);
@@ -20,7 +20,7 @@ public:
     void setByteArrayList(const std::string& key, const std::vector<ByteArray>& values) override;
     void remove(const std::string& key) override;
 
-private:
+  private:
     std::unique_ptr<QSettings> settings_;
 };
 

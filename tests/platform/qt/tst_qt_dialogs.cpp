@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "Quillmark/platform/qt/qt_dialogs.hpp"
 
@@ -41,9 +42,9 @@ void typeAndAccept(QFileDialog* dialog, const QString& name) {
     field->setText(name);
     auto* box = dialog->findChild<QDialogButtonBox*>();
     QVERIFY(box != nullptr);
-    QPushButton* accept = box->button(dialog->acceptMode() == QFileDialog::AcceptSave
-                                          ? QDialogButtonBox::Save
-                                          : QDialogButtonBox::Open);
+    QPushButton* accept =
+        box->button(dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
+                                                                    : QDialogButtonBox::Open);
     QVERIFY(accept != nullptr);
     QTest::mouseClick(accept, Qt::LeftButton);
 }
@@ -53,13 +54,13 @@ void typeAndAccept(QFileDialog* dialog, const QString& name) {
 class TestQtDialogs : public QObject {
     Q_OBJECT
 
-private:
+  private:
     QTemporaryDir dir_;
     QMainWindow window_;
 
     QString path(const QString& name) const { return dir_.filePath(name); }
 
-private slots:
+  private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
         for (const char* name : {"a.svg", "b.svg", "notes.txt"}) {
@@ -164,10 +165,41 @@ private slots:
         QCOMPARE(result->formatIndex, -1);
     }
 
+    void replacingAFileIsAskedAboutTheNameWithItsExtension() {
+        {
+            QFile taken(path(QStringLiteral("Taken.otf")));
+            QVERIFY(taken.open(QIODevice::WriteOnly));
+        }
+        QtDialogs dialogs(&window_);
+        std::optional<SavePanelResult> result;
+        FormatPopup popup{"Format:", {{"OpenType (.otf)", "otf"}, {"TrueType (.ttf)", "ttf"}}, 0};
+        dialogs.showSavePanel({"Export font", "My Font", {}, popup},
+                              [&](std::optional<SavePanelResult> r) { result = std::move(r); });
+        QFileDialog* dialog = openDialog<QFileDialog>("quillmarkSavePanel");
+        QVERIFY(dialog != nullptr);
+        dialog->setDirectory(dir_.path());
+
+        // The question is modal, so answer it from the event loop once it is up.
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            for (QMessageBox* question : dialog->findChildren<QMessageBox*>()) {
+                if (!question->isVisible()) continue;
+                asked = question->text().contains(QStringLiteral("Taken.otf"));
+                question->button(QMessageBox::Yes)->click();
+            }
+        });
+        typeAndAccept(dialog, QStringLiteral("Taken"));
+        QTRY_VERIFY(result.has_value());
+        QVERIFY(asked);
+        QCOMPARE(QString::fromStdString(result->path), path("Taken.otf"));
+    }
+
     void alertReportsTheButtonPressed() {
         QtDialogs dialogs(&window_);
         int pressed = -1;
-        dialogs.showAlert({AlertStyle::critical, "Export Warnings", "🔴 Missing Space Character",
+        dialogs.showAlert({AlertStyle::critical,
+                           "Export Warnings",
+                           "🔴 Missing Space Character",
                            {"Export Anyway", "Cancel"}},
                           [&](int index) { pressed = index; });
         QCOMPARE(pressed, -1);
@@ -202,8 +234,9 @@ private slots:
         QTRY_COMPARE(pressed, 1);
 
         pressed = -1;
-        dialogs.showAlert({AlertStyle::informational, "Save Failed", "Could not save project: x", {}},
-                          [&](int index) { pressed = index; });
+        dialogs.showAlert(
+            {AlertStyle::informational, "Save Failed", "Could not save project: x", {}},
+            [&](int index) { pressed = index; });
         box = openDialog<QMessageBox>("quillmarkAlert");
         QVERIFY(box != nullptr);
         QCOMPARE(box->icon(), QMessageBox::Information);

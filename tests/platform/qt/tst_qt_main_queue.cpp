@@ -16,7 +16,7 @@ using quillmark::platform::qt::QtMainQueue;
 class TestQtMainQueue : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void postRunsLaterOnTheMainThreadInOrder() {
         QtMainQueue queue;
         std::vector<int> ran;

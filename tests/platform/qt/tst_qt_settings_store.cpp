@@ -13,10 +13,10 @@ using Status = ByteArrayListRead::Status;
 class TestQtSettingsStore : public QObject {
     Q_OBJECT
 
-private:
+  private:
     QTemporaryDir dir_;
 
-private slots:
+  private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
@@ -60,12 +60,14 @@ private slots:
             QSettings direct(QStringLiteral("Quillmark"), QStringLiteral("Quillmark"));
             direct.setValue(key, QVariantList{QByteArray("/a"), QStringLiteral("text")});
         }
-        QCOMPARE(QtSettingsStore().byteArrayList(recentProjectsSettingsKey).status, Status::wrongType);
+        QCOMPARE(QtSettingsStore().byteArrayList(recentProjectsSettingsKey).status,
+                 Status::wrongType);
         {
             QSettings direct(QStringLiteral("Quillmark"), QStringLiteral("Quillmark"));
             direct.setValue(key, QStringLiteral("just text"));
         }
-        QCOMPARE(QtSettingsStore().byteArrayList(recentProjectsSettingsKey).status, Status::wrongType);
+        QCOMPARE(QtSettingsStore().byteArrayList(recentProjectsSettingsKey).status,
+                 Status::wrongType);
     }
 
     void removeLeavesNothing() {

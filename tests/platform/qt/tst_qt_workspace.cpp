@@ -15,10 +15,10 @@ using quillmark::platform::qt::QtWorkspace;
 class UrlRecorder : public QObject {
     Q_OBJECT
 
-public:
+  public:
     QList<QUrl> urls;
 
-public slots:
+  public slots:
     void open(const QUrl& url) { urls.append(url); }
 };
 
@@ -27,10 +27,10 @@ class FakeFileManager : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
 
-public:
+  public:
     QStringList shown;
 
-public slots:
+  public slots:
     void ShowItems(const QStringList& uris, const QString& startupId) {
         Q_UNUSED(startupId);
         shown += uris;
@@ -40,12 +40,12 @@ public slots:
 class TestQtWorkspace : public QObject {
     Q_OBJECT
 
-private:
+  private:
     QTemporaryDir dir_;
     UrlRecorder recorder_;
     QString file_;
 
-private slots:
+  private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
         file_ = dir_.filePath(QStringLiteral("My Font.otf"));
@@ -67,7 +67,8 @@ private slots:
     void revealWithoutAFileManagerOpensTheFolder() {
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (bus.isConnected()) {
-            QVERIFY(!bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.FileManager1")));
+            QVERIFY(!bus.interface()->isServiceRegistered(
+                QStringLiteral("org.freedesktop.FileManager1")));
         }
         QVERIFY(QtWorkspace().revealFile(file_.toStdString()));
         QCOMPARE(recorder_.urls, QList<QUrl>{QUrl::fromLocalFile(dir_.path())});
@@ -94,7 +95,8 @@ private slots:
     void openUrlHandsValidAddressesToTheBrowser() {
         QtWorkspace workspace;
         QVERIFY(workspace.openUrl("https://quillmark.example/help"));
-        QCOMPARE(recorder_.urls, QList<QUrl>{QUrl(QStringLiteral("https://quillmark.example/help"))});
+        QCOMPARE(recorder_.urls,
+                 QList<QUrl>{QUrl(QStringLiteral("https://quillmark.example/help"))});
         QVERIFY(!workspace.openUrl("not a url with spaces"));
         QVERIFY(!workspace.openUrl(""));
         QCOMPARE(recorder_.urls.size(), 1);
