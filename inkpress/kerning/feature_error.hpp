@@ -7,7 +7,7 @@
 namespace inkpress::kerning {
 
 class FeatureError : public std::runtime_error {
-public:
+  public:
     // line and column count from 1; what() reads "line L, column C: message".
     FeatureError(int line, int column, const std::string& message);
 
@@ -15,7 +15,7 @@ public:
     int column() const { return column_; }
     const std::string& message() const { return message_; }
 
-private:
+  private:
     int line_;
     int column_;
     std::string message_;

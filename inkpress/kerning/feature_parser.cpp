@@ -9,8 +9,12 @@
 namespace inkpress::kerning {
 namespace {
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 bool isNameStart(char c) {
     return isLetter(c) || std::string_view("_.*+:^|~!").find(c) != std::string_view::npos;
 }
@@ -29,16 +33,20 @@ struct Token {
 
 std::string describe(const Token& t) {
     switch (t.kind) {
-        case Token::Kind::Name: return "'" + std::string(t.escaped ? "\\" : "") + t.text + "'";
-        case Token::Kind::Number: return "number " + t.text;
-        case Token::Kind::Symbol: return "'" + t.text + "'";
-        case Token::Kind::End: return "the end of the text";
+        case Token::Kind::Name:
+            return "'" + std::string(t.escaped ? "\\" : "") + t.text + "'";
+        case Token::Kind::Number:
+            return "number " + t.text;
+        case Token::Kind::Symbol:
+            return "'" + t.text + "'";
+        case Token::Kind::End:
+            return "the end of the text";
     }
     return {};
 }
 
 class Lexer {
-public:
+  public:
     explicit Lexer(std::string_view text) : text_(text) {}
 
     Token next() {
@@ -97,7 +105,7 @@ public:
         throw FeatureError(place.line, place.column, message);
     }
 
-private:
+  private:
     void advance() {
         char c = text_[pos_++];
         if (c == '\n') {
@@ -149,7 +157,7 @@ private:
 };
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view text) : lexer_(text) { take(); }
 
     FeatureFile parse() {
@@ -173,7 +181,7 @@ public:
         return file;
     }
 
-private:
+  private:
     void take() { current_ = lexer_.next(); }
 
     bool isKeyword(const char* word) const {
@@ -257,8 +265,9 @@ private:
         PairRule rule;
         rule.first = expectGlyph(rule.firstPlace);
         if (current_.kind == Token::Kind::Number) {
-            Lexer::fail(current_.place, "single-glyph positioning is not supported; expected a "
-                                        "second glyph name before the value");
+            Lexer::fail(current_.place,
+                        "single-glyph positioning is not supported; expected a "
+                        "second glyph name before the value");
         }
         rule.second = expectGlyph(rule.secondPlace);
         if (current_.kind != Token::Kind::Number) {
@@ -281,6 +290,8 @@ private:
 
 }  // namespace
 
-FeatureFile parseFeatureFile(std::string_view text) { return Parser(text).parse(); }
+FeatureFile parseFeatureFile(std::string_view text) {
+    return Parser(text).parse();
+}
 
 }  // namespace inkpress::kerning

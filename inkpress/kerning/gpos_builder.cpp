@@ -28,7 +28,9 @@ void putU32(Bytes& out, std::uint32_t v) {
 void putTag(Bytes& out, const std::string& tag) {
     for (std::size_t i = 0; i < 4; ++i) out.push_back(i < tag.size() ? std::uint8_t(tag[i]) : ' ');
 }
-void append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
+void append(Bytes& out, const Bytes& more) {
+    out.insert(out.end(), more.begin(), more.end());
+}
 
 // first glyph id -> second glyph id -> advance adjustment of the first glyph
 using PairMap = std::map<std::uint16_t, std::map<std::uint16_t, std::int16_t>>;

@@ -31,7 +31,7 @@ struct PairKeyHash {
 
 // Accepted pairs in the order of their first occurrence; a repeat replaces the value.
 class AcceptedPairs {
-public:
+  public:
     void put(const std::string& left, const std::string& right, double value) {
         auto [it, inserted] = index_.emplace(std::make_pair(left, right), entries_.size());
         if (inserted) {
@@ -48,7 +48,7 @@ public:
     };
     const std::vector<Entry>& entries() const { return entries_; }
 
-private:
+  private:
     std::vector<Entry> entries_;
     std::unordered_map<std::pair<std::string, std::string>, std::size_t, PairKeyHash> index_;
 };
@@ -83,8 +83,7 @@ bool needsFeaEscape(const std::string& name) {
 
 std::optional<std::vector<std::uint8_t>> setupKerning(
     std::ostream& out, std::ostream& err, const std::vector<KerningPairInput>& pairs,
-    const std::vector<std::string>& glyphOrder,
-    const std::map<std::string, std::string>& nameMap) {
+    const std::vector<std::string>& glyphOrder, const std::map<std::string, std::string>& nameMap) {
     std::set<std::string> font(glyphOrder.begin(), glyphOrder.end());
     out << "\n=== Kerning Setup ===\n";
     out << "Received " << pairs.size() << " kerning pairs\n";
@@ -135,8 +134,7 @@ std::optional<std::vector<std::uint8_t>> setupKerning(
 
     try {
         std::vector<std::uint8_t> gpos = buildGpos(parseFeatureFile(text), glyphOrder);
-        out << "\n✓ Successfully added " << accepted.entries().size()
-            << " kerning pairs to font\n";
+        out << "\n✓ Successfully added " << accepted.entries().size() << " kerning pairs to font\n";
         return gpos;
     } catch (const FeatureError& e) {
         out << "\n✗ Error: Could not add kerning: " << e.what() << "\n";

@@ -27,7 +27,6 @@ bool needsFeaEscape(const std::string& name);
 // compilation failed; it throws nothing from the compilation.
 std::optional<std::vector<std::uint8_t>> setupKerning(
     std::ostream& out, std::ostream& err, const std::vector<KerningPairInput>& pairs,
-    const std::vector<std::string>& glyphOrder,
-    const std::map<std::string, std::string>& nameMap);
+    const std::vector<std::string>& glyphOrder, const std::map<std::string, std::string>& nameMap);
 
 }  // namespace inkpress::kerning

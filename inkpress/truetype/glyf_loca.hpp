@@ -26,11 +26,12 @@ struct MaxpFigures {
 };
 
 struct GlyfLoca {
-    std::vector<std::uint8_t> glyf;  // each glyph padded to 4 bytes
-    std::vector<std::uint8_t> loca;  // glyph count + 1 offsets
+    std::vector<std::uint8_t> glyf;     // each glyph padded to 4 bytes
+    std::vector<std::uint8_t> loca;     // glyph count + 1 offsets
     std::int16_t indexToLocFormat = 0;  // 0 short (offset / 2), 1 long
     MaxpFigures maxp;
-    // Union of the bounds of the non-empty glyphs (head xMin..yMax); all 0 when every glyph is empty.
+    // Union of the bounds of the non-empty glyphs (head xMin..yMax); all 0 when every glyph is
+    // empty.
     std::int16_t xMin = 0;
     std::int16_t yMin = 0;
     std::int16_t xMax = 0;

@@ -7,7 +7,7 @@
 namespace inkpress::truetype {
 
 class GlyphBuildError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

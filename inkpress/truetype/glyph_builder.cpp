@@ -29,7 +29,9 @@ struct GridPoint {
     bool onCurve = true;
 };
 
-bool samePlace(const GridPoint& a, const GridPoint& b) { return a.x == b.x && a.y == b.y; }
+bool samePlace(const GridPoint& a, const GridPoint& b) {
+    return a.x == b.x && a.y == b.y;
+}
 
 std::int32_t toGrid(double v) {
     double r = std::floor(v + 0.5);
@@ -37,8 +39,9 @@ std::int32_t toGrid(double v) {
         r > std::numeric_limits<std::int16_t>::max()) {
         char text[64];
         std::snprintf(text, sizeof text, "%.0f", r);
-        throw GlyphBuildError(std::string("outline coordinate ") + text +
-                              " is outside the 16-bit range of TrueType outlines (-32768 to 32767)");
+        throw GlyphBuildError(
+            std::string("outline coordinate ") + text +
+            " is outside the 16-bit range of TrueType outlines (-32768 to 32767)");
     }
     return std::int32_t(r);
 }
@@ -99,7 +102,8 @@ std::uint8_t packDelta(std::int32_t delta, std::uint8_t shortBit, std::uint8_t s
 
 Glyph buildGlyph(const Outline& outline) {
     std::vector<std::vector<GridPoint>> contours;
-    for (const QuadContour& c : convertOutline(outline, kMaxError)) contours.push_back(gridContour(c));
+    for (const QuadContour& c : convertOutline(outline, kMaxError))
+        contours.push_back(gridContour(c));
 
     Glyph glyph;
     std::size_t pointCount = 0;
@@ -159,7 +163,10 @@ Glyph buildGlyph(const Outline& outline) {
     glyph.xMax = std::int16_t(xMax);
     glyph.yMax = std::int16_t(yMax);
     for (int i = 0; i < 4; ++i) {
-        std::int16_t v = i == 0 ? glyph.xMin : i == 1 ? glyph.yMin : i == 2 ? glyph.xMax : glyph.yMax;
+        std::int16_t v = i == 0   ? glyph.xMin
+                         : i == 1 ? glyph.yMin
+                         : i == 2 ? glyph.xMax
+                                  : glyph.yMax;
         out[2 + 2 * i] = std::uint8_t(std::uint16_t(v) >> 8);
         out[3 + 2 * i] = std::uint8_t(std::uint16_t(v));
     }

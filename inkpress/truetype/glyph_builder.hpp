@@ -9,7 +9,8 @@
 
 namespace inkpress::truetype {
 
-// A built simple glyph: its glyf bytes (unpadded, no instructions) and the figures other tables need.
+// A built simple glyph: its glyf bytes (unpadded, no instructions) and the figures other tables
+// need.
 struct Glyph {
     std::vector<std::uint8_t> data;  // empty for a glyph without contours
     std::int16_t xMin = 0;           // bounds of all points; 0 for an empty glyph

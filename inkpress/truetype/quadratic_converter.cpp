@@ -1,7 +1,7 @@
 #include "inkpress/truetype/quadratic_converter.hpp"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 #include "inkpress/truetype/glyph_build_error.hpp"
 
@@ -13,14 +13,28 @@ struct Vec {
     double y = 0;
 };
 
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
-Vec operator*(Vec a, double s) { return {a.x * s, a.y * s}; }
-Vec lerp(Vec a, Vec b, double t) { return a + (b - a) * t; }
-double length(Vec a) { return std::hypot(a.x, a.y); }
-double cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
+Vec operator+(Vec a, Vec b) {
+    return {a.x + b.x, a.y + b.y};
+}
+Vec operator-(Vec a, Vec b) {
+    return {a.x - b.x, a.y - b.y};
+}
+Vec operator*(Vec a, double s) {
+    return {a.x * s, a.y * s};
+}
+Vec lerp(Vec a, Vec b, double t) {
+    return a + (b - a) * t;
+}
+double length(Vec a) {
+    return std::hypot(a.x, a.y);
+}
+double cross(Vec a, Vec b) {
+    return a.x * b.y - a.y * b.x;
+}
 
-Vec toVec(Point p) { return {p.x, p.y}; }
+Vec toVec(Point p) {
+    return {p.x, p.y};
+}
 
 struct Cubic {
     Vec p0, p1, p2, p3;
@@ -61,8 +75,15 @@ bool quadraticWithin(const Cubic& c, Vec q0, Vec q1, Vec q2, double tolerance) {
     return differenceWithin(c.p0 - q0, c.p1 - e1, c.p2 - e2, c.p3 - q2, tolerance);
 }
 
-// A spline of n quadratics joined at implied midpoints: off-curve points only, or none when the
-// tolerance is not met. The first and last control points keep the cubic's end tangents.
+double distanceToChord(Vec p, Vec a, Vec b) {
+    Vec d = b - a;
+    double len2 = d.x * d.x + d.y * d.y;
+    double t = len2 > 0 ? std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / len2, 0.0, 1.0) : 0;
+    return length(p - (a + d * t));
+}
+
+// A spline of n >= 2 quadratics joined at implied midpoints: off-curve points only, or none when
+// the tolerance is not met. The first and last control points keep the cubic's end tangents.
 std::vector<Vec> impliedSpline(const Cubic& c, int n, double tolerance) {
     std::vector<Cubic> pieces;
     std::vector<Vec> controls;
@@ -70,8 +91,7 @@ std::vector<Vec> impliedSpline(const Cubic& c, int n, double tolerance) {
         Cubic piece = subCubic(c, double(i) / n, double(i + 1) / n);
         Vec fromStart = piece.p0 + (piece.p1 - piece.p0) * 1.5;
         Vec fromEnd = piece.p3 + (piece.p2 - piece.p3) * 1.5;
-        controls.push_back(n == 1 ? lerp(fromStart, fromEnd, 0.5)
-                                  : lerp(fromStart, fromEnd, double(i) / (n - 1)));
+        controls.push_back(lerp(fromStart, fromEnd, double(i) / (n - 1)));
         pieces.push_back(piece);
     }
     for (int i = 0; i < n; ++i) {
@@ -112,13 +132,21 @@ std::vector<QuadPoint> cubicToQuadratic(Point p0, Point p1, Point p2, Point p3, 
     }
 
     std::vector<QuadPoint> out;
+    // Control points this close to the chord keep the whole curve within reach of it, and the
+    // curve runs from end to end, so the chord itself is within the error both ways.
+    if (distanceToChord(c.p1, c.p0, c.p3) <= maxError &&
+        distanceToChord(c.p2, c.p0, c.p3) <= maxError) {
+        out.push_back({c.p3.x, c.p3.y, true});
+        return out;
+    }
     Vec control;
     if (tangentQuadratic(c, maxError, control)) {
         out.push_back({control.x, control.y, false});
         out.push_back({c.p3.x, c.p3.y, true});
         return out;
     }
-    for (int n = 1; n <= uniformPieces && n <= 64; ++n) {
+    // A smooth spline of n pieces has n control points; the fallback below has 2 per piece.
+    for (int n = 2; n <= 2 * uniformPieces - 1 && n <= 100; ++n) {
         std::vector<Vec> controls = impliedSpline(c, n, maxError);
         if (controls.empty()) continue;
         for (Vec v : controls) out.push_back({v.x, v.y, false});
