@@ -184,6 +184,9 @@ struct ListNameCollator::Impl {
 ListNameCollator::ListNameCollator(const std::string& locale) : impl_(std::make_unique<Impl>()) {
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale chosen = locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
+    // The C/POSIX locale (en_US_POSIX) collates ASCII in code-point order, unlike any file
+    // browser; list names use the root order there.
+    if (std::string_view(chosen.getVariant()) == "POSIX") chosen = icu::Locale::getRoot();
     impl_->collator.reset(icu::Collator::createInstance(chosen, status));
     if (U_FAILURE(status)) {
         status = U_ZERO_ERROR;

@@ -53,6 +53,7 @@ bool canonicallyEqual(std::string_view a, std::string_view b);
 class ListNameCollator {
   public:
     // locale is an ICU locale id such as "en_US"; empty means the process's default locale.
+    // The C/POSIX locale uses the root (language-neutral) order.
     explicit ListNameCollator(const std::string& locale = "");
     ~ListNameCollator();
     ListNameCollator(ListNameCollator&&) noexcept;

@@ -136,5 +136,12 @@ TEST(Unicode, ListNameComparisonIsATotalOrder) {
     EXPECT_LT(compareListNames("glyph2", "glyph10"), 0);
 }
 
+TEST(Unicode, PosixLocaleStillSortsListNamesIgnoringCase) {
+    // The plain C locale must not fall back to code-point order ("B" before "a").
+    ListNameCollator collator("en_US_POSIX");
+    EXPECT_LT(collator.compare("a", "B"), 0);
+    EXPECT_LT(collator.compare("glyph2", "glyph10"), 0);
+}
+
 }  // namespace
 }  // namespace quillmark::platform::unicode
