@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -114,6 +115,9 @@ TEST(ChildProcess, FailureToStartIsAnErrorValue) {
     EXPECT_EQ(
         std::get<ChildProcessError>(ChildProcess::run((dir / "missing").string(), {})).message,
         "No such file or directory");
+    // Failed starts leave no zombie child behind.
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
     std::filesystem::remove_all(dir);
 }
 
