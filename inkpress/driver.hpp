@@ -7,7 +7,12 @@
 
 namespace inkpress {
 
-// Runs one generation with the given arguments (without the program name); returns the exit status.
+// "otf", "ttf", "woff" or "woff2" from the last path component's extension (any letter case;
+// leading dots do not start one); anything else gives "otf".
+std::string getFormatFromPath(const std::string& path);
+
+// Runs one generation with the given arguments (without the program name); returns the exit
+// status: 0 when the font file was written, 1 otherwise (with a failure trace on err).
 int runDriver(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace inkpress

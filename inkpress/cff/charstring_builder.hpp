@@ -1,0 +1,24 @@
+// Type 2 charstrings without advance width: coordinates rounded to whole units, lines and
+// curves as rlineto and rrcurveto, every contour closed implicitly.
+#pragma once
+
+#include "inkpress/outline.hpp"
+#include "inkpress/sfnt/byte_writer.hpp"
+#include "inkpress/sfnt/glyph_metrics.hpp"
+
+namespace inkpress {
+
+struct Charstring {
+    Bytes bytes;
+    bool hasInk = false;
+    GlyphBox box;  // of the rounded outline
+};
+
+// The outline's coordinates must lie within the 16-bit range; a step longer than a charstring
+// operand can hold is split into shorter ones.
+Charstring buildCharstring(const Outline& outline);
+
+// Rounds as font tools do: halves go up (floor of x + 0.5).
+double roundCoordinate(double v);
+
+}  // namespace inkpress

@@ -1,0 +1,266 @@
+#include "inkpress/font_builder.hpp"
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "inkpress/cff/charstring_builder.hpp"
+#include "inkpress/document/glyph_name.hpp"
+#include "inkpress/document/path_drawing.hpp"
+#include "inkpress/document/unicode_text.hpp"
+#include "inkpress/document/utf8.hpp"
+#include "inkpress/failure.hpp"
+#include "inkpress/font_tables.hpp"
+#include "inkpress/kerning/kerning_setup.hpp"
+#include "inkpress/output_file.hpp"
+#include "inkpress/sfnt/font_names.hpp"
+#include "inkpress/truetype/glyph_build_error.hpp"
+#include "inkpress/woff/woff2_writer.hpp"
+#include "inkpress/woff/woff_writer.hpp"
+
+namespace inkpress {
+namespace {
+
+constexpr std::size_t kMaxGlyphs = 65535;
+
+// Runs one phase of the build, naming it as the place where a failure arose.
+template <typename F>
+auto within(const std::string& where, F&& f) {
+    try {
+        return f();
+    } catch (Failure& failure) {
+        if (failure.where().empty()) failure.setWhere(where);
+        throw;
+    } catch (const truetype::GlyphBuildError& e) {
+        throw Failure("GlyphDataError", e.what(), where);
+    }
+}
+
+struct BuiltGlyph {
+    int advanceWidth = 0;
+    int leftSideBearing = 0;
+    truetype::Glyph trueType;
+    Charstring cff;
+};
+
+std::optional<char32_t> readCharacter(JsonObject glyph, const std::string& finalName,
+                                      std::ostream& err) {
+    auto e = member(glyph, "unicode");
+    if (!e) return std::nullopt;
+    std::string text;
+    if (std::string_view s; e->get_string().get(s) == simdjson::SUCCESS) {
+        if (s.empty()) return std::nullopt;
+        text = s;
+    } else if (isNumber(*e)) {
+        const double v = e->get_double().value();
+        if (v == 0) return std::nullopt;
+        if (v != std::trunc(v) || v < 0 || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF))
+            throw Failure("GlyphDataError", "\"unicode\" " + std::to_string(v) +
+                                                " is not a valid Unicode code point");
+        appendUtf8(text, static_cast<char32_t>(v));
+    } else {
+        throw Failure("TypeError", "\"unicode\" must be a string or an integer code point");
+    }
+    const std::string composed = toNfc(text);
+    if (composed != text)
+        err << "  Normalized unicode for '" << finalName << "': " << quotedLiteral(text) << " -> "
+            << quotedLiteral(composed) << "\n";
+    const std::u32string codePoints = decodeUtf8(composed);
+    if (codePoints.size() != 1)
+        throw Failure("GlyphDataError", "\"unicode\" " + quotedLiteral(text) + " is " +
+                                            std::to_string(codePoints.size()) +
+                                            " code points after normalisation; a glyph maps "
+                                            "exactly one character");
+    return codePoints[0];
+}
+
+std::vector<kerning::KerningPairInput> readKerningPairs(JsonArray pairs) {
+    std::vector<kerning::KerningPairInput> result;
+    std::size_t index = 0;
+    for (JsonElement element : pairs) {
+        within("kerning pair " + std::to_string(index++), [&] {
+            JsonObject pair = asObject(element, "a kerning pair");
+            result.push_back({readOptionalText(pair, "leftGlyph"),
+                              readOptionalText(pair, "rightGlyph"), readNumber(pair, "value", 0)});
+        });
+    }
+    return result;
+}
+
+NameRecords nameRecords(const std::string& name, const std::string& postScriptName,
+                        const std::string& version, const std::string& designer,
+                        const std::string& copyright) {
+    NameRecords records;
+    if (!copyright.empty()) records.emplace_back(0, copyright);
+    records.emplace_back(1, name);
+    records.emplace_back(2, "Regular");
+    records.emplace_back(3, name + "-Regular");
+    records.emplace_back(4, name + " Regular");
+    records.emplace_back(5, "Version " + version);
+    records.emplace_back(6, postScriptName);
+    if (!designer.empty()) records.emplace_back(9, designer);
+    return records;
+}
+
+void printMended(std::ostream& err, const MendedName& m) {
+    err << "  Mended " << m.what << " for the font file: " << quotedLiteral(m.before) << " -> "
+        << quotedLiteral(m.after) << "\n";
+}
+
+}  // namespace
+
+void createFont(JsonObject document, const std::string& outputPath, const std::string& format,
+                std::ostream& out, std::ostream& err) {
+    const bool trueType = format == "ttf" || format == "woff" || format == "woff2";
+    out << "Format: " << format << " (TrueType outlines: " << (trueType ? "True" : "False")
+        << ")\n";
+
+    FontValues font;
+    std::string name;
+    within("reading the font's values", [&] {
+        name = readText(document, "name", "MyFont");
+        const double unitsPerEm = readNumber(document, "unitsPerEm", 1000);
+        if (unitsPerEm != std::trunc(unitsPerEm))
+            throw Failure("RangeError", "\"unitsPerEm\" must be a whole number");
+        font.unitsPerEm = truncatedIn(unitsPerEm, 16, 16384, "\"unitsPerEm\"");
+        font.ascender = truncatedIn(readNumber(document, "ascender", 800), 0, 32767, "\"ascender\"");
+        font.descender =
+            truncatedIn(readNumber(document, "descender", -200), -32768, 32767, "\"descender\"");
+        font.capHeight =
+            truncatedIn(readNumber(document, "capHeight", 700), -32768, 32767, "\"capHeight\"");
+        font.xHeight =
+            truncatedIn(readNumber(document, "xHeight", 500), -32768, 32767, "\"xHeight\"");
+        const std::string version = readText(document, "version", "1.0");
+        font.fontRevision = fontRevisionFromVersion(version);
+        std::string postScriptName;
+        for (char c : name)
+            if (c != ' ') postScriptName.push_back(c);
+        font.postScriptName = mendPostScriptName(postScriptName);
+        font.names = nameRecords(name, font.postScriptName, version,
+                                 readText(document, "designer", ""),
+                                 readText(document, "copyright", ""));
+    });
+
+    const std::optional<JsonArray> glyphArray =
+        within("reading \"glyphs\"", [&] { return readArray(document, "glyphs"); });
+    std::vector<JsonObject> glyphObjects;
+    bool documentHasNotdef = false;
+    within("reading \"glyphs\"", [&] {
+        if (!glyphArray) return;
+        for (JsonElement element : *glyphArray) {
+            JsonObject glyph = asObject(element, "a glyph");
+            documentHasNotdef = documentHasNotdef || readOptionalText(glyph, "name") == ".notdef";
+            glyphObjects.push_back(glyph);
+        }
+    });
+    const std::size_t glyphCount = glyphObjects.size() + (documentHasNotdef ? 0 : 1);
+    if (glyphCount > kMaxGlyphs)
+        throw Failure("RangeError",
+                      "the font would hold " + std::to_string(glyphCount) +
+                          " glyphs; a font holds at most 65535",
+                      "reading \"glyphs\"");
+
+    std::vector<std::string> glyphOrder;
+    std::map<char32_t, std::string> characterNames;
+    std::map<std::string, std::string> nameMap;
+    std::unordered_map<std::string, BuiltGlyph> built;
+    const auto build = [&](BuiltGlyph& glyph, const Outline& outline) {
+        if (trueType)
+            glyph.trueType = truetype::buildGlyph(outline);
+        else
+            glyph.cff = buildCharstring(outline);
+    };
+    if (!documentHasNotdef) {
+        glyphOrder.push_back(".notdef");
+        BuiltGlyph notdef{500, 0, {}, {}};
+        build(notdef, truetype::notdefOutline());
+        built[".notdef"] = std::move(notdef);
+    }
+
+    for (std::size_t i = 0; i < glyphObjects.size(); ++i) {
+        JsonObject glyph = glyphObjects[i];
+        std::string label = "glyph " + std::to_string(i);
+        if (auto e = member(glyph, "name"); e && e->is_string())
+            label += " (" + quotedLiteral(std::string(e->get_string().value())) + ")";
+        within(label, [&] {
+            const std::string rawName = readText(glyph, "name", "unknown");
+            std::string finalName = sanitizeGlyphName(rawName);
+            if (auto digits = digitGlyphName(finalName)) {
+                out << "  Renamed digit glyph: '" << finalName << "' -> '" << *digits << "'\n";
+                finalName = *digits;
+            }
+            nameMap[rawName] = finalName;
+            const std::optional<char32_t> character = readCharacter(glyph, finalName, err);
+            BuiltGlyph entry;
+            entry.advanceWidth =
+                truncatedIn(readNumber(glyph, "advanceWidth", 600), 0, 65535, "\"advanceWidth\"");
+            entry.leftSideBearing = truncatedIn(readNumber(glyph, "leftSideBearing", 50), -32768,
+                                                32767, "\"leftSideBearing\"");
+            if (finalName == ".notdef")
+                glyphOrder.insert(glyphOrder.begin(), finalName);
+            else
+                glyphOrder.push_back(finalName);
+            if (character && *character != 0) characterNames[*character] = finalName;
+            const std::optional<JsonArray> path = readArray(glyph, "fontPath");
+            build(entry, path ? drawPath(*path) : Outline{});
+            built[finalName] = std::move(entry);
+        });
+    }
+
+    std::optional<Bytes> gpos;
+    if (std::optional<JsonArray> pairs = within("reading \"kerningPairs\"",
+                                               [&] { return readArray(document, "kerningPairs"); });
+        pairs && pairs->size() > 0) {
+        const auto inputs = readKerningPairs(*pairs);
+        gpos = kerning::setupKerning(out, err, inputs, glyphOrder, nameMap);
+    }
+
+    std::vector<MendedName> mended;
+    TableMap tables = within("building the font tables", [&] {
+        BuiltGlyphs glyphs;
+        glyphs.trueType = trueType;
+        glyphs.names = writtenGlyphNames(glyphOrder, mended);
+        std::unordered_map<std::string, std::uint16_t> firstIndex;
+        for (std::size_t i = 0; i < glyphOrder.size(); ++i) {
+            firstIndex.emplace(glyphOrder[i], static_cast<std::uint16_t>(i));
+            const BuiltGlyph& g = built.at(glyphOrder[i]);
+            GlyphMetrics m{g.advanceWidth, g.leftSideBearing, false, {}};
+            if (trueType) {
+                if (auto minX = g.trueType.minX()) m.leftSideBearing = *minX;
+                m.hasInk = !g.trueType.empty();
+                m.box = {g.trueType.xMin, g.trueType.yMin, g.trueType.xMax, g.trueType.yMax};
+                glyphs.trueTypeGlyphs.push_back(g.trueType);
+            } else {
+                m.hasInk = g.cff.hasInk;
+                m.box = g.cff.box;
+                glyphs.charstrings.push_back(g.cff.bytes);
+            }
+            glyphs.metrics.push_back(m);
+        }
+        CharacterMap characters;
+        for (const auto& [cp, glyphName] : characterNames) characters[cp] = firstIndex.at(glyphName);
+        return buildFontTables(font, glyphs, characters, gpos);
+    });
+
+    std::string partPostScriptName;
+    for (char c : name)
+        if (c != ' ') partPostScriptName.push_back(c);
+    if (partPostScriptName != font.postScriptName)
+        mended.insert(mended.begin(), {"PostScript name", partPostScriptName, font.postScriptName});
+    for (const auto& [id, text] : font.names)
+        if (!macRomanCanEncode(text))
+            mended.push_back({"Mac Roman name " + std::to_string(id), text, mendForMacRoman(text)});
+
+    within("saving " + outputPath, [&] {
+        Bytes file = writeSfnt(trueType ? kSfntVersionTrueType : kSfntVersionCff, tables);
+        if (format == "woff") file = writeWoff(file);
+        if (format == "woff2") file = writeWoff2(file);
+        writeFileAtomically(outputPath, file);
+    });
+    for (const MendedName& m : mended) printMended(err, m);
+    out << "Font generated successfully: " << outputPath << " (format: " << format << ")\n";
+}
+
+}  // namespace inkpress

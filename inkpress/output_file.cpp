@@ -1,0 +1,61 @@
+#include "inkpress/output_file.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "inkpress/failure.hpp"
+
+namespace inkpress {
+namespace {
+
+[[noreturn]] void fail(const std::string& path, const std::string& step, int error) {
+    throw Failure("SaveError", "could not " + step + " " + path + ": " + std::strerror(error));
+}
+
+}  // namespace
+
+void writeFileAtomically(const std::string& path, const Bytes& data) {
+    std::string pattern = path + ".inkpress-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd < 0) fail(path, "create a file beside", errno);
+    const std::string temp(name.data());
+    const auto abandon = [&](const std::string& step) {
+        const int error = errno;
+        close(fd);
+        unlink(temp.c_str());
+        fail(path, step, error);
+    };
+
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(fd, 0666 & ~mask) != 0) abandon("set the permissions of");
+    std::size_t written = 0;
+    while (written < data.size()) {
+        const ssize_t n = write(fd, data.data() + written, data.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            abandon("write");
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (fsync(fd) != 0) abandon("flush");
+    if (close(fd) != 0) {
+        const int error = errno;
+        unlink(temp.c_str());
+        fail(path, "write", error);
+    }
+    if (rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        unlink(temp.c_str());
+        fail(path, "replace", error);
+    }
+}
+
+}  // namespace inkpress

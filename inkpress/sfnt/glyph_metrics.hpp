@@ -1,0 +1,28 @@
+// One glyph's horizontal metrics and ink box as the metric tables need them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace inkpress {
+
+struct GlyphBox {
+    int xMin = 0;
+    int yMin = 0;
+    int xMax = 0;
+    int yMax = 0;
+};
+
+struct GlyphMetrics {
+    int advanceWidth = 0;     // 0..65535
+    int leftSideBearing = 0;  // -32768..32767
+    bool hasInk = false;      // false for a glyph without contours; box is then unused
+    GlyphBox box;
+};
+
+using GlyphMetricsList = std::vector<GlyphMetrics>;  // in glyph order
+
+// Union of the boxes of the glyphs that have ink; all zero when none has.
+GlyphBox fontBox(const GlyphMetricsList& glyphs);
+
+}  // namespace inkpress

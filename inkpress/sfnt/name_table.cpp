@@ -1,0 +1,69 @@
+#include "inkpress/sfnt/name_table.hpp"
+
+#include <algorithm>
+#include <tuple>
+
+#include "inkpress/document/utf8.hpp"
+#include "inkpress/failure.hpp"
+#include "inkpress/sfnt/font_names.hpp"
+
+namespace inkpress {
+namespace {
+
+std::string utf16be(const std::string& utf8) {
+    std::string out;
+    const auto unit = [&](char32_t u) {
+        out.push_back(static_cast<char>(u >> 8));
+        out.push_back(static_cast<char>(u & 0xFF));
+    };
+    for (char32_t c : decodeUtf8(utf8)) {
+        if (c < 0x10000) {
+            unit(c);
+        } else {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    return out;
+}
+
+struct Record {
+    int platform, encoding, language, nameId;
+    std::string data;
+};
+
+}  // namespace
+
+Bytes buildNameTable(const NameRecords& records) {
+    std::vector<Record> all;
+    for (const auto& [id, text] : records) {
+        all.push_back({1, 0, 0, id, encodeMacRoman(text)});
+        all.push_back({3, 1, 0x409, id, utf16be(text)});
+    }
+    std::sort(all.begin(), all.end(), [](const Record& a, const Record& b) {
+        return std::tie(a.platform, a.encoding, a.language, a.nameId) <
+               std::tie(b.platform, b.encoding, b.language, b.nameId);
+    });
+
+    ByteWriter w;
+    w.u16(0);
+    w.u16(static_cast<std::uint32_t>(all.size()));
+    w.u16(static_cast<std::uint32_t>(6 + 12 * all.size()));
+    std::string storage;
+    for (const Record& r : all) {
+        if (r.data.size() > 0xFFFF || storage.size() > 0xFFFF)
+            throw Failure("NameTableError",
+                          "the font's name texts are too long for the naming table (64 KiB)");
+        w.u16(r.platform);
+        w.u16(r.encoding);
+        w.u16(r.language);
+        w.u16(r.nameId);
+        w.u16(static_cast<std::uint32_t>(r.data.size()));
+        w.u16(static_cast<std::uint32_t>(storage.size()));
+        storage += r.data;
+    }
+    w.append(storage);
+    return w.take();
+}
+
+}  // namespace inkpress

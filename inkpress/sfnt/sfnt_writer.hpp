@@ -1,0 +1,24 @@
+// Assembles font tables into one sfnt file: table directory sorted by tag, checksums, padding and
+// the head table's checksum adjustment.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "inkpress/sfnt/byte_writer.hpp"
+
+namespace inkpress {
+
+inline constexpr std::uint32_t kSfntVersionTrueType = 0x00010000;
+inline constexpr std::uint32_t kSfntVersionCff = 0x4F54544F;  // 'OTTO'
+
+using TableMap = std::map<std::string, Bytes>;  // tag (four characters) to table bytes
+
+// Sum of the data as big-endian 32-bit words, the last one zero-padded.
+std::uint32_t tableChecksum(const std::uint8_t* data, std::size_t length);
+
+// The whole font file; a "head" table gets its checkSumAdjustment filled in.
+Bytes writeSfnt(std::uint32_t sfntVersion, const TableMap& tables);
+
+}  // namespace inkpress
