@@ -16,6 +16,10 @@
 #include "Quillmark/platform/background_executor.hpp"
 #include "Quillmark/platform/main_queue.hpp"
 
+namespace quillmark::platform {
+struct ChildProcessResult;
+}
+
 namespace quillmark::exporting {
 
 // Where a generator can be found and how to start it.
@@ -112,6 +116,8 @@ public:
 
 private:
     void log(const std::string& line) const;
+    // The child's output streams, when they are UTF-8 text, under "=== <source> stdout ===".
+    void logStreams(const platform::ChildProcessResult& result, const std::string& source) const;
     std::filesystem::path temporaryDirectory() const;
     std::optional<std::string> firstInterpreter() const;
 

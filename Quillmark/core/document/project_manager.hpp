@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "Quillmark/core/document/export_status.hpp"
@@ -260,9 +261,27 @@ private:
     void willChange(Property property);
     void didChange(Property property);
     void notify(std::map<std::size_t, Observer>& observers, std::optional<Property> property);
+    // A published write: announced before and after.
     template <typename T>
-    void write(Property property, T& field, T value);
+    void write(Property property, T& field, T value) {
+        willChange(property);
+        field = std::move(value);
+        didChange(property);
+    }
+    template <typename T, typename Setter>
+    void registerUndoable(const std::string& actionName, T oldValue, T newValue, Setter setter);
+    template <typename T, typename Setter>
+    void applyUndoable(Setter setter, T value, const std::string& actionName, T counterpart);
     void log(const std::string& line) const;
+    // Wraps a callback so that it does nothing once this controller is gone.
+    template <typename F>
+    auto guarded(F f) {
+        return [alive = std::weak_ptr<bool>(alive_), f = std::move(f)](auto&&... args) {
+            if (alive.lock()) {
+                f(std::forward<decltype(args)>(args)...);
+            }
+        };
+    }
 
     void writeProjectFile(const std::string& path) const;
     void normaliseCharacters(FontProject& project) const;
@@ -287,7 +306,7 @@ private:
     std::map<std::size_t, Observer> willChangeObservers_;
     std::map<std::size_t, Observer> changedObservers_;
     std::size_t nextObserverId_ = 1;
-    // Cleared by the destructor so that queued steps of a destroyed controller do nothing.
+    // Dies with the controller, so that queued steps of a destroyed controller do nothing.
     std::shared_ptr<bool> alive_;
 };
 

@@ -1,0 +1,319 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "Quillmark/core/document/project_manager.hpp"
+#include "Quillmark/core/model/project_file.hpp"
+#include "Quillmark/core/recent/recent_projects_manager.hpp"
+#include "Quillmark/platform/unicode.hpp"
+
+namespace quillmark::core {
+
+namespace {
+
+std::runtime_error fileError(const std::string& what, const std::string& path, int error) {
+    return std::runtime_error(what + " \"" + path + "\": " + std::strerror(error));
+}
+
+// The whole file; throws with the system's description when it cannot be read.
+std::string readWholeFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw fileError("Could not read", path, errno);
+    }
+    std::string bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        throw fileError("Could not read", path, EISDIR);
+    }
+    if (info.st_size > 0) {
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            ::close(fd);
+            throw fileError("Could not read", path, error);
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// Replaces the file at path with bytes atomically: a temporary file in the same folder, written,
+// flushed to disk and renamed over the target. On failure the target is untouched.
+void replaceFileAtomically(const std::string& path, const std::string& bytes) {
+    const std::filesystem::path target(path);
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        throw fileError("Could not save", path, errno);
+    }
+    const auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        throw fileError("Could not save", path, error);
+    };
+    // Keep the permissions of the file being replaced; a new file gets the usual ones.
+    mode_t mode = 0666;
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode)) {
+            fail(EISDIR);
+        }
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+    if (::fchmod(fd, mode) != 0) {
+        fail(errno);
+    }
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail(errno);
+        }
+        written += static_cast<std::size_t>(put);
+    }
+    if (::fsync(fd) != 0) {
+        fail(errno);
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        throw fileError("Could not save", path, error);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        throw fileError("Could not save", path, error);
+    }
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+}
+
+}  // namespace
+
+std::string ProjectManager::codePointLabels(std::string_view text) {
+    std::string labels;
+    for (const char32_t scalar : platform::unicode::codePoints(text)) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(scalar));
+        if (!labels.empty()) {
+            labels += ' ';
+        }
+        labels += buffer;
+    }
+    return labels;
+}
+
+void ProjectManager::writeProjectFile(const std::string& path) const {
+    replaceFileAtomically(path, encodeProject(currentProject_));
+}
+
+void ProjectManager::saveProject() {
+    if (!currentProjectURL_) {
+        saveProjectAs();
+        return;
+    }
+    const std::string path = *currentProjectURL_;
+    try {
+        writeProjectFile(path);
+    } catch (const std::exception& error) {
+        showAlert("Save Failed", std::string("Could not save project: ") + error.what());
+        return;
+    }
+    services_.recentProjects.addRecentProject(path);
+    log("Project saved to: " + path);
+    showSavedBadgeBriefly();
+}
+
+void ProjectManager::saveProjectAs() {
+    platform::SavePanelRequest request;
+    request.message = "Save font project";
+    request.suggestedName = currentProject_.name + ".fontproj";
+    request.allowedExtensions = {"fontproj"};
+    services_.dialogs.showSavePanel(
+        std::move(request), guarded([this](std::optional<platform::SavePanelResult> result) {
+            if (!result || result->path.empty()) {
+                return;
+            }
+            try {
+                writeProjectFile(result->path);
+            } catch (const std::exception& error) {
+                showAlert("Save Failed", std::string("Could not save project: ") + error.what());
+                return;
+            }
+            services_.recentProjects.addRecentProject(result->path);
+            write(Property::currentProjectURL, currentProjectURL_,
+                  std::optional<std::string>(result->path));
+            log("Project saved to: " + result->path);
+            showSavedBadgeBriefly();
+        }));
+}
+
+void ProjectManager::openProject() {
+    platform::OpenPanelRequest request;
+    request.message = "Open font project";
+    request.allowedExtensions = {"fontproj"};
+    request.allowsMultipleSelection = false;
+    services_.dialogs.showOpenPanel(
+        std::move(request), guarded([this](std::optional<std::vector<std::string>> paths) {
+            if (!paths || paths->empty()) {
+                return;
+            }
+            const std::string path = paths->front();
+            try {
+                loadProject(path);
+            } catch (const std::exception& error) {
+                showAlert("Open Failed", std::string("Could not open project: ") + error.what());
+                return;
+            }
+            log("Project loaded from: " + path);
+        }));
+}
+
+void ProjectManager::openSampleProject() {
+    const auto sample = services_.resources.find("Sample.fontproj");
+    if (!sample) {
+        showAlert("Sample Not Found",
+                  "The sample project could not be found. Please ensure Sample.fontproj is added "
+                  "to the app's Resources.");
+        return;
+    }
+    const std::string path = sample->string();
+    try {
+        loadProject(path);
+    } catch (const std::exception& error) {
+        showAlert("Failed to Open Sample",
+                  std::string("Could not open the sample project: ") + error.what());
+        return;
+    }
+    write(Property::currentProjectURL, currentProjectURL_, std::optional<std::string>{});
+    log("Sample project loaded from: " + path);
+}
+
+void ProjectManager::openRecentProject(const std::string& path) {
+    // Files need no security-scoped access here; a bookmark is the plain path.
+    try {
+        loadProject(path);
+    } catch (const std::exception& error) {
+        showAlert("Open Failed", std::string("Could not open project: ") + error.what());
+        auto& recent = services_.recentProjects;
+        std::vector<std::string> remaining = recent.recentProjects();
+        std::erase(remaining, path);
+        recent.setRecentProjects(std::move(remaining));
+        recent.saveRecentProjects();
+        return;
+    }
+    write(Property::currentProjectURL, currentProjectURL_, std::optional<std::string>(path));
+    log("Project loaded from: " + path);
+}
+
+void ProjectManager::loadProject(const std::string& path) {
+    FontProject project;
+    try {
+        project = decodeProject(readWholeFile(path));
+    } catch (const std::exception& error) {
+        throw ProjectLoadError(error.what());
+    }
+    normaliseCharacters(project);
+    setCurrentProject(std::move(project));
+    write(Property::currentProjectURL, currentProjectURL_, std::optional<std::string>(path));
+    undoManager_.removeAllActions();
+    services_.recentProjects.addRecentProject(path);
+}
+
+void ProjectManager::normaliseCharacters(FontProject& project) const {
+    namespace unicode = platform::unicode;
+    log("🔍 Starting unicode normalization check for " + std::to_string(project.glyphs.size()) +
+        " glyphs...");
+    std::size_t normalised = 0;
+    for (auto& glyph : project.glyphs) {
+        if (!glyph.unicode) {
+            continue;
+        }
+        const std::string& value = *glyph.unicode;
+        const std::size_t before = unicode::codePointCount(value);
+        std::string composed = unicode::toNFC(value);
+        const std::size_t after = unicode::codePointCount(composed);
+        if (glyph.name == "Adieresis" || glyph.name == "A") {
+            log("  DEBUG " + glyph.name + ": unicode=" + codePointLabels(value) +
+                " scalarCount=" + std::to_string(before));
+        }
+        if (before != after) {
+            log("  ⚠️ Normalized '" + glyph.name + "': " + codePointLabels(value) + " -> " +
+                codePointLabels(composed));
+            glyph.unicode = std::move(composed);
+            ++normalised;
+        } else if (unicode::graphemeCount(composed) >= 2) {
+            std::string first = unicode::firstGrapheme(composed);
+            log("  ⚠️ Truncated '" + glyph.name + "': multi-char to '" + first + "'");
+            glyph.unicode = std::move(first);
+        }
+    }
+    if (normalised > 0) {
+        log("✅ Normalized " + std::to_string(normalised) +
+            " unicode values from decomposed to composed form");
+        log("⚠️  IMPORTANT: Save the project (Cmd+S) to persist these changes!");
+    } else {
+        log("✅ No unicode normalization needed");
+    }
+}
+
+void ProjectManager::showAlert(std::string title, std::string message) {
+    services_.mainQueue.post(guarded([this, title = std::move(title),
+                                      message = std::move(message)] {
+        platform::AlertRequest alert;
+        alert.style = platform::AlertStyle::informational;
+        alert.title = title;
+        alert.message = message;
+        alert.buttons = {"OK"};
+        services_.dialogs.showAlert(std::move(alert), [](int) {});
+    }));
+}
+
+void ProjectManager::showSavedBadgeBriefly() {
+    if (savedBadgeTimer_) {
+        savedBadgeTimer_->invalidate();
+    }
+    services_.mainQueue.post(guarded([this] {
+        // A save whose step was still waiting has started a timer meanwhile: restart it too.
+        if (savedBadgeTimer_) {
+            savedBadgeTimer_->invalidate();
+        }
+        write(Property::showSavedBadge, showSavedBadge_, true);
+        savedBadgeTimer_ = services_.mainQueue.scheduleTimer(
+            savedBadgeSeconds,
+            guarded([this] { write(Property::showSavedBadge, showSavedBadge_, false); }));
+    }));
+}
+
+}  // namespace quillmark::core

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "Quillmark/core/model/project_file.hpp"
+#include "tests/core/document/controller_fixture.hpp"
+
+namespace quillmark::core::testing {
+namespace {
+
+std::string projectWithCharacters(const std::vector<std::pair<std::string, std::string>>& glyphs) {
+    FontProject project;
+    for (const auto& [name, character] : glyphs) {
+        project.glyphs.push_back(makeGlyph(name, character));
+    }
+    return encodeProject(project);
+}
+
+TEST_F(ControllerTest, SavingAnUntitledDocumentAsksWhereAndShowsTheBadge) {
+    auto& pm = manager();
+    pm.editProject([](FontProject& p) { p.name = "Serif"; });
+    const std::string path = (folder() / "Serif.fontproj").string();
+    dialogs.queueSaveAnswer(platform::SavePanelResult{path, -1});
+    pm.saveProject();
+
+    ASSERT_EQ(dialogs.saveRequests().size(), 1u);
+    EXPECT_EQ(dialogs.saveRequests()[0].suggestedName, "Serif.fontproj");
+    EXPECT_EQ(dialogs.saveRequests()[0].message, "Save font project");
+    EXPECT_EQ(dialogs.saveRequests()[0].allowedExtensions, std::vector<std::string>{"fontproj"});
+    EXPECT_EQ(pm.currentProjectURL(), path);
+    EXPECT_EQ(pm.projectDisplayName(), "Serif");
+    EXPECT_EQ(decodeProject(readFile(path)).name, "Serif");
+    EXPECT_EQ(recent.recentProjects(), std::vector<std::string>{path});
+    EXPECT_TRUE(logged("Project saved to: " + path));
+
+    EXPECT_FALSE(pm.showSavedBadge()) << "the badge step is posted";
+    queue.runPending();
+    EXPECT_TRUE(pm.showSavedBadge());
+    queue.advance(1.0);
+    pm.saveProject();  // a plain save to the known location restarts the 2 seconds
+    EXPECT_EQ(dialogs.saveRequests().size(), 1u);
+    queue.advance(1.5);
+    EXPECT_TRUE(pm.showSavedBadge());
+    queue.advance(0.6);
+    EXPECT_FALSE(pm.showSavedBadge());
+}
+
+TEST_F(ControllerTest, AFailedSaveAlertsAndKeepsFileLocationAndRecentList) {
+    auto& pm = manager();
+    const std::string path = (folder() / "Kept.fontproj").string();
+    dialogs.queueSaveAnswer(platform::SavePanelResult{path, -1});
+    pm.saveProjectAs();
+    const std::string saved = readFile(path);
+    queue.runPending();
+    queue.advance(3);
+
+    // A value JSON cannot hold: encoding fails and the earlier file stays as it was.
+    pm.editProject([](FontProject& p) {
+        p.glyphs.push_back(makeGlyph("A"));
+        p.glyphs.back().storeMetrics({std::numeric_limits<double>::infinity(), 0, 0, 0, 1});
+    });
+    pm.saveProject();
+    pm.editProject([](FontProject& p) { p.glyphs.clear(); });
+    // A folder that does not exist: writing fails.
+    dialogs.queueSaveAnswer(platform::SavePanelResult{(folder() / "no/such/x.fontproj").string()});
+    pm.saveProjectAs();
+    queue.runPending();
+
+    ASSERT_EQ(dialogs.alertRequests().size(), 2u);
+    for (const auto& alert : dialogs.alertRequests()) {
+        EXPECT_EQ(alert.title, "Save Failed");
+        EXPECT_EQ(alert.message.rfind("Could not save project: ", 0), 0u) << alert.message;
+        EXPECT_EQ(alert.buttons, std::vector<std::string>{"OK"});
+        EXPECT_EQ(alert.style, platform::AlertStyle::informational);
+    }
+    EXPECT_NE(dialogs.alertRequests()[1].message.find("No such file or directory"),
+              std::string::npos);
+    EXPECT_EQ(readFile(path), saved);
+    EXPECT_EQ(pm.currentProjectURL(), path);
+    EXPECT_EQ(recent.recentProjects(), std::vector<std::string>{path});
+    EXPECT_FALSE(pm.showSavedBadge());
+    // No temporary file is left beside the project.
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder())) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u);
+}
+
+TEST_F(ControllerTest, SavingReplacesTheFileAndKeepsItsPermissions) {
+    auto& pm = manager();
+    const std::string path = writeFile("Old.fontproj", "old contents");
+    ::chmod(path.c_str(), 0640);
+    addGlyphs({makeGlyph("A", "A")});
+    dialogs.queueSaveAnswer(platform::SavePanelResult{path, -1});
+    pm.saveProjectAs();
+    EXPECT_EQ(decodeProject(readFile(path)).glyphs.size(), 1u);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST_F(ControllerTest, OpeningNormalisesDecomposedCharactersAndReportsIt) {
+    auto& pm = manager();
+    pm.registerUndoableChange("Change Font Name", std::string("a"), std::string("b"),
+                              [](const std::string&) {});
+    const std::string path = writeFile(
+        "Accents.fontproj",
+        projectWithCharacters({{"eacute", "e\xCC\x81"}, {"A", "A"}, {"AB", "AB"}}));
+    dialogs.queueOpenAnswer(std::vector<std::string>{path});
+    pm.openProject();
+
+    ASSERT_EQ(dialogs.openRequests().size(), 1u);
+    EXPECT_EQ(dialogs.openRequests()[0].message, "Open font project");
+    EXPECT_FALSE(dialogs.openRequests()[0].allowsMultipleSelection);
+    const auto& glyphs = pm.currentProject().glyphs;
+    ASSERT_EQ(glyphs.size(), 3u);
+    EXPECT_EQ(glyphs[0].unicode, "\xC3\xA9");
+    EXPECT_EQ(glyphs[1].unicode, "A");
+    EXPECT_EQ(glyphs[2].unicode, "A");
+    EXPECT_EQ(logLines, (std::vector<std::string>{
+                            "🔍 Starting unicode normalization check for 3 glyphs...",
+                            "  ⚠️ Normalized 'eacute': U+0065 U+0301 -> U+00E9",
+                            "  DEBUG A: unicode=U+0041 scalarCount=1",
+                            "  ⚠️ Truncated 'AB': multi-char to 'A'",
+                            "✅ Normalized 1 unicode values from decomposed to composed form",
+                            "⚠️  IMPORTANT: Save the project (Cmd+S) to persist these changes!",
+                            "Project loaded from: " + path,
+                        }));
+    EXPECT_EQ(pm.currentProjectURL(), path);
+    EXPECT_FALSE(pm.undoManager().canUndo());
+    EXPECT_EQ(recent.recentProjects(), std::vector<std::string>{path});
+}
+
+TEST_F(ControllerTest, TruncationAloneNeedsNoNormalisation) {
+    const std::string path =
+        writeFile("AB.fontproj", projectWithCharacters({{"AB", "AB"}}));
+    manager().loadProject(path);
+    EXPECT_EQ(logLines.back(), "✅ No unicode normalization needed");
+}
+
+TEST_F(ControllerTest, BadProjectFilesFailToOpenAndLeaveTheDocumentAlone) {
+    const std::string good = projectWithCharacters({{"A", "A"}});
+    std::string wrongType = good;
+    wrongType.replace(wrongType.find("\"unitsPerEm\" : 1000"), 19, "\"unitsPerEm\" : \"1000\"");
+    std::string badUtf8 = good;
+    badUtf8.replace(badUtf8.find("My Font"), 7, "My \xC3\x28ont");
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"wrong type", wrongType},
+        {"invalid UTF-8", badUtf8},
+        {"empty", ""},
+        {"not JSON", "hello"},
+        {"array", "[]"},
+    };
+    auto& pm = manager();
+    addGlyphs({makeGlyph("Kept")});
+    const Uuid projectId = pm.currentProject().id;
+    std::vector<std::string> paths;
+    for (const auto& [name, contents] : files) {
+        paths.push_back(writeFile(name + ".fontproj", contents));
+    }
+    paths.push_back(folder().string());                        // a folder
+    paths.push_back((folder() / "missing.fontproj").string());  // no file
+    for (const auto& path : paths) {
+        dialogs.queueOpenAnswer(std::vector<std::string>{path});
+        pm.openProject();
+    }
+    queue.runPending();
+    ASSERT_EQ(dialogs.alertRequests().size(), paths.size());
+    for (const auto& alert : dialogs.alertRequests()) {
+        EXPECT_EQ(alert.title, "Open Failed");
+        EXPECT_EQ(alert.message.rfind("Could not open project: ", 0), 0u);
+        EXPECT_GT(alert.message.size(), std::string("Could not open project: ").size());
+    }
+    EXPECT_EQ(pm.currentProject().id, projectId);
+    EXPECT_EQ(glyphNames(), std::vector<std::string>{"Kept"});
+    EXPECT_FALSE(pm.currentProjectURL());
+    EXPECT_TRUE(recent.recentProjects().empty());
+}
+
+TEST_F(ControllerTest, TheSampleOpensUntitledFromTheFirstPlaceThatHasIt) {
+    const std::string sample = projectWithCharacters({{"A", "A"}, {"B", "B"}});
+    const std::string beside = writeFile("prefix/Resources/Sample.fontproj", sample);
+    writeFile("dev/Sample.fontproj", "not a project");
+    resources.executablePath = folder() / "prefix" / "bin" / "quillmark";
+    resources.developmentResourceFolder = folder() / "dev";
+    resources.resourceFolder = folder() / "share-without-sample";
+    auto& pm = manager();
+    pm.registerUndoableChange("Change Font Name", std::string("a"), std::string("b"),
+                              [](const std::string&) {});
+    pm.openSampleProject();
+    EXPECT_EQ(glyphNames(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_FALSE(pm.currentProjectURL());
+    EXPECT_EQ(pm.projectDisplayName(), "Untitled");
+    EXPECT_FALSE(pm.undoManager().canUndo());
+    EXPECT_EQ(recent.recentProjects(), std::vector<std::string>{beside});
+    EXPECT_TRUE(logged("Sample project loaded from: " + beside));
+
+    // Saving it asks for a location.
+    pm.saveProject();
+    EXPECT_EQ(dialogs.saveRequests().size(), 1u);
+}
+
+TEST_F(ControllerTest, AMissingSampleIsReported) {
+    resources.developmentResourceFolder = folder();
+    manager().openSampleProject();
+    queue.runPending();
+    ASSERT_EQ(dialogs.alertRequests().size(), 1u);
+    EXPECT_EQ(dialogs.alertRequests()[0].title, "Sample Not Found");
+    EXPECT_EQ(dialogs.alertRequests()[0].message,
+              "The sample project could not be found. Please ensure Sample.fontproj is added to "
+              "the app's Resources.");
+}
+
+TEST_F(ControllerTest, ABrokenSampleFailsToOpen) {
+    resources.developmentResourceFolder = folder();
+    writeFile("Sample.fontproj", "{");
+    manager().openSampleProject();
+    queue.runPending();
+    ASSERT_EQ(dialogs.alertRequests().size(), 1u);
+    EXPECT_EQ(dialogs.alertRequests()[0].title, "Failed to Open Sample");
+    EXPECT_EQ(dialogs.alertRequests()[0].message.rfind("Could not open the sample project: ", 0),
+              0u);
+}
+
+TEST_F(ControllerTest, ARecentEntryWhoseFileWentIsDroppedAfterOpenFailed) {
+    const std::string kept = writeFile("Kept.fontproj", projectWithCharacters({}));
+    const std::string gone = writeFile("Gone.fontproj", projectWithCharacters({}));
+    recent.addRecentProject(kept);
+    recent.addRecentProject(gone);
+    std::filesystem::remove(gone);
+    auto& pm = manager();
+    pm.openRecentProject(gone);
+    EXPECT_EQ(recent.recentProjects(), std::vector<std::string>{kept});
+    EXPECT_TRUE(dialogs.alertRequests().empty()) << "the alert comes after the removal";
+    queue.runPending();
+    ASSERT_EQ(dialogs.alertRequests().size(), 1u);
+    EXPECT_EQ(dialogs.alertRequests()[0].title, "Open Failed");
+    RecentProjectsManager reloaded(settings);
+    EXPECT_EQ(reloaded.recentProjects(), std::vector<std::string>{kept});
+
+    pm.openRecentProject(kept);
+    EXPECT_EQ(pm.currentProjectURL(), kept);
+    EXPECT_TRUE(logged("Project loaded from: " + kept));
+}
+
+TEST(CodePointLabels, WritesFourHexDigitsAtLeast) {
+    EXPECT_EQ(ProjectManager::codePointLabels("e\xCC\x81"), "U+0065 U+0301");
+    EXPECT_EQ(ProjectManager::codePointLabels("\xF0\x9F\x98\x80"), "U+1F600");
+    EXPECT_EQ(ProjectManager::codePointLabels(""), "");
+}
+
+}  // namespace
+}  // namespace quillmark::core::testing
