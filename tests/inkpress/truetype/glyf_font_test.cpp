@@ -15,16 +15,10 @@
 namespace inkpress::truetype {
 namespace {
 
+using testing::polygon;
+
 using testing::piecesOf;
 using testing::twoWayDistance;
-
-Contour polygon(std::vector<Point> corners) {
-    Contour c{corners.front(), {}};
-    for (std::size_t i = 1; i < corners.size(); ++i) {
-        c.segments.push_back({Segment::Kind::Line, {}, {}, corners[i]});
-    }
-    return c;
-}
 
 // A circle drawn counter-clockwise from four cubics.
 Contour circle(double cx, double cy, double r) {

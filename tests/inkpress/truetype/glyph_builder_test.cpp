@@ -4,17 +4,12 @@
 
 #include "inkpress/truetype/glyf_loca.hpp"
 #include "inkpress/truetype/glyph_build_error.hpp"
+#include "outline_sampling.hpp"
 
 namespace inkpress::truetype {
 namespace {
 
-Contour polygon(std::vector<Point> corners) {
-    Contour c{corners.front(), {}};
-    for (std::size_t i = 1; i < corners.size(); ++i) {
-        c.segments.push_back({Segment::Kind::Line, {}, {}, corners[i]});
-    }
-    return c;
-}
+using testing::polygon;
 
 TEST(GlyphBuilder, RefusesWhatTrueTypeCannotHold) {
     struct Case {

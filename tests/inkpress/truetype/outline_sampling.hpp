@@ -1,6 +1,6 @@
-// Test helper: outlines as parametric pieces (lines, quadratics, cubics), and the two-way largest
-// distance between two outlines, measured from dense samples of one to the exact curve of the
-// other.
+// Test helper: polygon outlines; outlines as parametric pieces (lines, quadratics, cubics), and the
+// two-way largest distance between two outlines, measured from dense samples of one to the exact
+// curve of the other.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +11,15 @@
 #include "inkpress/truetype/quadratic_converter.hpp"
 
 namespace inkpress::testing {
+
+// A closed contour of straight lines through the corners.
+inline Contour polygon(std::vector<Point> corners) {
+    Contour c{corners.front(), {}};
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        c.segments.push_back({Segment::Kind::Line, {}, {}, corners[i]});
+    }
+    return c;
+}
 
 struct Piece {
     int degree = 1;  // 1 line, 2 quadratic, 3 cubic

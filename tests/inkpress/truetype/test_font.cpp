@@ -41,12 +41,23 @@ std::string shellQuoted(const std::string& s) {
     return "'" + s + "'";
 }
 
+// The folders made by this test run, removed when the run ends.
+struct MadeFolders {
+    std::vector<std::filesystem::path> folders;
+    ~MadeFolders() {
+        std::error_code ignored;
+        for (const auto& f : folders) std::filesystem::remove_all(f, ignored);
+    }
+};
+MadeFolders madeFolders;
+
 }  // namespace
 
 std::filesystem::path buildTestFont(const TestFontSpec& spec, const std::string& name) {
     auto folder = std::filesystem::temp_directory_path() /
                   ("inkpress-test-" + std::to_string(getpid()) + "-" + name);
     std::filesystem::create_directories(folder);
+    madeFolders.folders.push_back(folder);
     std::ostringstream json;
     json << "{\"glyphOrder\": [";
     for (std::size_t i = 0; i < spec.glyphOrder.size(); ++i) {
