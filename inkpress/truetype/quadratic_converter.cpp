@@ -149,7 +149,15 @@ std::vector<QuadPoint> cubicToQuadratic(Point p0, Point p1, Point p2, Point p3, 
     for (int n = 2; n <= 2 * uniformPieces - 1 && n <= 100; ++n) {
         std::vector<Vec> controls = impliedSpline(c, n, maxError);
         if (controls.empty()) continue;
-        for (Vec v : controls) out.push_back({v.x, v.y, false});
+        // The joins are written out; the glyph builder leaves out those that stay exactly halfway
+        // between their neighbours once everything is on the grid.
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (i > 0) {
+                Vec join = (controls[i - 1] + controls[i]) * 0.5;
+                out.push_back({join.x, join.y, true});
+            }
+            out.push_back({controls[i].x, controls[i].y, false});
+        }
         out.push_back({c.p3.x, c.p3.y, true});
         return out;
     }
