@@ -24,6 +24,7 @@ namespace inkpress {
 namespace {
 
 constexpr std::size_t kMaxGlyphs = 65535;
+constexpr const char* kPaddingGlyph = ".null";
 
 // Runs one phase of the build, naming it as the place where a failure arose.
 template <typename F>
@@ -218,6 +219,14 @@ void createFont(JsonObject document, const std::string& outputPath, const std::s
     }
 
     std::vector<MendedName> mended;
+    // The sanitizer rejects a CFF font of a single glyph; an empty, unmapped glyph follows.
+    if (!trueType && glyphOrder.size() == 1) {
+        glyphOrder.push_back(kPaddingGlyph);
+        BuiltGlyph padding{0, 0, {}, buildCharstring({})};
+        built[kPaddingGlyph] = std::move(padding);
+        err << "  Added the empty glyph '" << kPaddingGlyph
+            << "': a CFF font needs at least two glyphs\n";
+    }
     TableMap tables = within("building the font tables", [&] {
         BuiltGlyphs glyphs;
         glyphs.trueType = trueType;

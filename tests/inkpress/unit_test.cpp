@@ -1,0 +1,67 @@
+// Unit tests of the naming rules of font building.
+#include <gtest/gtest.h>
+
+#include "inkpress/document/glyph_name.hpp"
+#include "inkpress/driver.hpp"
+#include "inkpress/sfnt/font_names.hpp"
+
+namespace inkpress {
+namespace {
+
+TEST(GlyphNames, SanitizeGivesStandardAndUniNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Straße", "Stragermandblse"},  {"Ω", "uni03A9"},       {"", "glyph"},
+        {"a b", "a b"},                 {"\xc3\xa9", "eacute"}, {"e\xcc\x81", "euni0301"},
+        {"å", "uni00E5"},               {"😀", "uni1F600"},     {"Æon", "AEon"},
+        {"Ñ", "uni00D1"},               {"É", "uni00C9"},       {".notdef", ".notdef"},
+    };
+    for (const auto& [raw, expected] : cases) EXPECT_EQ(sanitizeGlyphName(raw), expected) << raw;
+}
+
+TEST(GlyphNames, OnlyAllDigitNamesAreRenamed) {
+    EXPECT_EQ(digitGlyphName("5"), "five");
+    EXPECT_EQ(digitGlyphName("0"), "zero");
+    EXPECT_EQ(digitGlyphName("12"), "digit12");
+    EXPECT_EQ(digitGlyphName("007"), "digit007");
+    EXPECT_EQ(digitGlyphName("A1"), std::nullopt);
+    EXPECT_EQ(digitGlyphName(""), std::nullopt);
+}
+
+TEST(GlyphNames, WrittenNamesAreUniqueAndFreeOfControlCharacters) {
+    std::vector<MendedName> mended;
+    const auto names =
+        writtenGlyphNames({".notdef", "A", "A", "A.1", "A", "x\x01y", std::string(300, 'n')}, mended);
+    // "A.1" is a real name further on, so the duplicates skip it.
+    EXPECT_EQ(names, (std::vector<std::string>{".notdef", "A", "A.2", "A.1", "A.3", "x_y",
+                                               std::string(255, 'n')}));
+    EXPECT_EQ(mended.size(), 4u);
+}
+
+TEST(FontNames, PostScriptNameIsPrintableAsciiWithoutSpecials) {
+    EXPECT_EQ(mendPostScriptName("MyFont"), "MyFont");
+    EXPECT_EQ(mendPostScriptName("Café[1]/%"), "Cafe1");
+    EXPECT_EQ(mendPostScriptName("Straße"), "Strasse");
+    EXPECT_EQ(mendPostScriptName("()"), "MyFont");
+    EXPECT_EQ(mendPostScriptName(std::string(80, 'x')), std::string(63, 'x'));
+}
+
+TEST(FontNames, MacRomanKeepsWhatItCanEncode) {
+    EXPECT_TRUE(macRomanCanEncode("Ünïcødé Ω"));
+    EXPECT_FALSE(macRomanCanEncode("Łódź"));
+    EXPECT_EQ(mendForMacRoman("Łódź"), "Lódz");
+    EXPECT_EQ(mendForMacRoman("a中"), "azhong");
+    EXPECT_EQ(mendForMacRoman("\xf0\x9f\x98\x80"), "?");  // no Latin form
+    EXPECT_EQ(encodeMacRoman("é"), "\x8e");
+}
+
+TEST(Driver, FormatFromTheLastComponentsExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a.ttf", "ttf"},      {"a.TTF", "ttf"},         {"a.otf.ttf", "ttf"},   {"a.woff", "woff"},
+        {"a.WOFF2", "woff2"},  {"a", "otf"},             {".ttf", "otf"},        {"dir/..ttf", "otf"},
+        {"dir.ttf/a", "otf"},  {"a.png", "otf"},         {"a.", "otf"},          {"..x.ttf", "ttf"},
+    };
+    for (const auto& [path, format] : cases) EXPECT_EQ(getFormatFromPath(path), format) << path;
+}
+
+}  // namespace
+}  // namespace inkpress
