@@ -82,34 +82,20 @@ double distanceToChord(Vec p, Vec a, Vec b) {
     return length(p - (a + d * t));
 }
 
-// A spline of n >= 2 quadratics joined at implied midpoints: off-curve points only, or none when
-// the tolerance is not met. The first and last control points keep the cubic's end tangents.
-std::vector<Vec> impliedSpline(const Cubic& c, int n, double tolerance) {
-    std::vector<Cubic> pieces;
-    std::vector<Vec> controls;
-    for (int i = 0; i < n; ++i) {
-        Cubic piece = subCubic(c, double(i) / n, double(i + 1) / n);
-        Vec fromStart = piece.p0 + (piece.p1 - piece.p0) * 1.5;
-        Vec fromEnd = piece.p3 + (piece.p2 - piece.p3) * 1.5;
-        controls.push_back(lerp(fromStart, fromEnd, double(i) / (n - 1)));
-        pieces.push_back(piece);
-    }
-    for (int i = 0; i < n; ++i) {
-        Vec start = i == 0 ? c.p0 : (controls[i - 1] + controls[i]) * 0.5;
-        Vec end = i == n - 1 ? c.p3 : (controls[i] + controls[i + 1]) * 0.5;
-        if (!quadraticWithin(pieces[i], start, controls[i], end, tolerance)) return {};
-    }
-    return controls;
-}
-
-// The single quadratic whose control point is where the end tangents meet, when they do.
+// The quadratic whose control point is where the end tangents meet: it keeps both tangents, so
+// pieces joined this way stay smooth. None when the tangents are parallel or the error too large.
 bool tangentQuadratic(const Cubic& c, double tolerance, Vec& control) {
     Vec t0 = c.p1 - c.p0, t1 = c.p3 - c.p2;
     double denominator = cross(t0, t1);
-    if (std::abs(denominator) < 1e-12) return false;
+    if (std::abs(denominator) < 1e-12 * (length(t0) * length(t1) + 1e-300)) return false;
     double s = cross(c.p3 - c.p0, t1) / denominator;
     control = c.p0 + t0 * s;
     return quadraticWithin(c, c.p0, control, c.p3, tolerance);
+}
+
+// The control point that matches the cubic's midpoint; its largest error has a closed form.
+Vec midpointControl(const Cubic& c) {
+    return (c.p1 * 3.0 + c.p2 * 3.0 - c.p0 - c.p3) * 0.25;
 }
 
 void checkFinite(Point p) {
@@ -139,37 +125,36 @@ std::vector<QuadPoint> cubicToQuadratic(Point p0, Point p1, Point p2, Point p3, 
         out.push_back({c.p3.x, c.p3.y, true});
         return out;
     }
-    Vec control;
-    if (tangentQuadratic(c, maxError, control)) {
-        out.push_back({control.x, control.y, false});
-        out.push_back({c.p3.x, c.p3.y, true});
-        return out;
-    }
-    // A smooth spline of n pieces has n control points; the fallback below has 2 per piece.
-    for (int n = 2; n <= 2 * uniformPieces - 1 && n <= 100; ++n) {
-        std::vector<Vec> controls = impliedSpline(c, n, maxError);
-        if (controls.empty()) continue;
-        // The joins are written out; the glyph builder leaves out those that stay exactly halfway
-        // between their neighbours once everything is on the grid.
-        for (std::size_t i = 0; i < controls.size(); ++i) {
-            if (i > 0) {
-                Vec join = (controls[i - 1] + controls[i]) * 0.5;
-                out.push_back({join.x, join.y, true});
+    // The fewest equal pieces for which every piece has a quadratic within the error: the
+    // tangent quadratic when it qualifies, else the midpoint one. With uniformPieces pieces the
+    // midpoint quadratic always qualifies, so the search ends there.
+    for (int n = 1; n <= uniformPieces; ++n) {
+        std::vector<Vec> controls, joins;
+        for (int i = 0; i < n; ++i) {
+            Cubic piece = n == 1 ? c : subCubic(c, double(i) / n, double(i + 1) / n);
+            joins.push_back(i == n - 1 ? c.p3 : piece.p3);
+            Vec control;
+            if (tangentQuadratic(piece, maxError, control)) {
+                controls.push_back(control);
+                continue;
             }
-            out.push_back({controls[i].x, controls[i].y, false});
+            control = midpointControl(piece);
+            if (n < uniformPieces &&
+                !quadraticWithin(piece, piece.p0, control, piece.p3, maxError)) {
+                break;
+            }
+            controls.push_back(control);
         }
-        out.push_back({c.p3.x, c.p3.y, true});
+        if (int(controls.size()) < n) continue;
+        // Joins lie on the cubic; the glyph builder leaves out those that land exactly halfway
+        // between their neighbours on the grid.
+        for (int i = 0; i < n; ++i) {
+            out.push_back({controls[i].x, controls[i].y, false});
+            out.push_back({joins[i].x, joins[i].y, true});
+        }
         return out;
     }
-    // Fallback that always meets the bound: equal pieces joined on the cubic itself.
-    for (int i = 0; i < uniformPieces; ++i) {
-        Cubic piece = subCubic(c, double(i) / uniformPieces, double(i + 1) / uniformPieces);
-        Vec q = (piece.p1 * 3.0 + piece.p2 * 3.0 - piece.p0 - piece.p3) * 0.25;
-        out.push_back({q.x, q.y, false});
-        Vec end = i == uniformPieces - 1 ? c.p3 : piece.p3;
-        out.push_back({end.x, end.y, true});
-    }
-    return out;
+    return out;  // not reached: the last round always succeeds
 }
 
 std::vector<QuadContour> convertOutline(const Outline& outline, double maxError) {

@@ -20,6 +20,21 @@ using testing::polygon;
 using testing::piecesOf;
 using testing::twoWayDistance;
 
+// A cubic that is exactly the quadratic (from, control, to).
+Segment quadratic(Point from, Point control, Point to) {
+    return {Segment::Kind::Cubic,
+            {from.x + (control.x - from.x) * 2 / 3, from.y + (control.y - from.y) * 2 / 3},
+            {to.x + (control.x - to.x) * 2 / 3, to.y + (control.y - to.y) * 2 / 3},
+            to};
+}
+
+// An arch of two quadratics joined at (50, 100), between controls (0, 100) and (far, 100).
+Outline arch(double far) {
+    return {Contour{
+        {0, 0},
+        {quadratic({0, 0}, {0, 100}, {50, 100}), quadratic({50, 100}, {far, 100}, {far, 0})}}};
+}
+
 // A circle drawn counter-clockwise from four cubics.
 Contour circle(double cx, double cy, double r) {
     const double k = 0.5522847498 * r;
@@ -115,8 +130,10 @@ class GlyfFont : public ::testing::Test {
             {Contour{{0, 0},
                      {{Segment::Kind::Cubic, {600, 0}, {-100, 800}, {500, 800}},
                       {Segment::Kind::Cubic, {800, 600}, {-300, 600}, {500.5, 0.25}}}}},
+            arch(100),
+            arch(101),
         };
-        names_ = {".notdef", "poly", "ring", "space", "curvy"};
+        names_ = {".notdef", "poly", "ring", "space", "curvy", "arch", "uneven-arch"};
         for (const Outline& o : outlines_) glyphs_.push_back(buildGlyph(o));
         path_ = new std::filesystem::path(wrap(names_, glyphs_, "glyf-basic"));
     }
@@ -170,7 +187,7 @@ TEST_F(GlyfFont, PolygonPointsSurviveThePacking) {
 
 TEST_F(GlyfFont, CurvesStayWithinTheErrorBoundAfterRounding) {
     FreeTypeFont font(*path_);
-    for (unsigned gid : {2u, 4u}) {
+    for (unsigned gid : {2u, 4u, 5u, 6u}) {
         SCOPED_TRACE(names_[gid]);
         LoadedGlyph g = font.load(gid);
         ASSERT_EQ(g.contours.size(), outlines_[gid].size());
@@ -187,14 +204,32 @@ TEST_F(GlyfFont, CurvesStayWithinTheErrorBoundAfterRounding) {
         EXPECT_LE(twoWayDistance(piecesOf(outlines_[gid]), piecesOf(g.contours)),
                   1.0 + std::sqrt(0.5));
     }
-    // The ring's circles run clockwise outside (TrueType's rule) and implied points are used.
-    LoadedGlyph ring = font.load(2);
-    EXPECT_EQ(ring.orientation, FT_ORIENTATION_TRUETYPE);
-    bool impliedSeen = false;
-    for (std::size_t i = 1; i < ring.contours[0].size(); ++i) {
-        impliedSeen |= !ring.contours[0][i].onCurve && !ring.contours[0][i - 1].onCurve;
+    // The ring's circles run clockwise outside, TrueType's rule.
+    EXPECT_EQ(font.load(2).orientation, FT_ORIENTATION_TRUETYPE);
+}
+
+TEST_F(GlyfFont, JoinExactlyHalfwayOnTheGridIsImplied) {
+    FreeTypeFont font(*path_);
+    // Reversed: start, the closing corner, then the second quadratic's control, the join, the
+    // first quadratic's control.
+    struct Case {
+        unsigned gid;
+        std::vector<QuadPoint> points;
+    } cases[] = {
+        {5, {{0, 0, true}, {100, 0, true}, {100, 100, false}, {0, 100, false}}},
+        {6, {{0, 0, true}, {101, 0, true}, {101, 100, false}, {50, 100, true}, {0, 100, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(names_[c.gid]);
+        LoadedGlyph g = font.load(c.gid);
+        ASSERT_EQ(g.contours.size(), 1u);
+        ASSERT_EQ(g.contours[0].size(), c.points.size());
+        for (std::size_t i = 0; i < c.points.size(); ++i) {
+            EXPECT_EQ(g.contours[0][i].x, c.points[i].x) << i;
+            EXPECT_EQ(g.contours[0][i].y, c.points[i].y) << i;
+            EXPECT_EQ(g.contours[0][i].onCurve, c.points[i].onCurve) << i;
+        }
     }
-    EXPECT_TRUE(impliedSeen);
 }
 
 TEST_F(GlyfFont, EmptyGlyphHasNoContours) {

@@ -53,15 +53,16 @@ TEST(QuadraticConverter, StaysWithinOneUnitOfEveryCubic) {
     }
 }
 
-TEST(QuadraticConverter, KeepsTheEndTangentsOfACurve) {
-    // The first control point lies on the start tangent, the last on the end tangent.
-    std::vector<QuadPoint> spline = cubicToQuadratic({0, 0}, {0, 300}, {700, 900}, {1000, 900});
-    const QuadPoint& first = spline.front();
-    const QuadPoint& last = spline[spline.size() - 2];
-    EXPECT_NEAR(first.x, 0, 1e-9);
-    EXPECT_GT(first.y, 0);
-    EXPECT_NEAR(last.y, 900, 1e-9);
-    EXPECT_LT(last.x, 1000);
+TEST(QuadraticConverter, GivesBackTheQuadraticThatACubicWasMadeFrom) {
+    // Imported quadratic curves arrive as exact cubics; they convert back to the same quadratic.
+    Point q0{0, 0}, q1{500, 1000}, q2{1000, 0};
+    Point c1{q0.x + (q1.x - q0.x) * 2 / 3, q0.y + (q1.y - q0.y) * 2 / 3};
+    Point c2{q2.x + (q1.x - q2.x) * 2 / 3, q2.y + (q1.y - q2.y) * 2 / 3};
+    std::vector<QuadPoint> spline = cubicToQuadratic(q0, c1, c2, q2);
+    ASSERT_EQ(spline.size(), 2u);
+    EXPECT_FALSE(spline[0].onCurve);
+    EXPECT_NEAR(spline[0].x, 500, 1e-9);
+    EXPECT_NEAR(spline[0].y, 1000, 1e-9);
 }
 
 TEST(QuadraticConverter, ReversesContoursAndKeepsTheirStart) {
