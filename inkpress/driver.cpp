@@ -1,12 +1,12 @@
 #include "inkpress/driver.hpp"
 
 #include <simdjson.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 #include "inkpress/document/json_values.hpp"
 #include "inkpress/failure.hpp"
@@ -24,10 +24,28 @@ std::string upper(std::string s) {
 }
 
 simdjson::padded_string readInput(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Failure("InputError", "cannot open " + path + ": " + std::strerror(errno));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw Failure("InputError", "cannot read " + path + ": " + std::strerror(errno));
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) throw Failure("InputError", "cannot open " + path + ": " + std::strerror(errno));
+    struct stat info {};
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) {
+        // A regular file is read straight into the parser's padded buffer.
+        simdjson::padded_string text(static_cast<std::size_t>(info.st_size));
+        const std::size_t got = std::fread(text.data(), 1, text.size(), file);
+        const bool failed = got != text.size() && std::ferror(file);
+        const int error = errno;
+        std::fclose(file);
+        if (failed) throw Failure("InputError", "cannot read " + path + ": " + std::strerror(error));
+        if (got == text.size()) return text;
+        return simdjson::padded_string(text.data(), got);
+    }
+    std::string bytes;
+    char chunk[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, n);
+    const bool failed = std::ferror(file);
+    const int error = errno;
+    std::fclose(file);
+    if (failed) throw Failure("InputError", "cannot read " + path + ": " + std::strerror(error));
     return simdjson::padded_string(bytes);
 }
 

@@ -11,30 +11,44 @@ namespace {
 constexpr double kMinCoordinate = -32768;
 constexpr double kMaxCoordinate = 32767;
 
+std::string pointName(std::string_view key, std::size_t index) {
+    return "path command " + std::to_string(index) + " \"" + std::string(key) + "\"";
+}
+
+[[noreturn]] void missingCommandPoint(std::string_view key, std::size_t index) {
+    throw Failure("GlyphDataError", "path command " + std::to_string(index) + " lacks its \"" +
+                                        std::string(key) + "\"");
+}
+
+[[noreturn]] void missingAxis(std::string_view key, std::size_t index, const char* axis) {
+    throw Failure("GlyphDataError",
+                  pointName(key, index) + " lacks its \"" + std::string(axis) + "\"");
+}
+
+[[noreturn]] void outOfRange(std::string_view key, std::size_t index, char axis, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    throw Failure("RangeError", pointName(key, index) + " has " + axis + " = " + text +
+                                    ", outside the outline range -32768 to 32767");
+}
+
+double readCoordinate(JsonObject point, const char* axis, std::string_view key, std::size_t index) {
+    JsonElement v;
+    if (point.at_key(axis).get(v) != simdjson::SUCCESS) missingAxis(key, index, axis);
+    if (!isNumber(v)) asNumber(v, pointName(key, index) + " \"" + axis + "\"");  // throws
+    const double value = v.get_double().value();
+    // Outlines are rounded to whole units; beyond 16 bits no outline format can hold them.
+    const double r = std::floor(value + 0.5);
+    if (r < kMinCoordinate || r > kMaxCoordinate) outOfRange(key, index, axis[0], value);
+    return value;
+}
+
 Point readPoint(JsonObject command, std::string_view key, std::size_t index) {
-    const std::string where = "path command " + std::to_string(index) + " \"" +
-                              std::string(key) + "\"";
-    auto e = member(command, key);
-    if (!e) throw Failure("GlyphDataError", "path command " + std::to_string(index) +
-                                                " lacks its \"" + std::string(key) + "\" point");
-    JsonObject point = asObject(*e, where);
-    Point p;
-    for (const char* axis : {"x", "y"}) {
-        auto v = member(point, axis);
-        if (!v)
-            throw Failure("GlyphDataError", where + " lacks its \"" + std::string(axis) + "\"");
-        const double value = asNumber(*v, where + " \"" + axis + "\"");
-        // Outlines are rounded to whole units; beyond 16 bits no outline format can hold them.
-        const double r = std::floor(value + 0.5);
-        if (r < kMinCoordinate || r > kMaxCoordinate) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%.17g", value);
-            throw Failure("RangeError", where + " has " + axis + " = " + text +
-                                            ", outside the outline range -32768 to 32767");
-        }
-        (axis[0] == 'x' ? p.x : p.y) = value;
-    }
-    return p;
+    JsonElement e;
+    if (command.at_key(key).get(e) != simdjson::SUCCESS) missingCommandPoint(key, index);
+    JsonObject point;
+    if (e.get_object().get(point) != simdjson::SUCCESS) asObject(e, pointName(key, index));
+    return {readCoordinate(point, "x", key, index), readCoordinate(point, "y", key, index)};
 }
 
 class OutlineRecorder {
@@ -91,7 +105,9 @@ Outline drawPath(JsonArray commands) {
     OutlineRecorder recorder;
     std::size_t index = 0;
     for (JsonElement element : commands) {
-        JsonObject command = asObject(element, "path command " + std::to_string(index));
+        JsonObject command;
+        if (element.get_object().get(command) != simdjson::SUCCESS)
+            asObject(element, "path command " + std::to_string(index));  // throws
         std::string_view type;
         auto t = member(command, "type");
         if (!t || t->get_string().get(type) != simdjson::SUCCESS) type = {};

@@ -32,6 +32,8 @@ const icu::Transliterator* asciiTransliterator() {
 }
 
 std::string toAscii(const std::string& utf8) {
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return utf8;
     const icu::Transliterator* t = asciiTransliterator();
     if (!t) return utf8;
     icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8);

@@ -1,0 +1,82 @@
+// Whole-process timings of inkpress: the real executable on synthetic documents, per format.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+#include "bench/inkpress/font_data_generator.hpp"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& workDir() {
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("inkpress-bench-" + std::to_string(getpid()));
+        fs::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+fs::path documentFor(std::size_t glyphs, std::size_t pairs) {
+    static std::map<std::pair<std::size_t, std::size_t>, fs::path> made;
+    auto& path = made[{glyphs, pairs}];
+    if (path.empty()) {
+        path = workDir() / ("data-" + std::to_string(glyphs) + "-" + std::to_string(pairs) + ".json");
+        std::ofstream(path) << inkpress::bench::makeFontData(glyphs, pairs);
+    }
+    return path;
+}
+
+void runInkpress(const fs::path& input, const fs::path& output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string program = INKPRESS_EXECUTABLE, in = input.string(), out = output.string();
+    char* argv[] = {program.data(), in.data(), out.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0)
+        throw std::runtime_error("cannot start inkpress");
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("inkpress failed");
+}
+
+void BM_Inkpress(benchmark::State& state, const char* format) {
+    const auto glyphs = static_cast<std::size_t>(state.range(0));
+    const auto pairs = static_cast<std::size_t>(state.range(1));
+    const fs::path input = documentFor(glyphs, pairs);
+    const fs::path output = workDir() / (std::string("out.") + format);
+    for (auto _ : state) runInkpress(input, output);
+    state.counters["input_bytes"] = static_cast<double>(fs::file_size(input));
+    state.counters["output_bytes"] = static_cast<double>(fs::file_size(output));
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_Inkpress, otf, "otf")->Args({1000, 5000})->Args({5000, 20000})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Inkpress, ttf, "ttf")->Args({1000, 5000})->Args({5000, 20000})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Inkpress, woff, "woff")->Args({1000, 5000})->Args({5000, 20000})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Inkpress, woff2, "woff2")->Args({1000, 5000})->Args({5000, 20000})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::remove_all(workDir());
+    return 0;
+}
