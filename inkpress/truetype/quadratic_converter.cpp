@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "inkpress/truetype/glyph_build_error.hpp"
 
@@ -98,15 +99,23 @@ Vec midpointControl(const Cubic& c) {
     return (c.p1 * 3.0 + c.p2 * 3.0 - c.p0 - c.p3) * 0.25;
 }
 
-void checkFinite(Point p) {
+// Rejects numbers no TrueType glyph can hold before they reach the arithmetic below; points
+// this far out put the curve itself beyond the 16-bit grid.
+void checkCoordinate(Point p) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
         throw GlyphBuildError("outline coordinate is not a finite number");
+    }
+    if (std::abs(p.x) > 1e6 || std::abs(p.y) > 1e6) {
+        throw GlyphBuildError(
+            "outline coordinate is far outside the 16-bit range of TrueType outlines");
     }
 }
 
 }  // namespace
 
 std::vector<QuadPoint> cubicToQuadratic(Point p0, Point p1, Point p2, Point p3, double maxError) {
+    if (!(maxError > 0)) throw std::invalid_argument("the maximum error must be positive");
+    for (Point p : {p0, p1, p2, p3}) checkCoordinate(p);
     Cubic c{toVec(p0), toVec(p1), toVec(p2), toVec(p3)};
     // Splitting into n equal pieces with the midpoint control divides the error bound by n^3:
     // max |cubic - quadratic| = |p3 - 3 p2 + 3 p1 - p0| * sqrt(3) / 36 for one piece.
@@ -160,13 +169,9 @@ std::vector<QuadPoint> cubicToQuadratic(Point p0, Point p1, Point p2, Point p3, 
 std::vector<QuadContour> convertOutline(const Outline& outline, double maxError) {
     std::vector<QuadContour> result;
     for (const Contour& contour : outline) {
-        checkFinite(contour.start);
+        checkCoordinate(contour.start);
         for (const Segment& s : contour.segments) {
-            checkFinite(s.end);
-            if (s.kind == Segment::Kind::Cubic) {
-                checkFinite(s.control1);
-                checkFinite(s.control2);
-            }
+            checkCoordinate(s.end);
         }
         // Walk the contour backwards from its start: the closing line first (when the last
         // segment does not end at the start), then each segment reversed.

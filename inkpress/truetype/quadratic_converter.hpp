@@ -20,12 +20,13 @@ using QuadContour = std::vector<QuadPoint>;
 
 // The quadratic spline for one cubic from p0 to p3: the points after p0 up to and including p3
 // (off-curve points, explicit on-curve joins, p3 on-curve). Every point of the spline lies within
-// maxError of the cubic at the same parameter.
+// maxError of the cubic at the same parameter. Throws GlyphBuildError on a non-finite coordinate
+// or one beyond a million units.
 std::vector<QuadPoint> cubicToQuadratic(Point p0, Point p1, Point p2, Point p3,
                                         double maxError = 1.0);
 
 // Every contour of the outline converted and reversed; each contour starts at its original start
-// point and omits the closing point. Throws GlyphBuildError on a non-finite coordinate.
+// point and omits the closing point. Throws GlyphBuildError as cubicToQuadratic does.
 std::vector<QuadContour> convertOutline(const Outline& outline, double maxError = 1.0);
 
 }  // namespace inkpress::truetype

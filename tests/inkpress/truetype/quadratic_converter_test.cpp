@@ -107,9 +107,9 @@ TEST(QuadraticConverter, ReversesContoursAndKeepsTheirStart) {
     EXPECT_EQ(converted[0].front().y, 0);
 }
 
-TEST(QuadraticConverter, RefusesNonFiniteCoordinates) {
+TEST(QuadraticConverter, RefusesNonFiniteAndFarOutCoordinates) {
     const double bad[] = {std::numeric_limits<double>::infinity(),
-                          std::numeric_limits<double>::quiet_NaN()};
+                          std::numeric_limits<double>::quiet_NaN(), 1e300, -2e6};
     for (double v : bad) {
         Contour lineTo{{0, 0}, {{Segment::Kind::Line, {}, {}, {v, 10}}}};
         Contour control{{0, 0}, {{Segment::Kind::Cubic, {0, v}, {5, 5}, {10, 0}}}};
