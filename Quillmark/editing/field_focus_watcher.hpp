@@ -1,0 +1,25 @@
+// Watches one line edit for the start and end of an edit (focus gained and lost), and lets the
+// document's Undo and Redo shortcuts reach the menu instead of the line edit's own history.
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QLineEdit;
+
+namespace quillmark::ui {
+
+class FieldFocusWatcher : public QObject {
+public:
+    FieldFocusWatcher(QLineEdit* field, std::function<void()> focusGained,
+                      std::function<void()> focusLost);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void()> focusGained_;
+    std::function<void()> focusLost_;
+};
+
+}  // namespace quillmark::ui

@@ -1,0 +1,109 @@
+#include "Quillmark/shell/empty_state_view.hpp"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Quillmark/core/document/project_manager.hpp"
+#include "Quillmark/core/drop/svg_drop_delegate.hpp"
+#include "Quillmark/shell/project_manager_bridge.hpp"
+#include "Quillmark/shell/shell_environment.hpp"
+#include "Quillmark/shell/svg_drop_items.hpp"
+#include "Quillmark/shell/symbol_images.hpp"
+
+namespace quillmark::ui {
+
+namespace {
+
+QLabel* dimmedLabel(const QString& text, qreal sizeChange, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() + sizeChange);
+    label->setFont(font);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+}  // namespace
+
+EmptyStateView::EmptyStateView(const ShellEnvironment& environment, QWidget* parent)
+    : QWidget(parent), environment_(environment)
+{
+    setObjectName("emptyState");
+    setAcceptDrops(true);
+    core::ProjectManager& manager = environment_.projectManager.manager();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(20);
+    layout->addStretch(1);
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(symbolPixmap(Symbol::docTextImage, 64, palette().placeholderText().color(),
+                                 devicePixelRatioF()));
+    icon->setAlignment(Qt::AlignCenter);
+    layout->addWidget(icon);
+
+    auto* heading = new QLabel(tr("No Glyphs Yet"), this);
+    QFont title = heading->font();
+    title.setPointSizeF(title.pointSizeF() + 8);
+    heading->setFont(title);
+    heading->setAlignment(Qt::AlignCenter);
+    layout->addWidget(heading);
+
+    importButton_ = new QPushButton(tr("Import SVGs..."), this);
+    importButton_->setObjectName("importButton");
+    importButton_->setMinimumHeight(32);
+    layout->addWidget(importButton_, 0, Qt::AlignHCenter);
+    connect(importButton_, &QPushButton::clicked, this, [&manager] { manager.importSVGs(); });
+
+    layout->addWidget(dimmedLabel(tr("or drag and drop files here"), -1, this));
+
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    divider->setMaximumWidth(200);
+    divider->setMinimumWidth(200);
+    divider->setFixedHeight(17);  // the line with 8 of padding above and below
+    layout->addWidget(divider, 0, Qt::AlignHCenter);
+
+    auto* sample = new QVBoxLayout;
+    sample->setSpacing(8);
+    sample->addWidget(dimmedLabel(tr("New to Quillmark?"), 0, this));
+    sampleButton_ = new QPushButton(tr("Open Sample Project"), this);
+    sampleButton_->setObjectName("sampleButton");
+    sample->addWidget(sampleButton_, 0, Qt::AlignHCenter);
+    connect(sampleButton_, &QPushButton::clicked, this,
+            [&manager] { manager.openSampleProject(); });
+    layout->addLayout(sample);
+    layout->addStretch(1);
+}
+
+void EmptyStateView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (core::SVGDropDelegate::validateDrop(svgDropItems(event->mimeData()))) {
+        event->acceptProposedAction();
+    }
+}
+
+void EmptyStateView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (core::SVGDropDelegate::validateDrop(svgDropItems(event->mimeData()))) {
+        event->acceptProposedAction();
+    }
+}
+
+void EmptyStateView::dropEvent(QDropEvent* event)
+{
+    if (environment_.dropDelegate.performDrop(svgDropItems(event->mimeData()))) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+}  // namespace quillmark::ui

@@ -1,0 +1,106 @@
+#include "Quillmark/shell/export_warnings_view.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Quillmark/core/document/project_manager.hpp"
+#include "Quillmark/shell/project_manager_bridge.hpp"
+#include "Quillmark/shell/symbol_images.hpp"
+
+namespace quillmark::ui {
+
+namespace {
+
+using Warning = core::ExportWarning;
+
+QWidget* makeRow(const Warning& warning, core::ProjectManager& manager, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName("exportWarningRow");
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+
+    const bool critical = warning.severity == Warning::Severity::critical;
+    auto* icon = new QLabel(row);
+    icon->setObjectName(critical ? "criticalIcon" : "warningIcon");
+    icon->setPixmap(symbolPixmap(
+        critical ? Symbol::exclamationmarkCircleFill : Symbol::exclamationmarkTriangleFill, 14,
+        critical ? colors::red : colors::orange, row->devicePixelRatioF()));
+    layout->addWidget(icon, 0, Qt::AlignTop);
+
+    auto* text = new QVBoxLayout;
+    text->setSpacing(4);
+    auto* title = new QLabel(QString::fromStdString(warning.title), row);
+    title->setObjectName("exportWarningTitle");
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    QFont caption = title->font();
+    caption.setPointSizeF(caption.pointSizeF() - 1);
+    caption.setWeight(QFont::Medium);
+    title->setFont(caption);
+    text->addWidget(title);
+    if (warning.fixAction) {
+        const auto fix = *warning.fixAction;
+        auto* button = new QPushButton(fix == Warning::FixAction::addNotdef
+                                           ? QObject::tr("Add .notdef Glyph")
+                                           : QObject::tr("Add Space Character"),
+                                       row);
+        button->setObjectName("exportWarningFix");
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        QFont small = button->font();
+        small.setPointSizeF(small.pointSizeF() - 2);
+        button->setFont(small);
+        button->setStyleSheet("QPushButton { color: palette(link); border: none; padding: 0;"
+                              " text-align: left; }");
+        QObject::connect(button, &QPushButton::clicked, row, [&manager, fix] {
+            if (fix == Warning::FixAction::addNotdef) {
+                manager.addNotdefGlyph();
+            } else {
+                manager.addSpaceGlyph();
+            }
+        });
+        text->addWidget(button, 0, Qt::AlignLeft);
+    }
+    layout->addLayout(text, 1);
+    return row;
+}
+
+}  // namespace
+
+ExportWarningsView::ExportWarningsView(ProjectManagerBridge& projectManager, QWidget* parent)
+    : QFrame(parent), projectManager_(projectManager), rows_(new QVBoxLayout(this))
+{
+    setObjectName("exportWarnings");
+    setStyleSheet("#exportWarnings { background: palette(base); border-radius: 8px; }");
+    rows_->setContentsMargins(10, 10, 10, 10);
+    rows_->setSpacing(8);
+    connect(&projectManager_, &ProjectManagerBridge::changed, this, [this] { refresh(); });
+    refresh();
+}
+
+void ExportWarningsView::refresh()
+{
+    while (QLayoutItem* item = rows_->takeAt(0)) {
+        if (QWidget* row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
+        delete item;
+    }
+    core::ProjectManager& manager = projectManager_.manager();
+    int shown = 0;
+    for (const Warning& warning : manager.checkExportWarnings()) {
+        if (warning.severity == Warning::Severity::info) {
+            continue;
+        }
+        rows_->addWidget(makeRow(warning, manager, this));
+        ++shown;
+    }
+    setVisible(shown > 0);
+}
+
+}  // namespace quillmark::ui

@@ -1,0 +1,191 @@
+#include "Quillmark/shell/letterloom_app.hpp"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QUrl>
+#include <filesystem>
+#include <functional>
+
+#include "Quillmark/core/document/project_manager.hpp"
+#include "Quillmark/core/recent/recent_projects_manager.hpp"
+#include "Quillmark/platform/workspace.hpp"
+#include "Quillmark/shell/licenses_view.hpp"
+#include "Quillmark/shell/main_window.hpp"
+#include "Quillmark/shell/project_manager_bridge.hpp"
+
+namespace quillmark::ui {
+
+LetterloomApp::LetterloomApp(Services services)
+    : projectManager_(services.projectManager),
+      recentProjects_(services.recentProjects),
+      resources_(services.resources),
+      bridge_(std::make_unique<ProjectManagerBridge>(services.projectManager))
+{
+    window_ = std::make_unique<MainWindow>(ShellEnvironment{
+        *bridge_, services.workspace, services.dropDelegate, services.resources});
+    installCommands();
+
+    connect(bridge_.get(), &ProjectManagerBridge::changed, this, [this] { refreshCommands(); });
+    recentObserverId_ = recentProjects_.addChangedObserver([this] { scheduleRefresh(); });
+    // A step filed by an editor announces nothing on the controller; Undo must still follow it.
+    undoObserverId_ = projectManager_.undoManager().addObserver(
+        [this](platform::UndoManager::Event) { scheduleRefresh(); });
+    refreshCommands();
+}
+
+LetterloomApp::~LetterloomApp()
+{
+    recentProjects_.removeObserver(recentObserverId_);
+    projectManager_.undoManager().removeObserver(undoObserverId_);
+    delete licensesSheet_;
+}
+
+void LetterloomApp::installCommands()
+{
+    QMenuBar* bar = window_->menuBar();
+    core::ProjectManager& manager = projectManager_;
+    auto add = [this](QMenu* menu, const QString& title, const QKeySequence& key,
+                      std::function<void()> action) {
+        QAction* item = menu->addAction(title);
+        item->setObjectName(title);
+        item->setShortcut(key);
+        connect(item, &QAction::triggered, this, [action] { action(); });
+        return item;
+    };
+
+    QMenu* file = bar->addMenu(tr("&File"));
+    add(file, tr("New Project"), QKeySequence::New, [&manager] { manager.newProject(); });
+    add(file, tr("Import SVG..."), QKeySequence(Qt::CTRL | Qt::Key_I),
+        [&manager] { manager.importSVGs(); });
+    file->addSeparator();
+    add(file, tr("Save"), QKeySequence::Save, [&manager] { manager.saveProject(); });
+    add(file, tr("Save As..."), QKeySequence::SaveAs, [&manager] { manager.saveProjectAs(); });
+    add(file, tr("Open Project..."), QKeySequence::Open, [&manager] { manager.openProject(); });
+    openRecentMenu_ = file->addMenu(tr("Open Recent"));
+    openRecentMenu_->menuAction()->setObjectName(tr("Open Recent"));
+    file->addSeparator();
+    add(file, tr("Export Font..."), QKeySequence(Qt::CTRL | Qt::Key_E),
+        [&manager] { manager.requestExport(); });
+    // The desktop has no application menu: Quit closes the File menu, as Qt programs do.
+    file->addSeparator();
+    add(file, tr("Quit"), QKeySequence::Quit, [this] { window_->close(); });
+
+    QMenu* edit = bar->addMenu(tr("&Edit"));
+    add(edit, tr("Undo"), QKeySequence::Undo, [this] { performUndoOrRedo(false); });
+    add(edit, tr("Redo"), QKeySequence::Redo, [this] { performUndoOrRedo(true); });
+    edit->addSeparator();
+    add(edit, tr("Select All Glyphs"), QKeySequence(),
+        [&manager] { manager.selectAllGlyphs(); });
+    add(edit, tr("Clear Selection"), QKeySequence(Qt::CTRL | Qt::Key_Escape),
+        [&manager] { manager.clearSelection(); });
+    edit->addSeparator();
+    add(edit, tr("Delete Selected"), QKeySequence(Qt::CTRL | Qt::Key_Backspace),
+        [&manager] { manager.deleteSelectedGlyphs(); });
+
+    QMenu* help = bar->addMenu(tr("&Help"));
+    add(help, tr("Quillmark Help"), QKeySequence::HelpContents, [this] { openHelpPage(); });
+    help->addSeparator();
+    add(help, tr("Third-Party Licenses..."), QKeySequence(), [this] { showLicensesSheet(); });
+}
+
+QAction* LetterloomApp::command(const QString& title) const
+{
+    return window_->menuBar()->findChild<QAction*>(title);
+}
+
+void LetterloomApp::scheduleRefresh()
+{
+    if (refreshPending_) {
+        return;
+    }
+    refreshPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refreshPending_ = false;
+            refreshCommands();
+        },
+        Qt::QueuedConnection);
+}
+
+void LetterloomApp::refreshCommands()
+{
+    const bool noGlyphs = projectManager_.currentProject().glyphs.empty();
+    const bool noSelection = projectManager_.selectedGlyphIds().empty();
+    const platform::UndoManager& undo = projectManager_.undoManager();
+    command(tr("Export Font..."))->setEnabled(!noGlyphs);
+    command(tr("Undo"))->setEnabled(undo.canUndo());
+    command(tr("Redo"))->setEnabled(undo.canRedo());
+    command(tr("Select All Glyphs"))->setEnabled(!noGlyphs);
+    command(tr("Clear Selection"))->setEnabled(!noSelection);
+    command(tr("Delete Selected"))->setEnabled(!noSelection);
+    rebuildOpenRecentMenu();
+}
+
+void LetterloomApp::rebuildOpenRecentMenu()
+{
+    openRecentMenu_->clear();
+    const std::vector<std::string>& recent = recentProjects_.recentProjects();
+    if (recent.empty()) {
+        QAction* none = openRecentMenu_->addAction(tr("No Recent Projects"));
+        none->setEnabled(false);
+        return;
+    }
+    for (const std::string& path : recent) {
+        QString title = QString::fromStdString(std::filesystem::path(path).stem().string());
+        title.replace('&', "&&");  // a file name is shown verbatim, never as a mnemonic
+        QAction* item = openRecentMenu_->addAction(title);
+        connect(item, &QAction::triggered, this,
+                [this, path] { projectManager_.openRecentProject(path); });
+    }
+    openRecentMenu_->addSeparator();
+    QAction* clear = openRecentMenu_->addAction(tr("Clear Recent Projects"));
+    connect(clear, &QAction::triggered, this, [this] { clearRecentProjects(); });
+}
+
+void LetterloomApp::performUndoOrRedo(bool redo)
+{
+    platform::UndoManager& undo = projectManager_.undoManager();
+    if (redo ? !undo.canRedo() : !undo.canUndo()) {
+        return;
+    }
+    if (redo) {
+        undo.redo();
+    } else {
+        undo.undo();
+    }
+    projectManager_.announceChange();
+}
+
+void LetterloomApp::openHelpPage()
+{
+    const QUrl address(QString::fromLatin1(helpPageAddress), QUrl::StrictMode);
+    if (!address.isValid() || address.scheme().isEmpty()) {
+        return;
+    }
+    window_->environment().workspace.openUrl(address.toString().toStdString());
+}
+
+void LetterloomApp::showLicensesSheet()
+{
+    if (licensesSheet_) {
+        licensesSheet_->raise();
+        return;
+    }
+    showLicenses_ = true;
+    licensesSheet_ = new LicensesView(resources_.find("THIRD_PARTY_LICENSES.txt"), window_.get());
+    connect(licensesSheet_, &QDialog::finished, this, [this] {
+        showLicenses_ = false;
+        licensesSheet_->deleteLater();
+    });
+    licensesSheet_->open();
+}
+
+void LetterloomApp::clearRecentProjects()
+{
+    recentProjects_.setRecentProjects({});
+    recentProjects_.saveRecentProjects();
+}
+
+}  // namespace quillmark::ui

@@ -1,0 +1,59 @@
+// Starts Quillmark: the platform services on Qt, the font generator, the one document controller
+// and its window.
+#include <QApplication>
+#include <QIcon>
+
+#include "Quillmark/core/document/project_manager.hpp"
+#include "Quillmark/core/document/resource_locations.hpp"
+#include "Quillmark/core/drop/svg_drop_delegate.hpp"
+#include "Quillmark/core/recent/recent_projects_manager.hpp"
+#include "Quillmark/export/font_generator.hpp"
+#include "Quillmark/platform/qt/qt_background_executor.hpp"
+#include "Quillmark/platform/qt/qt_dialogs.hpp"
+#include "Quillmark/platform/qt/qt_main_queue.hpp"
+#include "Quillmark/platform/qt/qt_settings_store.hpp"
+#include "Quillmark/platform/qt/qt_workspace.hpp"
+#include "Quillmark/shell/letterloom_app.hpp"
+#include "Quillmark/shell/main_window.hpp"
+
+using namespace quillmark;
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName("Quillmark");
+    QApplication::setApplicationName("Quillmark");
+    QApplication::setApplicationDisplayName("Quillmark");
+    QApplication::setDesktopFileName("quillmark");
+
+    const core::ResourceLocations resources = core::ResourceLocations::forRunningExecutable();
+    if (const auto icon = resources.find("quillmark.svg")) {
+        QApplication::setWindowIcon(QIcon(QString::fromStdString(icon->string())));
+    }
+
+    platform::qt::QtMainQueue mainQueue;
+    platform::qt::QtBackgroundExecutor background;
+    platform::qt::QtDialogs dialogs;
+    platform::qt::QtSettingsStore settings;
+    platform::qt::QtWorkspace workspace;
+    core::RecentProjectsManager recentProjects(settings);
+    exporting::FontGenerator::Configuration generation;
+    generation.places = exporting::GeneratorPlaces::standard(resources);
+    exporting::FontGenerator generator(mainQueue, background, generation);
+    core::ProjectManager projectManager({.mainQueue = mainQueue,
+                                         .dialogs = dialogs,
+                                         .recentProjects = recentProjects,
+                                         .fontGenerator = generator,
+                                         .resources = resources});
+    const core::SVGDropDelegate dropDelegate(
+        {.projectManager = projectManager, .mainQueue = mainQueue, .background = background});
+
+    ui::LetterloomApp app({.projectManager = projectManager,
+                           .recentProjects = recentProjects,
+                           .workspace = workspace,
+                           .dropDelegate = dropDelegate,
+                           .resources = resources});
+    dialogs.setWindow(&app.window());
+    app.window().show();
+    return QApplication::exec();
+}

@@ -1,0 +1,207 @@
+#include "Quillmark/shell/main_window.hpp"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Quillmark/core/document/project_manager.hpp"
+#include "Quillmark/export/sheet/export_progress_view.hpp"
+#include "Quillmark/shell/empty_state_view.hpp"
+#include "Quillmark/shell/project_manager_bridge.hpp"
+#include "Quillmark/shell/project_sidebar.hpp"
+#include "Quillmark/shell/resizable_split_view.hpp"
+#include "Quillmark/shell/symbol_images.hpp"
+#include "Quillmark/shell/title_view.hpp"
+
+namespace quillmark::ui {
+
+namespace {
+
+// Holds the place of a view that is not built yet.
+QWidget* placeholder(const char* objectName, const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(objectName);
+    label->setAlignment(Qt::AlignCenter);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+QWidget* expandingSpacer()
+{
+    auto* spacer = new QWidget;
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return spacer;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(ShellEnvironment environment, QWidget* parent)
+    : QMainWindow(parent), environment_(std::move(environment))
+{
+    setObjectName("mainWindow");
+    core::ProjectManager& manager = environment_.projectManager.manager();
+
+    auto* central = new QWidget(this);
+    central->setMinimumSize(900, 600);
+    auto* columns = new QHBoxLayout(central);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+    sidebar_ = new ProjectSidebar(environment_.projectManager, central);
+    sidebar_->setFixedWidth(sidebarWidth);
+    columns->addWidget(sidebar_);
+    auto* divider = new QFrame(central);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    columns->addWidget(divider);
+    detailArea_ = new QWidget(central);
+    detailArea_->setObjectName("detailArea");
+    auto* detailLayout = new QVBoxLayout(detailArea_);
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    columns->addWidget(detailArea_, 1);
+    setCentralWidget(central);
+
+    auto* toolbar = new QToolBar(tr("Toolbar"), this);
+    toolbar->setObjectName("mainToolbar");
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->toggleViewAction()->setVisible(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    addToolBar(Qt::TopToolBarArea, toolbar);
+
+    titleView_ = new TitleView(toolbar);
+    toolbar->addWidget(titleView_);
+    toolbar->addWidget(expandingSpacer());
+
+    tabPicker_ = new QWidget(toolbar);
+    tabPicker_->setObjectName("tabPicker");
+    tabPicker_->setAccessibleName(tr("View"));
+    tabPicker_->setFixedWidth(200);
+    auto* segments = new QHBoxLayout(tabPicker_);
+    segments->setContentsMargins(0, 0, 0, 0);
+    segments->setSpacing(0);
+    tabSegments_ = new QButtonGroup(tabPicker_);
+    int value = 0;
+    for (const QString& title : {tr("Glyphs"), tr("Kerning")}) {
+        auto* segment = new QToolButton(tabPicker_);
+        segment->setText(title);
+        segment->setCheckable(true);
+        segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        segments->addWidget(segment);
+        tabSegments_->addButton(segment, value++);
+    }
+    connect(tabSegments_, &QButtonGroup::idClicked, this,
+            [&manager](int tab) { manager.setSelectedTab(tab); });
+    tabPickerAction_ = toolbar->addWidget(tabPicker_);
+    toolbar->addWidget(expandingSpacer());
+
+    previewToggle_ = new QToolButton(toolbar);
+    previewToggle_->setObjectName("previewToggle");
+    previewToggle_->setText(tr("Toggle Preview"));
+    previewToggle_->setToolTip(tr("Toggle font preview panel"));
+    previewToggle_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    connect(previewToggle_, &QToolButton::clicked, this, [this] {
+        showPreview_ = !showPreview_;
+        refresh();
+    });
+    toolbar->addWidget(previewToggle_);
+
+    exportSheet_ = new exporting::ExportProgressView(
+        {[&manager] { return manager.isExporting(); },
+         [&manager](bool exporting) { manager.setIsExporting(exporting); }},
+        {[&manager] { return manager.exportStatus(); }, [](core::ExportStatus) {}},
+        environment_.workspace, this);
+
+    connect(&environment_.projectManager, &ProjectManagerBridge::changed, this,
+            [this] { refresh(); });
+    refresh();
+}
+
+QString MainWindow::titleText() const
+{
+    const core::ProjectManager& manager = environment_.projectManager.manager();
+    const QString name = manager.currentProjectURL()
+                             ? QString::fromStdString(manager.projectDisplayName())
+                             : tr("SVG Letter Loom");
+    return tr("Quillmark - ") + name;
+}
+
+void MainWindow::refresh()
+{
+    const core::ProjectManager& manager = environment_.projectManager.manager();
+    const bool hasGlyphs = !manager.currentProject().glyphs.empty();
+
+    titleView_->setTitle(titleText());
+    setWindowTitle(titleText());
+    titleView_->setBadgeShown(manager.showSavedBadge());
+
+    tabPickerAction_->setVisible(hasGlyphs);
+    tabSegments_->setExclusive(false);
+    for (QAbstractButton* segment : tabSegments_->buttons()) {
+        segment->setChecked(tabSegments_->id(segment) == manager.selectedTab());
+    }
+    tabSegments_->setExclusive(true);
+
+    previewToggle_->setEnabled(hasGlyphs);
+    previewToggle_->setIcon(symbolIcon(showPreview_ ? Symbol::eyeFill : Symbol::eyeSlash,
+                                       palette().buttonText().color()));
+
+    refreshDetail();
+    refreshExportSheet();
+}
+
+QWidget* MainWindow::makeTabContent() const
+{
+    if (environment_.projectManager.manager().selectedTab() == 0) {
+        return placeholder("glyphTab", tr("Glyphs"));
+    }
+    return placeholder("kerningTab", tr("Kerning"));
+}
+
+void MainWindow::refreshDetail()
+{
+    const core::ProjectManager& manager = environment_.projectManager.manager();
+    const Branch branch{manager.currentProject().glyphs.empty(), showPreview_,
+                        manager.selectedTab() == 0};
+    const bool sameView = branch_ && (branch.empty ? branch_->empty
+                                                   : !branch_->empty && *branch_ == branch);
+    if (sameView) {
+        return;
+    }
+    branch_ = branch;
+    if (detailContent_) {
+        detailContent_->hide();
+        detailContent_->deleteLater();
+    }
+    if (branch.empty) {
+        detailContent_ = new EmptyStateView(environment_);
+    } else if (branch.preview) {
+        detailContent_ = new ResizableSplitView(makeTabContent(),
+                                                placeholder("previewPanel", tr("Preview")),
+                                                minTopHeight, minBottomHeight);
+    } else {
+        detailContent_ = makeTabContent();
+    }
+    detailArea_->layout()->addWidget(detailContent_);
+}
+
+void MainWindow::refreshExportSheet()
+{
+    const core::ProjectManager& manager = environment_.projectManager.manager();
+    if (!manager.isExporting()) {
+        exportSheet_->hide();
+        return;
+    }
+    exportSheet_->setFontName(manager.currentProject().name);
+    exportSheet_->setOutputFormat(tr("Font").toStdString());
+    exportSheet_->refresh();
+    if (!exportSheet_->isVisible()) {
+        exportSheet_->open();
+    }
+}
+
+}  // namespace quillmark::ui

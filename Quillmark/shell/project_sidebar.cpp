@@ -1,0 +1,153 @@
+#include "Quillmark/shell/project_sidebar.hpp"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "Quillmark/core/document/project_manager.hpp"
+#include "Quillmark/editing/undoable_cgfloat_field.hpp"
+#include "Quillmark/editing/undoable_int_field.hpp"
+#include "Quillmark/editing/undoable_text_field.hpp"
+#include "Quillmark/shell/export_warnings_view.hpp"
+#include "Quillmark/shell/project_manager_bridge.hpp"
+#include "Quillmark/shell/symbol_images.hpp"
+
+namespace quillmark::ui {
+
+namespace {
+
+using core::FontProject;
+using core::ProjectManager;
+
+// A binding to one text of the document, written as a binding into currentProject writes it.
+Binding<std::string> textBinding(ProjectManager& manager, std::string FontProject::*field)
+{
+    return {[&manager, field] { return manager.currentProject().*field; },
+            [&manager, field](std::string value) {
+                manager.editProject([&](FontProject& project) { project.*field = value; });
+            }};
+}
+
+// A binding to one metric, written through the controller's checked setter.
+Binding<double> metricBinding(ProjectManager& manager, double FontProject::*field,
+                              bool (ProjectManager::*checkedSetter)(double))
+{
+    return {[&manager, field] { return manager.currentProject().*field; },
+            [&manager, checkedSetter](double value) { (manager.*checkedSetter)(value); }};
+}
+
+QGroupBox* section(const QString& title, QWidget* parent)
+{
+    auto* box = new QGroupBox(title, parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setSpacing(6);
+    return box;
+}
+
+}  // namespace
+
+ProjectSidebar::ProjectSidebar(ProjectManagerBridge& projectManager, QWidget* parent)
+    : QWidget(parent), projectManager_(projectManager)
+{
+    setObjectName("projectSidebar");
+    ProjectManager& manager = projectManager_.manager();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* form = new QWidget;
+    auto* formLayout = new QVBoxLayout(form);
+    formLayout->setContentsMargins(10, 10, 10, 10);
+    formLayout->setSpacing(12);
+
+    QGroupBox* info = section(tr("Font Information"), form);
+    info->layout()->addWidget(new UndoableTextField(
+        tr("Font Name"), textBinding(manager, &FontProject::name), "Change Font Name",
+        projectManager_, info));
+    info->layout()->addWidget(new UndoableTextField(
+        tr("Designer"), textBinding(manager, &FontProject::designer), "Change Designer",
+        projectManager_, info));
+    info->layout()->addWidget(new UndoableTextField(
+        tr("Version"), textBinding(manager, &FontProject::version), "Change Version",
+        projectManager_, info));
+    formLayout->addWidget(info);
+
+    QGroupBox* metrics = section(tr("Font Metrics"), form);
+    metrics->layout()->addWidget(new UndoableIntField(
+        tr("Units Per Em"),
+        {[&manager] { return manager.currentProject().unitsPerEm; },
+         [&manager](std::int64_t value) { manager.setUnitsPerEm(value); }},
+        "Change Units Per Em", projectManager_, metrics));
+    struct MetricRow {
+        const char* label;
+        double FontProject::*field;
+        bool (ProjectManager::*setter)(double);
+    };
+    const MetricRow rows[] = {
+        {"Ascender", &FontProject::ascender, &ProjectManager::setAscender},
+        {"Descender", &FontProject::descender, &ProjectManager::setDescender},
+        {"Cap Height", &FontProject::capHeight, &ProjectManager::setCapHeight},
+        {"x-Height", &FontProject::xHeight, &ProjectManager::setXHeight},
+    };
+    for (const MetricRow& row : rows) {
+        metrics->layout()->addWidget(new UndoableCGFloatField(
+            tr(row.label), metricBinding(manager, row.field, row.setter),
+            std::string("Change ") + row.label, projectManager_, metrics));
+    }
+    formLayout->addWidget(metrics);
+
+    QGroupBox* glyphs = section(tr("Glyphs"), form);
+    glyphCount_ = new QLabel(glyphs);
+    glyphCount_->setObjectName("glyphCount");
+    glyphCount_->setForegroundRole(QPalette::PlaceholderText);
+    glyphs->layout()->addWidget(glyphCount_);
+    formLayout->addWidget(glyphs);
+    formLayout->addStretch(1);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(form);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(scroll, 1);
+
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(divider);
+
+    warningsContainer_ = new QWidget(this);
+    auto* warningsLayout = new QVBoxLayout(warningsContainer_);
+    warningsLayout->setContentsMargins(10, 8, 10, 0);
+    warnings_ = new ExportWarningsView(projectManager_, warningsContainer_);
+    warningsLayout->addWidget(warnings_);
+    layout->addWidget(warningsContainer_);
+
+    exportButton_ = new QPushButton(symbolIcon(Symbol::squareAndArrowUp, palette().buttonText().color()),
+                                    tr("Export Font"), this);
+    exportButton_->setObjectName("exportButton");
+    exportButton_->setMinimumHeight(32);
+    exportButton_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* buttonBox = new QVBoxLayout;
+    buttonBox->setContentsMargins(10, 10, 10, 10);
+    buttonBox->addWidget(exportButton_);
+    layout->addLayout(buttonBox);
+    connect(exportButton_, &QPushButton::clicked, this,
+            [this] { projectManager_.manager().requestExport(); });
+
+    connect(&projectManager_, &ProjectManagerBridge::changed, this, [this] { refresh(); });
+    refresh();
+}
+
+void ProjectSidebar::refresh()
+{
+    const auto& glyphs = projectManager_.manager().currentProject().glyphs;
+    glyphCount_->setText(tr("%1 glyphs").arg(static_cast<qlonglong>(glyphs.size())));
+    warningsContainer_->setVisible(!glyphs.empty());
+    exportButton_->setEnabled(!glyphs.empty());
+}
+
+}  // namespace quillmark::ui

@@ -1,0 +1,32 @@
+// The small symbol images of the views, drawn in code so that they look the same on every
+// desktop theme.
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+
+namespace quillmark::ui {
+
+enum class Symbol {
+    checkmarkCircleFill,
+    xmarkCircleFill,
+    exclamationmarkCircleFill,
+    exclamationmarkTriangleFill,
+    exclamationmarkTriangle,
+    docTextImage,
+    eyeFill,
+    eyeSlash,
+    squareAndArrowUp,
+};
+
+QPixmap symbolPixmap(Symbol symbol, int size, const QColor& color, qreal devicePixelRatio = 1.0);
+QIcon symbolIcon(Symbol symbol, const QColor& color);
+
+namespace colors {
+inline const QColor green(52, 199, 89);
+inline const QColor red(255, 59, 48);
+inline const QColor orange(255, 149, 0);
+}  // namespace colors
+
+}  // namespace quillmark::ui

@@ -1,0 +1,112 @@
+#include "Quillmark/shell/title_view.hpp"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPropertyAnimation>
+
+#include "Quillmark/shell/symbol_images.hpp"
+
+namespace quillmark::ui {
+
+namespace {
+
+// The badge's trailing edge sits this far right of the title's trailing edge.
+constexpr int badgeOffset = 85;
+
+}  // namespace
+
+TitleView::TitleView(QWidget* parent)
+    : QWidget(parent), title_(new QLabel(this)), badge_(new QWidget(this))
+{
+    setObjectName("titleView");
+    QFont headline = title_->font();
+    headline.setBold(true);
+    title_->setFont(headline);
+    title_->setTextFormat(Qt::PlainText);
+
+    badge_->setObjectName("savedBadge");
+    badge_->setAttribute(Qt::WA_StyledBackground);
+    badge_->setStyleSheet("#savedBadge { background: rgba(52, 199, 89, 38); border-radius: 12px; }"
+                          " QLabel { color: rgb(52, 199, 89); background: transparent; }");
+    auto* row = new QHBoxLayout(badge_);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(4);
+    QFont caption = title_->font();
+    caption.setBold(false);
+    caption.setWeight(QFont::Medium);
+    caption.setPointSizeF(caption.pointSizeF() - 1);
+    const int symbolSize = QFontMetrics(caption).height();
+    auto* symbol = new QLabel(badge_);
+    symbol->setPixmap(symbolPixmap(Symbol::checkmarkCircleFill, symbolSize, colors::green,
+                                   devicePixelRatioF()));
+    auto* text = new QLabel(tr("Saved!"), badge_);
+    text->setFont(caption);
+    row->addWidget(symbol);
+    row->addWidget(text);
+    badge_->adjustSize();
+
+    badgeOpacity_ = new QGraphicsOpacityEffect(badge_);
+    badgeOpacity_->setOpacity(0.0);
+    badge_->setGraphicsEffect(badgeOpacity_);
+    badgeFade_ = new QPropertyAnimation(badgeOpacity_, "opacity", this);
+    badgeFade_->setDuration(200);
+    connect(badgeFade_, &QPropertyAnimation::finished, this, [this] {
+        if (!badgeShown_) {
+            badge_->hide();
+        }
+    });
+    badge_->hide();
+}
+
+void TitleView::setTitle(const QString& title)
+{
+    if (title_->text() == title) {
+        return;
+    }
+    title_->setText(title);
+    title_->adjustSize();
+    updateGeometry();
+    placeBadge();
+}
+
+void TitleView::setBadgeShown(bool shown)
+{
+    if (shown == badgeShown_) {
+        return;
+    }
+    badgeShown_ = shown;
+    badgeFade_->stop();
+    badgeFade_->setStartValue(badgeOpacity_->opacity());
+    badgeFade_->setEndValue(shown ? 1.0 : 0.0);
+    if (shown) {
+        placeBadge();
+        badge_->show();
+        badge_->raise();
+    }
+    badgeFade_->start();
+}
+
+QSize TitleView::sizeHint() const
+{
+    const QSize title = title_->sizeHint();
+    const QSize badge = badge_->sizeHint();
+    return {title.width() + badgeOffset + 4, std::max(title.height(), badge.height())};
+}
+
+void TitleView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeBadge();
+}
+
+void TitleView::placeBadge()
+{
+    const QSize title = title_->sizeHint();
+    title_->setGeometry(0, (height() - title.height()) / 2, title.width(), title.height());
+    const QSize badge = badge_->sizeHint();
+    badge_->setGeometry(title.width() + badgeOffset - badge.width(),
+                        (height() - badge.height()) / 2, badge.width(), badge.height());
+}
+
+}  // namespace quillmark::ui

@@ -1,0 +1,93 @@
+// The application as the tests start it: the real controller, window and menus, with scripted
+// panels, settings in memory and a workspace that records what it was asked to show.
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+
+#include "Quillmark/core/document/project_manager.hpp"
+#include "Quillmark/core/drop/svg_drop_delegate.hpp"
+#include "Quillmark/core/recent/recent_projects_manager.hpp"
+#include "Quillmark/export/font_generator.hpp"
+#include "Quillmark/platform/memory_settings_store.hpp"
+#include "Quillmark/platform/qt/qt_background_executor.hpp"
+#include "Quillmark/platform/qt/qt_main_queue.hpp"
+#include "Quillmark/platform/recording_workspace.hpp"
+#include "Quillmark/platform/scripted_dialogs.hpp"
+#include "Quillmark/shell/letterloom_app.hpp"
+#include "Quillmark/shell/main_window.hpp"
+#include "Quillmark/shell/project_manager_bridge.hpp"
+
+namespace quillmark::testing {
+
+inline core::ResourceLocations sourceResources()
+{
+    core::ResourceLocations resources;
+    resources.developmentResourceFolder = std::filesystem::path(QUILLMARK_SOURCE_RESOURCES);
+    return resources;
+}
+
+inline exporting::FontGenerator::Configuration developmentGenerator()
+{
+    exporting::FontGenerator::Configuration configuration;
+    configuration.places.developmentExecutable = QUILLMARK_DEV_INKPRESS;
+    configuration.log = [](const std::string&) {};
+    return configuration;
+}
+
+struct AppHarness {
+    platform::qt::QtMainQueue mainQueue;
+    platform::qt::QtBackgroundExecutor background;
+    platform::ScriptedDialogs dialogs;
+    platform::MemorySettingsStore settings;
+    platform::RecordingWorkspace workspace;
+    core::RecentProjectsManager recent{settings};
+    core::ResourceLocations resources = sourceResources();
+    exporting::FontGenerator generator{mainQueue, background, developmentGenerator()};
+    std::vector<std::string> log;
+    core::ProjectManager manager{{.mainQueue = mainQueue,
+                                  .dialogs = dialogs,
+                                  .recentProjects = recent,
+                                  .fontGenerator = generator,
+                                  .resources = resources,
+                                  .log = [this](const std::string& line) { log.push_back(line); }}};
+    core::SVGDropDelegate drop{{.projectManager = manager,
+                                .mainQueue = mainQueue,
+                                .background = background,
+                                .log = [](const std::string&) {}}};
+    ui::LetterloomApp app{{.projectManager = manager,
+                           .recentProjects = recent,
+                           .workspace = workspace,
+                           .dropDelegate = drop,
+                           .resources = resources}};
+
+    AppHarness()
+    {
+        app.window().resize(1100, 760);
+        app.window().show();
+        settle();
+    }
+
+    ui::MainWindow& window() { return app.window(); }
+
+    // Lets the posted work (announcements, queued alerts, refreshes) run.
+    static void settle()
+    {
+        for (int turn = 0; turn < 4; ++turn) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    void importFixtures(const std::vector<std::string>& names)
+    {
+        std::vector<std::string> paths;
+        for (const std::string& name : names) {
+            paths.push_back(std::string(SHELL_FIXTURES) + "/" + name);
+        }
+        manager.importSVGFiles(paths);
+        settle();
+    }
+};
+
+}  // namespace quillmark::testing

@@ -1,0 +1,143 @@
+// The export sheet read from plain values: what each status shows, which buttons it offers and
+// what they do; only Done and OK end the exporting state.
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include "Quillmark/export/sheet/export_progress_view.hpp"
+#include "Quillmark/platform/recording_workspace.hpp"
+
+using namespace quillmark;
+using core::ExportStatus;
+using exporting::ExportProgressView;
+
+class ExportProgressViewTest : public QObject {
+    Q_OBJECT
+
+    bool isExporting = true;
+    ExportStatus status;
+    platform::RecordingWorkspace workspace;
+
+    std::unique_ptr<ExportProgressView> makeSheet()
+    {
+        auto sheet = std::make_unique<ExportProgressView>(
+            ui::Binding<bool>{[this] { return isExporting; },
+                              [this](bool value) { isExporting = value; }},
+            ui::Binding<ExportStatus>{[this] { return status; },
+                                      [this](ExportStatus value) { status = value; }},
+            workspace);
+        sheet->setFontName("My Font");
+        sheet->setOutputFormat("Font");
+        sheet->refresh();
+        sheet->show();
+        return sheet;
+    }
+
+    static QStringList visibleButtons(const ExportProgressView& sheet)
+    {
+        QStringList titles;
+        for (QPushButton* button : sheet.findChildren<QPushButton*>()) {
+            if (button->isVisible()) {
+                titles << button->text();
+            }
+        }
+        return titles;
+    }
+
+    static QPushButton* button(const ExportProgressView& sheet, const QString& title)
+    {
+        for (QPushButton* candidate : sheet.findChildren<QPushButton*>()) {
+            if (candidate->text() == title) {
+                return candidate;
+            }
+        }
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        isExporting = true;
+        status = ExportStatus::preparing();
+    }
+
+    void eachStatusShowsItsTitleMessageAndButtons_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("preparing") << int(ExportStatus::Kind::preparing) << "" << "Preparing Export..."
+                                   << "Preparing font data for My Font" << QStringList{};
+        QTest::newRow("exporting") << int(ExportStatus::Kind::exporting) << "" << "Generating Font..."
+                                   << "Creating Font file..." << QStringList{};
+        QTest::newRow("success") << int(ExportStatus::Kind::success) << "/tmp/out dir/My Font.otf"
+                                 << "Export Complete!"
+                                 << "Font successfully exported to:\n/tmp/out dir/My Font.otf"
+                                 << QStringList{"Show in Finder", "Done"};
+        QTest::newRow("failed") << int(ExportStatus::Kind::failed)
+                                << "Font generation failed: bad glyph" << "Export Failed"
+                                << "Font generation failed: bad glyph" << QStringList{"OK"};
+    }
+    void eachStatusShowsItsTitleMessageAndButtons()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(QStringList, buttons);
+        status = {static_cast<ExportStatus::Kind>(kind), text.toStdString()};
+        auto sheet = makeSheet();
+        QCOMPARE(sheet->titleLabel()->text(), title);
+        QCOMPARE(sheet->messageLabel()->text(), message);
+        QCOMPARE(visibleButtons(*sheet), buttons);
+        QVERIFY(sheet->windowModality() == Qt::WindowModal);
+    }
+
+    void theSheetFollowsTheStatusWhenRefreshed()
+    {
+        auto sheet = makeSheet();
+        QCOMPARE(sheet->titleLabel()->text(), QString("Preparing Export..."));
+        status = ExportStatus::exporting();
+        sheet->refresh();
+        QCOMPARE(sheet->titleLabel()->text(), QString("Generating Font..."));
+        status = ExportStatus::failed("nope");
+        sheet->refresh();
+        QCOMPARE(visibleButtons(*sheet), QStringList{"OK"});
+    }
+
+    void returnPressesOkOnFailure()
+    {
+        status = ExportStatus::failed("Font generation failed: x");
+        auto sheet = makeSheet();
+        QTest::keyClick(sheet.get(), Qt::Key_Return);
+        QVERIFY(!isExporting);
+    }
+
+    void returnRevealsTheFileOnSuccessAndKeepsTheSheet()
+    {
+        status = ExportStatus::success("/tmp/with space/Serif.woff2");
+        auto sheet = makeSheet();
+        QTest::keyClick(sheet.get(), Qt::Key_Return);
+        QCOMPARE(workspace.revealedFiles().back(), std::string("/tmp/with space/Serif.woff2"));
+        QVERIFY(isExporting);
+        button(*sheet, "Done")->click();
+        QVERIFY(!isExporting);
+    }
+
+    void escapeAndClosingDoNotEndARunningExport()
+    {
+        status = ExportStatus::exporting();
+        auto sheet = makeSheet();
+        QTest::keyClick(sheet.get(), Qt::Key_Escape);
+        QVERIFY(sheet->isVisible());
+        QVERIFY(!sheet->close());
+        QVERIFY(sheet->isVisible());
+        QVERIFY(isExporting);
+    }
+};
+
+QTEST_MAIN(ExportProgressViewTest)
+#include "export_progress_view_test.moc"

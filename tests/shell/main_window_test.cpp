@@ -1,0 +1,314 @@
+// The window and its menus as a user meets them: disabled states, title, detail area, toolbar,
+// sidebar, warnings box and its fixes, Open Recent, help and the licence notices.
+#include <QAction>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "Quillmark/shell/empty_state_view.hpp"
+#include "Quillmark/shell/export_warnings_view.hpp"
+#include "Quillmark/shell/licenses_view.hpp"
+#include "Quillmark/shell/project_sidebar.hpp"
+#include "Quillmark/shell/resizable_split_view.hpp"
+#include "Quillmark/shell/title_view.hpp"
+#include "app_harness.hpp"
+
+using namespace quillmark;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testing::AppHarness> harness;
+
+    ui::MainWindow& window() { return harness->window(); }
+    core::ProjectManager& manager() { return harness->manager; }
+    bool enabled(const char* title) { return harness->app.command(title)->isEnabled(); }
+    void trigger(const char* title)
+    {
+        harness->app.command(title)->trigger();
+        testing::AppHarness::settle();
+    }
+    QString detailName() { return window().detailContent()->objectName(); }
+    // The tab view inside the split, or the detail content itself without the preview.
+    QString tabName()
+    {
+        if (auto* split = qobject_cast<QWidget*>(window().detailContent());
+            split && dynamic_cast<ui::ResizableSplitView*>(split)) {
+            return static_cast<ui::ResizableSplitView*>(split)
+                ->topPane()
+                ->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
+                ->objectName();
+        }
+        return detailName();
+    }
+    QStringList warningTitles()
+    {
+        QStringList titles;
+        for (QLabel* title : window().sidebar()->warningsView()->findChildren<QLabel*>(
+                 "exportWarningTitle")) {
+            if (title->isVisibleTo(window().sidebar())) {
+                titles << title->text();
+            }
+        }
+        return titles;
+    }
+    QPushButton* fixButton(const QString& text)
+    {
+        for (QPushButton* button :
+             window().sidebar()->warningsView()->findChildren<QPushButton*>("exportWarningFix")) {
+            if (button->text() == text && button->isVisibleTo(window().sidebar())) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+    QStringList recentTitles()
+    {
+        QStringList titles;
+        for (QAction* action : harness->app.openRecentMenu()->actions()) {
+            titles << (action->isSeparator() ? "-" : action->text() + (action->isEnabled() ? "" : " (dimmed)"));
+        }
+        return titles;
+    }
+
+private slots:
+    void init() { harness = std::make_unique<testing::AppHarness>(); }
+    void cleanup() { harness.reset(); }
+
+    void windowStartsWithTheEmptyStateAndItsLimits()
+    {
+        QVERIFY(window().centralWidget()->minimumSize() == QSize(900, 600));
+        QCOMPARE(window().sidebar()->width(), ui::MainWindow::sidebarWidth);
+        QCOMPARE(window().sidebar()->minimumWidth(), window().sidebar()->maximumWidth());
+        QVERIFY(window().showPreview());
+        QCOMPARE(detailName(), QString("emptyState"));
+        QCOMPARE(window().sidebar()->glyphCountLabel()->text(), QString("0 glyphs"));
+        QVERIFY(!window().sidebar()->exportButton()->isEnabled());
+        QVERIFY(!window().sidebar()->warningsContainer()->isVisibleTo(&window()));
+        QVERIFY(!window().tabPicker()->isVisibleTo(&window()));
+        QVERIFY(!window().previewToggle()->isEnabled());
+        QCOMPARE(window().previewToggle()->toolTip(), QString("Toggle font preview panel"));
+    }
+
+    void menuStatesFollowTheDocument()
+    {
+        for (const char* title : {"New Project", "Import SVG...", "Save", "Save As...",
+                                  "Open Project...", "Open Recent", "Quillmark Help",
+                                  "Third-Party Licenses..."}) {
+            QVERIFY2(enabled(title), title);
+        }
+        for (const char* title : {"Export Font...", "Select All Glyphs", "Clear Selection",
+                                  "Delete Selected", "Undo", "Redo"}) {
+            QVERIFY2(!enabled(title), title);
+        }
+
+        harness->importFixtures({"A.svg", "B.svg"});
+        QVERIFY(enabled("Export Font..."));
+        QVERIFY(enabled("Select All Glyphs"));
+        // The import selected its last glyph.
+        QVERIFY(enabled("Clear Selection"));
+        trigger("Clear Selection");
+        QVERIFY(!enabled("Clear Selection"));
+        QVERIFY(!enabled("Delete Selected"));
+        trigger("Select All Glyphs");
+        QCOMPARE(manager().selectedGlyphIds().size(), std::size_t(2));
+        QVERIFY(enabled("Delete Selected"));
+
+        trigger("Delete Selected");
+        QVERIFY(manager().currentProject().glyphs.empty());
+        QVERIFY(!enabled("Export Font..."));
+        QCOMPARE(harness->app.command("Undo")->text(), QString("Undo"));
+        QVERIFY(enabled("Undo"));
+        trigger("Undo");
+        QCOMPARE(manager().currentProject().glyphs.size(), std::size_t(2));
+        // New Project asks nothing, keeps the selection and empties the history.
+        trigger("New Project");
+        QVERIFY(manager().currentProject().glyphs.empty());
+        QVERIFY(enabled("Clear Selection"));
+        QVERIFY(!enabled("Undo"));
+    }
+
+    void standardShortcutsAreUsed()
+    {
+        QCOMPARE(harness->app.command("New Project")->shortcut(), QKeySequence(QKeySequence::New));
+        QCOMPARE(harness->app.command("Save As...")->shortcut(), QKeySequence(QKeySequence::SaveAs));
+        QCOMPARE(harness->app.command("Redo")->shortcut(), QKeySequence(QKeySequence::Redo));
+        QCOMPARE(harness->app.command("Import SVG...")->shortcut(), QKeySequence("Ctrl+I"));
+        QCOMPARE(harness->app.command("Export Font...")->shortcut(), QKeySequence("Ctrl+E"));
+        QCOMPARE(harness->app.command("Delete Selected")->shortcut(), QKeySequence("Ctrl+Backspace"));
+        QCOMPARE(harness->app.command("Clear Selection")->shortcut(), QKeySequence("Ctrl+Esc"));
+    }
+
+    void undoWithNothingToUndoAnnouncesNothing()
+    {
+        int announcements = 0;
+        manager().addObserver([&](const core::ProjectManager::Change&) { ++announcements; });
+        harness->app.performUndoOrRedo(false);
+        harness->app.performUndoOrRedo(true);
+        QCOMPARE(announcements, 0);
+    }
+
+    void titleFollowsTheFileLocation()
+    {
+        QCOMPARE(window().titleView()->titleLabel()->text(), QString("Quillmark - SVG Letter Loom"));
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("Serif.fontproj").toStdString();
+        harness->dialogs.queueSaveAnswer(platform::SavePanelResult{path, -1});
+        trigger("Save As...");
+        testing::AppHarness::settle();
+        QCOMPARE(window().titleView()->titleLabel()->text(), QString("Quillmark - Serif"));
+        QVERIFY(window().titleView()->isBadgeShown());
+        QVERIFY(window().titleView()->savedBadge()->isVisible());
+        // Editing the name does not change the title.
+        manager().editProject([](core::FontProject& p) { p.name = "Other"; });
+        testing::AppHarness::settle();
+        QCOMPARE(window().titleView()->titleLabel()->text(), QString("Quillmark - Serif"));
+        // The badge leaves about two seconds after the save.
+        QTRY_VERIFY_WITH_TIMEOUT(!window().titleView()->savedBadge()->isVisible(), 4000);
+        QVERIFY(!window().titleView()->isBadgeShown());
+
+        QCOMPARE(recentTitles(), (QStringList{"Serif", "-", "Clear Recent Projects"}));
+        if (!harness->resources.find("Sample.fontproj")) {
+            QSKIP("the sample project is not among the resources yet");
+        }
+        window().findChild<ui::EmptyStateView*>()->sampleButton()->click();
+        testing::AppHarness::settle();
+        QCOMPARE(window().titleView()->titleLabel()->text(), QString("Quillmark - SVG Letter Loom"));
+        QVERIFY(!manager().currentProject().glyphs.empty());
+    }
+
+    void detailAreaFollowsGlyphsTabAndPreview()
+    {
+        manager().setSelectedTab(1);
+        testing::AppHarness::settle();
+        QCOMPARE(detailName(), QString("emptyState"));
+
+        harness->importFixtures({"A.svg"});
+        QVERIFY(window().tabPicker()->isVisibleTo(&window()));
+        QVERIFY(window().previewToggle()->isEnabled());
+        auto* split = dynamic_cast<ui::ResizableSplitView*>(window().detailContent());
+        QVERIFY(split);
+        QCOMPARE(tabName(), QString("glyphTab"));  // the import shows the glyph tab
+        QVERIFY(split->bottomPane()->findChild<QWidget*>("previewPanel"));
+        QCOMPARE(window().tabSegments()->checkedId(), 0);
+
+        window().tabSegments()->button(1)->click();
+        testing::AppHarness::settle();
+        QCOMPARE(manager().selectedTab(), 1);
+        QCOMPARE(tabName(), QString("kerningTab"));
+        manager().setSelectedTab(7);
+        testing::AppHarness::settle();
+        QCOMPARE(tabName(), QString("kerningTab"));
+        QCOMPARE(window().tabSegments()->checkedId(), -1);
+        manager().setSelectedTab(0);
+        testing::AppHarness::settle();
+
+        window().previewToggle()->click();
+        testing::AppHarness::settle();
+        QVERIFY(!window().showPreview());
+        QCOMPARE(detailName(), QString("glyphTab"));
+        window().previewToggle()->click();
+        testing::AppHarness::settle();
+        split = dynamic_cast<ui::ResizableSplitView*>(window().detailContent());
+        QVERIFY(split);
+        QTRY_VERIFY(!split->needsInitialLayout());
+        QCOMPARE(split->dividerPosition(), int(0.65 * split->splitter()->height()));
+
+        manager().selectAllGlyphs();
+        manager().deleteSelectedGlyphs();
+        testing::AppHarness::settle();
+        QCOMPARE(detailName(), QString("emptyState"));
+        QVERIFY(!window().tabPicker()->isVisibleTo(&window()));
+    }
+
+    void sidebarCountsGlyphsAndStartsTheExport()
+    {
+        harness->importFixtures({"A.svg", "B.svg"});
+        QCOMPARE(window().sidebar()->glyphCountLabel()->text(), QString("2 glyphs"));
+        QVERIFY(window().sidebar()->exportButton()->isEnabled());
+        window().sidebar()->exportButton()->click();
+        testing::AppHarness::settle();
+        // The checks found gaps: the warnings alert comes first.
+        QVERIFY(!harness->dialogs.alertRequests().empty());
+        QVERIFY(harness->dialogs.answerAlert(1));
+        testing::AppHarness::settle();
+        QVERIFY(!manager().isExporting());
+    }
+
+    void warningsBoxListsFindingsAndItsFixesWork()
+    {
+        harness->importFixtures({"A.svg"});
+        QVERIFY(window().sidebar()->warningsView()->isVisibleTo(&window()));
+        QCOMPARE(warningTitles(), (QStringList{"Missing Space Character", "Missing .notdef Glyph"}));
+        auto* rows = window().sidebar()->warningsView();
+        QVERIFY(rows->findChild<QLabel*>("criticalIcon"));
+        QVERIFY(rows->findChild<QLabel*>("warningIcon"));
+        QVERIFY(fixButton("Add .notdef Glyph"));
+
+        fixButton("Add Space Character")->click();
+        testing::AppHarness::settle();
+        QCOMPARE(manager().currentProject().glyphs.front().unicode, std::optional<std::string>(" "));
+        QCOMPARE(warningTitles(), QStringList{"Missing .notdef Glyph"});
+
+        fixButton("Add .notdef Glyph")->click();
+        testing::AppHarness::settle();
+        // What is left is information only: no box at all.
+        QVERIFY(warningTitles().isEmpty());
+        QVERIFY(!window().sidebar()->warningsView()->isVisibleTo(&window()));
+        QCOMPARE(window().sidebar()->glyphCountLabel()->text(), QString("3 glyphs"));
+    }
+
+    void openRecentListsProjectsAndClears()
+    {
+        QCOMPARE(recentTitles(), QStringList{"No Recent Projects (dimmed)"});
+        QTemporaryDir dir;
+        for (const char* name : {"Serif.fontproj", "R&D Sans.fontproj"}) {
+            harness->dialogs.queueSaveAnswer(
+                platform::SavePanelResult{dir.filePath(name).toStdString(), -1});
+            trigger("Save As...");
+        }
+        testing::AppHarness::settle();
+        QCOMPARE(recentTitles(), (QStringList{"R&&D Sans", "Serif", "-", "Clear Recent Projects"}));
+
+        harness->app.openRecentMenu()->actions().at(1)->trigger();
+        testing::AppHarness::settle();
+        QCOMPARE(manager().projectDisplayName(), std::string("Serif"));
+
+        harness->app.openRecentMenu()->actions().last()->trigger();
+        testing::AppHarness::settle();
+        QVERIFY(harness->recent.recentProjects().empty());
+        const auto stored = harness->settings.byteArrayList(platform::recentProjectsSettingsKey);
+        QCOMPARE(int(stored.status), int(platform::ByteArrayListRead::Status::found));
+        QVERIFY(stored.values.empty());
+        QCOMPARE(recentTitles(), QStringList{"No Recent Projects (dimmed)"});
+    }
+
+    void helpOpensTheHelpPage()
+    {
+        trigger("Quillmark Help");
+        QCOMPARE(harness->workspace.openedUrls(),
+                 std::vector<std::string>{ui::LetterloomApp::helpPageAddress});
+    }
+
+    void licencesSheetShowsTheNoticesAndReturnClosesIt()
+    {
+        trigger("Third-Party Licenses...");
+        QVERIFY(harness->app.showLicenses());
+        ui::LicensesView* sheet = harness->app.licensesSheet();
+        QVERIFY(sheet && sheet->isVisible());
+        QVERIFY(sheet->windowModality() == Qt::WindowModal);
+        QVERIFY(sheet->textView()->toPlainText().contains("simdjson"));
+        QTest::keyClick(sheet, Qt::Key_Return);
+        testing::AppHarness::settle();
+        QVERIFY(!harness->app.showLicenses());
+        QVERIFY(!harness->app.licensesSheet());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,217 @@
+// The sidebar's undoable fields, typed into and left as a user does: live writes, one named undo
+// step per focus period, the texts of the number fields, and the refused font-wide values.
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "Quillmark/shell/project_sidebar.hpp"
+#include "app_harness.hpp"
+
+using namespace quillmark;
+
+class UndoableFieldsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testing::AppHarness> harness;
+
+    core::ProjectManager& manager() { return harness->manager; }
+    const core::FontProject& project() { return harness->manager.currentProject(); }
+
+    QLineEdit* field(const QString& label)
+    {
+        for (QLineEdit* edit : harness->window().sidebar()->findChildren<QLineEdit*>()) {
+            if (edit->accessibleName() == label) {
+                return edit;
+            }
+        }
+        qFatal("no field %s", qPrintable(label));
+    }
+
+    // Focus the field, replace its text by typing (or pasting it at once), and (unless told
+    // not to) leave it.
+    void type(const QString& label, const QString& text, bool leave = true, bool paste = false)
+    {
+        QLineEdit* edit = field(label);
+        edit->setFocus(Qt::MouseFocusReason);
+        QVERIFY(edit->hasFocus());
+        edit->selectAll();
+        if (paste) {
+            edit->insert(text);
+        } else if (text.isEmpty()) {
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        } else {
+            QTest::keyClicks(edit, text);
+        }
+        testing::AppHarness::settle();
+        if (leave) {
+            this->leave();
+        }
+    }
+
+    void leave()
+    {
+        harness->window().sidebar()->exportButton()->setFocus(Qt::MouseFocusReason);
+        if (QWidget* focused = QApplication::focusWidget(); focused && focused->inherits("QLineEdit")) {
+            focused->clearFocus();
+        }
+        testing::AppHarness::settle();
+    }
+
+    void menu(const char* title)
+    {
+        QAction* action = harness->app.command(title);
+        QVERIFY2(action->isEnabled(), title);
+        action->trigger();
+        testing::AppHarness::settle();
+    }
+
+private slots:
+    void init()
+    {
+        harness = std::make_unique<testing::AppHarness>();
+        harness->window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&harness->window()));
+    }
+    void cleanup() { harness.reset(); }
+
+    void unitsPerEmEditIsOneStepThatUndoAndRedoReplay()
+    {
+        type("Units Per Em", "2048", false);
+        QCOMPARE(project().unitsPerEm, 2048);  // live, before the field is left
+        QVERIFY(!manager().undoManager().canUndo());
+        leave();
+        QCOMPARE(manager().undoManager().undoActionName(), std::string("Change Units Per Em"));
+
+        menu("Undo");
+        QCOMPARE(project().unitsPerEm, 1000);
+        QCOMPARE(field("Units Per Em")->text(), QString("1000"));
+        QVERIFY(!harness->app.command("Undo")->isEnabled());
+
+        menu("Redo");
+        QCOMPARE(project().unitsPerEm, 2048);
+        QCOMPARE(field("Units Per Em")->text(), QString("2048"));
+        QCOMPARE(manager().undoManager().undoActionName(), std::string("Change Units Per Em"));
+    }
+
+    void textFieldEditIsOneNamedStep()
+    {
+        type("Font Name", "Serif");
+        QCOMPARE(project().name, std::string("Serif"));
+        QCOMPARE(manager().undoManager().undoActionName(), std::string("Change Font Name"));
+        // Typing several characters made one step, not one per key.
+        menu("Undo");
+        QCOMPARE(project().name, std::string("My Font"));
+        QCOMPARE(field("Font Name")->text(), QString("My Font"));
+        QVERIFY(!manager().undoManager().canUndo());
+    }
+
+    void focusWithoutChangeRegistersNothing()
+    {
+        for (const char* label : {"Designer", "Ascender", "Units Per Em"}) {
+            field(label)->setFocus(Qt::MouseFocusReason);
+            leave();
+        }
+        // A value that went elsewhere and came back registers nothing either.
+        type("Version", "2.0", false);
+        type("Version", "1.0");
+        QVERIFY(!manager().undoManager().canUndo());
+    }
+
+    void unreadableNumberLeavesTheModelAndTheTextReturnsOnLeaving()
+    {
+        type("Units Per Em", "12a", false);
+        QCOMPARE(project().unitsPerEm, 1000);
+        QCOMPARE(field("Units Per Em")->text(), QString("12a"));
+        leave();
+        QCOMPARE(field("Units Per Em")->text(), QString("1000"));
+        QVERIFY(!manager().undoManager().canUndo());
+    }
+
+    void fractionIsStoredThenRoundedByTheShownText()
+    {
+        type("x-Height", "12.6", false);
+        QCOMPARE(project().xHeight, 12.6);
+        leave();
+        // The step was filed for 12.6; the text "13" that follows is read like any text.
+        QCOMPARE(field("x-Height")->text(), QString("13"));
+        QCOMPARE(project().xHeight, 13.0);
+        QCOMPARE(manager().undoManager().undoActionName(), std::string("Change x-Height"));
+        menu("Undo");
+        QCOMPARE(project().xHeight, 500.0);
+        QCOMPARE(field("x-Height")->text(), QString("500"));
+    }
+
+    void exponentAndHexadecimalTextsAreRead()
+    {
+        type("Cap Height", "1e3");
+        QCOMPARE(project().capHeight, 1000.0);
+        type("Cap Height", "0x10");
+        QCOMPARE(project().capHeight, 16.0);
+        type("Cap Height", " 5");
+        QCOMPARE(project().capHeight, 16.0);
+    }
+
+    void valuesThatWouldBreakTheFontAreRefused_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("units per em 0") << "Units Per Em" << "0";
+        QTest::newRow("units per em below 16") << "Units Per Em" << "8";
+        QTest::newRow("units per em above 16384") << "Units Per Em" << "20000";
+        QTest::newRow("ascender below descender") << "Ascender" << "-300";
+        QTest::newRow("descender above ascender") << "Descender" << "800";
+        QTest::newRow("infinite cap height") << "Cap Height" << "inf";
+        QTest::newRow("not-a-number x-height") << "x-Height" << "nan";
+    }
+    void valuesThatWouldBreakTheFontAreRefused()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, text);
+        const core::FontProject before = project();
+        // Pasted at once: typed, its first characters could form an accepted value on the way.
+        type(label, text, true, true);
+        QCOMPARE(project().unitsPerEm, before.unitsPerEm);
+        QCOMPARE(project().ascender, before.ascender);
+        QCOMPARE(project().descender, before.descender);
+        QCOMPARE(project().capHeight, before.capHeight);
+        QCOMPARE(project().xHeight, before.xHeight);
+        QVERIFY(!manager().undoManager().canUndo());
+        QVERIFY(field(label)->text() != text);
+    }
+
+    void returnDoesNotEndTheEdit()
+    {
+        type("Designer", "Ada", false);
+        QTest::keyClick(field("Designer"), Qt::Key_Return);
+        testing::AppHarness::settle();
+        QVERIFY(field("Designer")->hasFocus());
+        QVERIFY(!manager().undoManager().canUndo());
+        leave();
+        QCOMPARE(manager().undoManager().undoActionName(), std::string("Change Designer"));
+    }
+
+    void undoShortcutInAFieldReachesTheDocument()
+    {
+        type("Ascender", "900");
+        QLineEdit* other = field("Designer");
+        other->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(other, Qt::Key_Z, Qt::ControlModifier);
+        testing::AppHarness::settle();
+        QCOMPARE(project().ascender, 800.0);
+        QCOMPARE(field("Ascender")->text(), QString("800"));
+    }
+
+    void anotherEditorsChangeReachesAnUnfocusedField()
+    {
+        manager().setDescender(-250);
+        testing::AppHarness::settle();
+        QCOMPARE(field("Descender")->text(), QString("-250"));
+        manager().editProject([](core::FontProject& p) { p.designer = "Grace"; });
+        testing::AppHarness::settle();
+        QCOMPARE(field("Designer")->text(), QString("Grace"));
+    }
+};
+
+QTEST_MAIN(UndoableFieldsTest)
+#include "undoable_fields_test.moc"
