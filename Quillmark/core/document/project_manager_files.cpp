@@ -59,7 +59,15 @@ std::string readWholeFile(const std::string& path) {
 // Replaces the file at path with bytes atomically: a temporary file in the same folder, written,
 // flushed to disk and renamed over the target. On failure the target is untouched.
 void replaceFileAtomically(const std::string& path, const std::string& bytes) {
-    const std::filesystem::path target(path);
+    // A symbolic link stays a link: the file it points to is the one replaced.
+    std::filesystem::path target(path);
+    std::error_code linkError;
+    if (std::filesystem::is_symlink(target, linkError)) {
+        const auto resolved = std::filesystem::weakly_canonical(target, linkError);
+        if (!linkError) {
+            target = resolved;
+        }
+    }
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
@@ -75,7 +83,7 @@ void replaceFileAtomically(const std::string& path, const std::string& bytes) {
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
     mode_t mode = 0666;
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0) {
+    if (::stat(target.c_str(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode)) {
             fail(EISDIR);
         }
@@ -107,7 +115,7 @@ void replaceFileAtomically(const std::string& path, const std::string& bytes) {
         ::unlink(temporary.c_str());
         throw fileError("Could not save", path, error);
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
         throw fileError("Could not save", path, error);

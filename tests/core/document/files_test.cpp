@@ -97,6 +97,16 @@ TEST_F(ControllerTest, SavingReplacesTheFileAndKeepsItsPermissions) {
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+    // Saved through a symbolic link, the link stays and its target gets the new contents.
+    const auto link = folder() / "link" / "Linked.fontproj";
+    std::filesystem::create_directories(link.parent_path());
+    std::filesystem::create_symlink(path, link);
+    addGlyphs({makeGlyph("B", "B")});
+    dialogs.queueSaveAnswer(platform::SavePanelResult{link.string(), -1});
+    pm.saveProjectAs();
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(decodeProject(readFile(path)).glyphs.size(), 2u);
 }
 
 TEST_F(ControllerTest, OpeningNormalisesDecomposedCharactersAndReportsIt) {
