@@ -194,6 +194,10 @@ TEST_F(GeneratorTest, ChildFailuresGiveTheirTexts) {
          "Font generation failed: Process exited with code 1"},
         {"signal 9", "echo partial >&2\nkill -9 $$", "Font generation failed: Process crashed "
                                                      "with signal 9"},
+        // Far more than a pipe holds, on both streams at once: both are drained while it runs.
+        {"much output", "head -c 300000 /dev/zero | tr '\\0' o &\n"
+                        "head -c 300000 /dev/zero | tr '\\0' e >&2\nwait\nexit 3",
+         "Font generation failed: " + std::string(300000, 'e')},
     };
     for (const auto& c : cases) {
         places.developmentExecutable = script("inkpress", c.body);
