@@ -2,6 +2,7 @@
 // and its window.
 #include <QApplication>
 #include <QIcon>
+#include <QThreadPool>
 
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/core/document/resource_locations.hpp"
@@ -55,5 +56,8 @@ int main(int argc, char* argv[])
                            .resources = resources});
     dialogs.setWindow(&app.window());
     app.window().show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Work still running on the pool refers to the services above: let it end first.
+    QThreadPool::globalInstance()->waitForDone();
+    return status;
 }

@@ -43,6 +43,7 @@ ResizableSplitView::ResizableSplitView(QWidget* topContent, QWidget* bottomConte
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter_);
     splitter_->setHandleWidth(1);
+    splitter_->setStyleSheet("QSplitter::handle { background: palette(mid); }");
     splitter_->setChildrenCollapsible(false);
     splitter_->setOpaqueResize(true);
     topPane_ = makePane(minTopHeight, splitter_);
