@@ -79,8 +79,7 @@ void throwUnlessSucceeded(const platform::ChildProcessResult& result) {
 
 }  // namespace
 
-FontGeneratorError::FontGeneratorError(Kind kind, std::string text,
-                                       const std::string& description)
+FontGeneratorError::FontGeneratorError(Kind kind, std::string text, const std::string& description)
     : std::runtime_error(description), kind_(kind), text_(std::move(text)) {}
 
 FontGeneratorError FontGeneratorError::generationFailed(std::string text) {
@@ -101,8 +100,7 @@ std::string FontGeneratorError::debugDescription() const {
 }
 
 FontGenerator::FontGenerator(platform::MainQueue& mainQueue,
-                             platform::BackgroundExecutor& background,
-                             Configuration configuration)
+                             platform::BackgroundExecutor& background, Configuration configuration)
     : mainQueue_(mainQueue), background_(background), configuration_(std::move(configuration)) {}
 
 void FontGenerator::log(const std::string& line) const {

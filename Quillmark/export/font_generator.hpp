@@ -45,7 +45,7 @@ struct GeneratorPlaces {
 
 // An error of a generation run; what() is the description the export sheet shows.
 class FontGeneratorError : public std::runtime_error {
-public:
+  public:
     enum class Kind { generationFailed, generatorNotFound };
 
     static FontGeneratorError generationFailed(std::string text);
@@ -56,7 +56,7 @@ public:
     // generationFailed("...") or generatorNotFound, for the log.
     std::string debugDescription() const;
 
-private:
+  private:
     FontGeneratorError(Kind kind, std::string text, const std::string& description);
     Kind kind_;
     std::string text_;
@@ -64,12 +64,12 @@ private:
 
 // A child that could not be started; what() is the system's description.
 class ChildStartError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class FontGenerator : public core::FontGenerationService {
-public:
+  public:
     using LogSink = std::function<void(const std::string& line)>;
 
     struct Configuration {
@@ -114,7 +114,7 @@ public:
     // The description for the user and the log of any error a run can end with.
     static core::GenerationResult failureResult(const std::exception& error);
 
-private:
+  private:
     void log(const std::string& line) const;
     // The child's output streams, when they are UTF-8 text, under "=== <source> stdout ===".
     void logStreams(const platform::ChildProcessResult& result, const std::string& source) const;

@@ -39,8 +39,8 @@ std::array<BuiltForm, 3> builtForms(const GeneratorPlaces& places) {
     return {{
         {places.bundledExecutable, "Using bundled executable: ", "Bundled inkpress found"},
         {places.installedExecutable, "Using installed executable: ", "Installed inkpress found"},
-        {places.developmentExecutable, "Using development executable: ",
-         "Development build of inkpress found"},
+        {places.developmentExecutable,
+         "Using development executable: ", "Development build of inkpress found"},
     }};
 }
 
@@ -129,7 +129,9 @@ core::GeneratorAvailability FontGenerator::checkAvailability() {
             "includes the inkpress font generator."};
 }
 
-bool FontGenerator::isInterpreterAvailable() const { return firstInterpreter().has_value(); }
+bool FontGenerator::isInterpreterAvailable() const {
+    return firstInterpreter().has_value();
+}
 
 bool FontGenerator::canImportFontLibrary() const {
     const auto interpreter = firstInterpreter();

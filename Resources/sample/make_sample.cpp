@@ -12,7 +12,7 @@
 namespace {
 
 class NoGenerator : public quillmark::core::FontGenerationService {
-public:
+  public:
     quillmark::core::GeneratorAvailability checkAvailability() override { return {false, ""}; }
     void generateFont(const quillmark::core::FontProject&, const std::string&,
                       Completion) override {}
@@ -34,12 +34,13 @@ int main(int argc, char** argv) {
     platform::MemorySettingsStore settings;
     core::RecentProjectsManager recent(settings);
     NoGenerator generator;
-    core::ProjectManager manager({.mainQueue = queue,
-                                  .dialogs = dialogs,
-                                  .recentProjects = recent,
-                                  .fontGenerator = generator,
-                                  .resources = {},
-                                  .log = [](const std::string& line) { std::cout << line << '\n'; }});
+    core::ProjectManager manager(
+        {.mainQueue = queue,
+         .dialogs = dialogs,
+         .recentProjects = recent,
+         .fontGenerator = generator,
+         .resources = {},
+         .log = [](const std::string& line) { std::cout << line << '\n'; }});
     sample::buildSample(manager, resources / "sample" / "svg");
     dialogs.queueSaveAnswer(platform::SavePanelResult{(resources / "Sample.fontproj").string()});
     manager.saveProjectAs();

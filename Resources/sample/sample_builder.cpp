@@ -45,8 +45,8 @@ const std::array<Bitmap, 26> letters{{
 
 struct Run {
     int start;
-    int end;  // one past the last cell
-    int top;  // first row
+    int end;     // one past the last cell
+    int top;     // first row
     int bottom;  // one past the last row
 };
 
@@ -69,7 +69,8 @@ std::string letterPathData(char letter) {
                 continue;
             }
             int end = column;
-            while (end < static_cast<int>(line.size()) && line[static_cast<std::size_t>(end)] == '#') {
+            while (end < static_cast<int>(line.size()) &&
+                   line[static_cast<std::size_t>(end)] == '#') {
                 ++end;
             }
             Run run{column, end, row, row + 1};
@@ -135,7 +136,8 @@ void buildSample(core::ProjectManager& manager, const std::filesystem::path& fol
         } pairs[] = {{"A", "V", -80}, {"V", "A", -80}, {"A", "T", -50}, {"T", "A", -50},
                      {"L", "T", -60}, {"A", "Y", -60}, {"Y", "A", -60}};
         for (const auto& pair : pairs) {
-            project.kerningPairs.push_back({core::Uuid::generate(), pair.left, pair.right, pair.value});
+            project.kerningPairs.push_back(
+                {core::Uuid::generate(), pair.left, pair.right, pair.value});
         }
     });
     manager.clearSelection();

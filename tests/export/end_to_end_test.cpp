@@ -20,7 +20,9 @@
 namespace quillmark::exporting {
 namespace {
 
-bool isExecutable(const std::string& path) { return ::access(path.c_str(), X_OK) == 0; }
+bool isExecutable(const std::string& path) {
+    return ::access(path.c_str(), X_OK) == 0;
+}
 
 std::string readHead(const std::string& path, std::size_t count) {
     std::ifstream in(path, std::ios::binary);
@@ -43,7 +45,7 @@ platform::ChildProcessResult run(const std::string& program,
 // The whole road from SVG files to font files: the controller imports, checks and exports
 // through the real FontGenerator, which runs the real inkpress.
 class EndToEndTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!isExecutable(QUILLMARK_DEV_INKPRESS)) {
             GTEST_SKIP() << "inkpress is not built at " << QUILLMARK_DEV_INKPRESS;
@@ -93,7 +95,8 @@ protected:
 
     static void expectSanitized(const std::string& font) {
         const auto result = run("/usr/bin/ots-sanitize", {font});
-        EXPECT_EQ(result.status, 0) << font << "\n" << result.standardOutput << result.standardError;
+        EXPECT_EQ(result.status, 0) << font << "\n"
+                                    << result.standardOutput << result.standardError;
     }
 
     // The advances HarfBuzz gives "AV", with and without the kern feature.
@@ -140,7 +143,8 @@ TEST_F(EndToEndTest, ImportedOutlinesBecomeSanitizedFontsInEveryFormat) {
         {"woff2", "wOF2"},
     };
     for (std::size_t i = 0; i < std::size(formats); ++i) {
-        const std::string path = (folder_ / ("Test Font." + std::string(formats[i].extension))).string();
+        const std::string path =
+            (folder_ / ("Test Font." + std::string(formats[i].extension))).string();
         const auto status = exportTo(path, static_cast<int>(i));
         ASSERT_EQ(status.kind, core::ExportStatus::Kind::success)
             << formats[i].extension << ": " << status.text;

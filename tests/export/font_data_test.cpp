@@ -56,7 +56,8 @@ TEST(FontData, GlyphsCarryTheirOutlineMetricsAndOptionalCharacter) {
     Glyph none;
     none.name = "none";
     project.glyphs = {a, blank, none};
-    project.kerningPairs = {{core::Uuid::generate(), "A", "V", -50}, {core::Uuid(), "V", "A", -0.5}};
+    project.kerningPairs = {{core::Uuid::generate(), "A", "V", -50},
+                            {core::Uuid(), "V", "A", -0.5}};
     std::vector<std::string> log;
     const std::string bytes =
         FontGenerator::makeFontData(project, [&](const std::string& line) { log.push_back(line); });

@@ -17,7 +17,7 @@ namespace {
 
 // A temporary folder with stand-in generators (shell scripts) and a FontGenerator over it.
 class GeneratorTest : public ::testing::Test {
-protected:
+  protected:
     GeneratorTest() {
         folder_ = std::filesystem::temp_directory_path() /
                   ("quillmark-generator-" + core::Uuid::generate().toString());
@@ -46,9 +46,9 @@ protected:
     }
 
     FontGenerator makeGenerator() {
-        return FontGenerator(queue, background,
-                             {places, folder_ / "tmp",
-                              [this](const std::string& line) { log.push_back(line); }});
+        return FontGenerator(
+            queue, background,
+            {places, folder_ / "tmp", [this](const std::string& line) { log.push_back(line); }});
     }
 
     // Runs one generation to its completion.
@@ -84,7 +84,7 @@ protected:
     GeneratorPlaces places;
     std::vector<std::string> log;
 
-private:
+  private:
     std::filesystem::path folder_;
 };
 
@@ -161,9 +161,9 @@ TEST_F(GeneratorTest, TheScriptFormNeedsTheLibraryAndAScript) {
 TEST_F(GeneratorTest, ASuccessfulRunGetsExactlyTwoArgumentsAndRemovesItsPrivateJson) {
     // The stand-in records its arguments and the JSON file's mode, then writes the output.
     places.developmentExecutable =
-        script("inkpress", "set -e\necho \"$#|$1|$2\" > " + path("args") + "\nstat -c %a \"$1\" > " +
-                               path("mode") + "\nhead -c 1 \"$1\" > " + path("first") +
-                               "\necho font > \"$2\"\necho 'notice' >&2");
+        script("inkpress", "set -e\necho \"$#|$1|$2\" > " + path("args") +
+                               "\nstat -c %a \"$1\" > " + path("mode") + "\nhead -c 1 \"$1\" > " +
+                               path("first") + "\necho font > \"$2\"\necho 'notice' >&2");
     const auto result = generate(path("with space/out.otf"));
     EXPECT_FALSE(result.succeeded) << "its folder does not exist";
     std::filesystem::create_directories(path("with space"));
@@ -192,11 +192,13 @@ TEST_F(GeneratorTest, ChildFailuresGiveTheirTexts) {
          "Font generation failed: Traceback: boom\n"},
         {"exit 1, not UTF-8", "printf '\\377\\376bad' >&2\nexit 1",
          "Font generation failed: Process exited with code 1"},
-        {"signal 9", "echo partial >&2\nkill -9 $$", "Font generation failed: Process crashed "
-                                                     "with signal 9"},
+        {"signal 9", "echo partial >&2\nkill -9 $$",
+         "Font generation failed: Process crashed "
+         "with signal 9"},
         // Far more than a pipe holds, on both streams at once: both are drained while it runs.
-        {"much output", "head -c 300000 /dev/zero | tr '\\0' o &\n"
-                        "head -c 300000 /dev/zero | tr '\\0' e >&2\nwait\nexit 3",
+        {"much output",
+         "head -c 300000 /dev/zero | tr '\\0' o &\n"
+         "head -c 300000 /dev/zero | tr '\\0' e >&2\nwait\nexit 3",
          "Font generation failed: " + std::string(300000, 'e')},
     };
     for (const auto& c : cases) {

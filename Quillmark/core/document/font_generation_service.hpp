@@ -24,7 +24,7 @@ struct GenerationResult {
 };
 
 class FontGenerationService {
-public:
+  public:
     using Completion = std::function<void(GenerationResult)>;
 
     virtual ~FontGenerationService() = default;

@@ -50,9 +50,13 @@ void ProjectManager::notify(std::map<std::size_t, Observer>& observers,
     }
 }
 
-void ProjectManager::willChange(Property property) { notify(willChangeObservers_, property); }
+void ProjectManager::willChange(Property property) {
+    notify(willChangeObservers_, property);
+}
 
-void ProjectManager::didChange(Property property) { notify(changedObservers_, property); }
+void ProjectManager::didChange(Property property) {
+    notify(changedObservers_, property);
+}
 
 void ProjectManager::announceChange() {
     notify(willChangeObservers_, std::nullopt);
@@ -117,7 +121,9 @@ void ProjectManager::setIsExporting(bool exporting) {
     write(Property::isExporting, isExporting_, exporting);
 }
 
-void ProjectManager::setSelectedTab(int tab) { write(Property::selectedTab, selectedTab_, tab); }
+void ProjectManager::setSelectedTab(int tab) {
+    write(Property::selectedTab, selectedTab_, tab);
+}
 
 void ProjectManager::setSelectedKerningPairId(std::optional<Uuid> pairId) {
     write(Property::selectedKerningPairId, selectedKerningPairId_, std::move(pairId));
@@ -297,8 +303,8 @@ void ProjectManager::registerUndoableChange(const std::string& actionName, doubl
     registerUndoable(actionName, oldValue, newValue, std::move(setter));
 }
 
-void ProjectManager::registerUndoableChange(const std::string& actionName,
-                                            std::int64_t oldValue, std::int64_t newValue,
+void ProjectManager::registerUndoableChange(const std::string& actionName, std::int64_t oldValue,
+                                            std::int64_t newValue,
                                             std::function<void(std::int64_t)> setter) {
     registerUndoable(actionName, oldValue, newValue, std::move(setter));
 }

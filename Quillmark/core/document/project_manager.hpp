@@ -34,12 +34,12 @@ class RecentProjectsManager;
 // Reading a project file failed: the file could not be read, or its contents did not decode.
 // what() is the description shown after "Could not open project: ".
 class ProjectLoadError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class ProjectManager {
-public:
+  public:
     using ExportWarning = core::ExportWarning;
     using GlyphIdSet = std::unordered_set<Uuid>;
 
@@ -257,7 +257,7 @@ public:
     std::function<void(const std::optional<std::string>&)> glyphCharacterSetter(Uuid glyphId);
     std::function<void(double)> kerningValueSetter(Uuid pairId);
 
-private:
+  private:
     void willChange(Property property);
     void didChange(Property property);
     void notify(std::map<std::size_t, Observer>& observers, std::optional<Property> property);

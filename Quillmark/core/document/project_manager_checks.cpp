@@ -89,8 +89,9 @@ std::vector<ExportWarning> ProjectManager::checkExportWarnings() const {
             ExportWarning::Severity::info, std::nullopt);
     }
     const std::array<const char*, 4> punctuation{".", ",", "!", "?"};
-    const bool hasPunctuation = std::any_of(punctuation.begin(), punctuation.end(),
-                                            [&](const char* mark) { return firsts.contains(mark); });
+    const bool hasPunctuation =
+        std::any_of(punctuation.begin(), punctuation.end(),
+                    [&](const char* mark) { return firsts.contains(mark); });
     if (!hasPunctuation && count >= 11) {
         add("No Punctuation",
             "Consider adding basic punctuation (. , ! ?) for a more complete font.",
@@ -111,10 +112,10 @@ std::string ProjectManager::exportWarningsText(const std::vector<ExportWarning>&
 
 void ProjectManager::showExportWarnings(std::vector<ExportWarning> findings,
                                         std::function<void(bool)> completion) {
-    services_.mainQueue.post(guarded([this, findings = std::move(findings),
-                                      completion = std::move(completion)] {
-        runExportWarningsAlert(findings, completion);
-    }));
+    services_.mainQueue.post(
+        guarded([this, findings = std::move(findings), completion = std::move(completion)] {
+            runExportWarningsAlert(findings, completion);
+        }));
 }
 
 void ProjectManager::runExportWarningsAlert(const std::vector<ExportWarning>& findings,
@@ -127,9 +128,8 @@ void ProjectManager::runExportWarningsAlert(const std::vector<ExportWarning>& fi
     alert.title = "Export Warnings";
     alert.message = exportWarningsText(findings);
     alert.buttons = {"Export Anyway", "Cancel"};
-    services_.dialogs.showAlert(std::move(alert), guarded([completion](int button) {
-                                    completion(button == 0);
-                                }));
+    services_.dialogs.showAlert(std::move(alert),
+                                guarded([completion](int button) { completion(button == 0); }));
 }
 
 }  // namespace quillmark::core

@@ -80,8 +80,7 @@ void ProjectManager::startGeneration(const std::string& outputPath) {
             services_.mainQueue.post(guarded([this, outputPath, result = std::move(result)] {
                 if (result.succeeded) {
                     log("Font generated successfully!");
-                    write(Property::exportStatus, exportStatus_,
-                          ExportStatus::success(outputPath));
+                    write(Property::exportStatus, exportStatus_, ExportStatus::success(outputPath));
                 } else {
                     log("Font generation failed: " + result.debugDescription);
                     write(Property::exportStatus, exportStatus_,

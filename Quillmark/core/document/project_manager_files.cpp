@@ -297,15 +297,15 @@ void ProjectManager::normaliseCharacters(FontProject& project) const {
 }
 
 void ProjectManager::showAlert(std::string title, std::string message) {
-    services_.mainQueue.post(guarded([this, title = std::move(title),
-                                      message = std::move(message)] {
-        platform::AlertRequest alert;
-        alert.style = platform::AlertStyle::informational;
-        alert.title = title;
-        alert.message = message;
-        alert.buttons = {"OK"};
-        services_.dialogs.showAlert(std::move(alert), [](int) {});
-    }));
+    services_.mainQueue.post(
+        guarded([this, title = std::move(title), message = std::move(message)] {
+            platform::AlertRequest alert;
+            alert.style = platform::AlertStyle::informational;
+            alert.title = title;
+            alert.message = message;
+            alert.buttons = {"OK"};
+            services_.dialogs.showAlert(std::move(alert), [](int) {});
+        }));
 }
 
 void ProjectManager::showSavedBadgeBriefly() {

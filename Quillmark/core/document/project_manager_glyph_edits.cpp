@@ -29,11 +29,11 @@ void ProjectManager::deleteSelectedGlyphs() {
         }
     }
     GlyphIdSet saved = selectedGlyphIds_;
-    undoManager_.registerUndo(this, [this, deleted, saved] { restoreDeletedGlyphs(deleted, saved); });
+    undoManager_.registerUndo(this,
+                              [this, deleted, saved] { restoreDeletedGlyphs(deleted, saved); });
     undoManager_.setActionName("Delete " + std::to_string(selectedGlyphIds_.size()) + " Glyphs");
     editProject([&](FontProject& project) {
-        std::erase_if(project.glyphs,
-                      [&](const Glyph& glyph) { return saved.contains(glyph.id); });
+        std::erase_if(project.glyphs, [&](const Glyph& glyph) { return saved.contains(glyph.id); });
     });
     setSelectedGlyphIds({});
     undoManager_.endUndoGrouping();
@@ -117,9 +117,10 @@ void ProjectManager::addNotdefGlyph() {
     const std::string left = shortestDecimalText(50);
     Glyph glyph;
     glyph.name = ".notdef";
-    glyph.svgPath = "M " + left + " " + shortestDecimalText(bottom) + " L " + shortestDecimalText(right) +
-                    " " + shortestDecimalText(bottom) + " L " + shortestDecimalText(right) + " " +
-                    shortestDecimalText(top) + " L " + left + " " + shortestDecimalText(top) + " Z";
+    glyph.svgPath = "M " + left + " " + shortestDecimalText(bottom) + " L " +
+                    shortestDecimalText(right) + " " + shortestDecimalText(bottom) + " L " +
+                    shortestDecimalText(right) + " " + shortestDecimalText(top) + " L " + left +
+                    " " + shortestDecimalText(top) + " Z";
     glyph.viewBox = {0, descender, width, ascender - descender};
     glyph.storeMetrics({width, 0, 0, 0, 1});
     glyph.boundingBox = {50, bottom, width - 100, ascender - descender - 100};

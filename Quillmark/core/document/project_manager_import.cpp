@@ -49,12 +49,12 @@ void ProjectManager::importSVGs() {
     request.message = "Select SVG files to import as glyphs";
     request.allowedExtensions = {"svg"};
     request.allowsMultipleSelection = true;
-    services_.dialogs.showOpenPanel(
-        std::move(request), guarded([this](std::optional<std::vector<std::string>> paths) {
-            if (paths) {
-                importSVGFiles(*paths);
-            }
-        }));
+    services_.dialogs.showOpenPanel(std::move(request),
+                                    guarded([this](std::optional<std::vector<std::string>> paths) {
+                                        if (paths) {
+                                            importSVGFiles(*paths);
+                                        }
+                                    }));
 }
 
 void ProjectManager::importSVGFiles(const std::vector<std::string>& paths) {

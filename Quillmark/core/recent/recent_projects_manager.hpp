@@ -13,7 +13,7 @@
 namespace quillmark::core {
 
 class RecentProjectsManager {
-public:
+  public:
     static constexpr std::size_t maxRecentProjects = 10;
     static constexpr const char* userDefaultsKey = "com.quillmark.recentProjects";
 
@@ -42,7 +42,7 @@ public:
     std::size_t addChangedObserver(Observer observer);
     void removeObserver(std::size_t id);
 
-private:
+  private:
     platform::SettingsStore& settings_;
     std::vector<std::string> recentProjects_;
     std::map<std::size_t, Observer> willChangeObservers_;

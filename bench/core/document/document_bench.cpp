@@ -19,7 +19,7 @@ namespace {
 using namespace quillmark;
 
 class NoGenerator : public core::FontGenerationService {
-public:
+  public:
     core::GeneratorAvailability checkAvailability() override { return {false, ""}; }
     void generateFont(const core::FontProject&, const std::string&, Completion) override {}
 };
@@ -129,9 +129,8 @@ const std::string& largeProjectFile() {
                 }
             }
             for (int i = 0; i < 500; ++i) {
-                project.kerningPairs.push_back(
-                    {core::Uuid::generate(), "glyph" + std::to_string(i),
-                     "glyph" + std::to_string(i + 1), -10.0 - i % 40});
+                project.kerningPairs.push_back({core::Uuid::generate(), "glyph" + std::to_string(i),
+                                                "glyph" + std::to_string(i + 1), -10.0 - i % 40});
             }
         });
         const std::string file = (benchFolder() / "Large.fontproj").string();

@@ -23,9 +23,9 @@ std::vector<Glyph> lettersFrom(char first, char last) {
 
 TEST_F(ControllerTest, AnEmptyProjectLacksSpaceNotdefAndGlyphs) {
     const auto findings = manager().checkExportWarnings();
-    ASSERT_EQ(titles(findings), (std::vector<std::string>{"Missing Space Character",
-                                                          "Missing .notdef Glyph",
-                                                          "Incomplete Character Set"}));
+    ASSERT_EQ(titles(findings),
+              (std::vector<std::string>{"Missing Space Character", "Missing .notdef Glyph",
+                                        "Incomplete Character Set"}));
     EXPECT_EQ(findings[0].message,
               "Your font doesn't have a space character. Text will not display correctly without "
               "it.");

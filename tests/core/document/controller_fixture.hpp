@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <limits>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +24,7 @@ namespace quillmark::core::testing {
 
 // Records generation requests; the test answers them.
 class StandInGenerator : public FontGenerationService {
-public:
+  public:
     struct Request {
         FontProject project;
         std::string outputPath;
@@ -60,7 +60,7 @@ inline Glyph makeGlyph(const std::string& name, std::optional<std::string> chara
 }
 
 class ControllerTest : public ::testing::Test {
-protected:
+  protected:
     ControllerTest() {
         folder_ = std::filesystem::temp_directory_path() /
                   ("quillmark-controller-" + Uuid::generate().toString());
@@ -99,9 +99,8 @@ protected:
 
     // An SVG file holding one path.
     std::string writeSvg(const std::string& baseName, const std::string& pathData) {
-        return writeFile(baseName + ".svg",
-                         "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"" + pathData +
-                             "\"/></svg>");
+        return writeFile(baseName + ".svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"" +
+                                                pathData + "\"/></svg>");
     }
 
     static std::string readFile(const std::string& path) {
@@ -143,7 +142,7 @@ protected:
     ResourceLocations resources;  // none unless a test sets them
     std::vector<std::string> logLines;
 
-private:
+  private:
     std::filesystem::path folder_;
     std::unique_ptr<ProjectManager> manager_;
 };

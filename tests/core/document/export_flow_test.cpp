@@ -6,7 +6,7 @@ namespace quillmark::core::testing {
 namespace {
 
 class ExportFlowTest : public ControllerTest {
-protected:
+  protected:
     // A document without findings: space, .notdef, A-Z and a full stop.
     void fillCompleteFont() {
         std::vector<Glyph> glyphs{makeGlyph("space", " "), makeGlyph(".notdef"),

@@ -113,9 +113,9 @@ TEST_F(ControllerTest, OpeningNormalisesDecomposedCharactersAndReportsIt) {
     auto& pm = manager();
     pm.registerUndoableChange("Change Font Name", std::string("a"), std::string("b"),
                               [](const std::string&) {});
-    const std::string path = writeFile(
-        "Accents.fontproj",
-        projectWithCharacters({{"eacute", "e\xCC\x81"}, {"A", "A"}, {"AB", "AB"}}));
+    const std::string path =
+        writeFile("Accents.fontproj",
+                  projectWithCharacters({{"eacute", "e\xCC\x81"}, {"A", "A"}, {"AB", "AB"}}));
     dialogs.queueOpenAnswer(std::vector<std::string>{path});
     pm.openProject();
 
@@ -142,8 +142,7 @@ TEST_F(ControllerTest, OpeningNormalisesDecomposedCharactersAndReportsIt) {
 }
 
 TEST_F(ControllerTest, TruncationAloneNeedsNoNormalisation) {
-    const std::string path =
-        writeFile("AB.fontproj", projectWithCharacters({{"AB", "AB"}}));
+    const std::string path = writeFile("AB.fontproj", projectWithCharacters({{"AB", "AB"}}));
     manager().loadProject(path);
     EXPECT_EQ(logLines.back(), "✅ No unicode normalization needed");
 }
@@ -169,7 +168,7 @@ TEST_F(ControllerTest, BadProjectFilesFailToOpenAndLeaveTheDocumentAlone) {
     for (const auto& [name, contents] : files) {
         paths.push_back(writeFile(name + ".fontproj", contents));
     }
-    paths.push_back(folder().string());                        // a folder
+    paths.push_back(folder().string());                         // a folder
     paths.push_back((folder() / "missing.fontproj").string());  // no file
     for (const auto& path : paths) {
         dialogs.queueOpenAnswer(std::vector<std::string>{path});

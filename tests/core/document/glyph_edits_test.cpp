@@ -14,16 +14,15 @@ void expectSameGlyph(const Glyph& a, const Glyph& b) {
 }
 
 TEST_F(ControllerTest, DeletingTheSelectionIsOneUndoGroupThatCannotBeRedone) {
-    const auto ids = addGlyphs(
-        {makeGlyph("D"), makeGlyph("A"), makeGlyph("C"), makeGlyph("E"), makeGlyph("B")});
+    const auto ids =
+        addGlyphs({makeGlyph("D"), makeGlyph("A"), makeGlyph("C"), makeGlyph("E"), makeGlyph("B")});
     auto& pm = manager();
     pm.selectGlyph(ids[1]);
     pm.toggleGlyphSelection(ids[2]);
     pm.toggleGlyphSelection(ids[4]);
     int explicitAnnouncements = 0;
-    pm.addObserver([&](const ProjectManager::Change& change) {
-        explicitAnnouncements += !change.property;
-    });
+    pm.addObserver(
+        [&](const ProjectManager::Change& change) { explicitAnnouncements += !change.property; });
 
     pm.deleteSelectedGlyphs();
     EXPECT_EQ(glyphNames(), (std::vector<std::string>{"D", "E"}));
@@ -126,8 +125,7 @@ TEST_F(ControllerTest, NotdefGlyphIsARectangleInsideTheEm) {
     EXPECT_EQ(notdef.viewBox, (Rect{0, -200, 500, 1000}));
     const std::vector<PathCommand> rectangle{
         PathCommand::moveTo({50, -150}), PathCommand::lineTo({450, -150}),
-        PathCommand::lineTo({450, 750}), PathCommand::lineTo({50, 750}),
-        PathCommand::closePath()};
+        PathCommand::lineTo({450, 750}), PathCommand::lineTo({50, 750}), PathCommand::closePath()};
     EXPECT_EQ(notdef.fontPath, rectangle);
     EXPECT_EQ(pm.currentProject().glyphs[1].name, ".notdef");
     EXPECT_NE(pm.currentProject().glyphs[1].id, notdef.id);

@@ -79,8 +79,8 @@ TEST_F(ControllerTest, ReimportAppliesTheKeptScaleOnlyBeyondTheTolerance) {
 TEST_F(ControllerTest, TheSecondFileOfANameReplacesTheFirstInOneImport) {
     auto& pm = manager();
     const std::string first = writeSvg("A", tallBox);
-    const std::string second = writeFile("other/A.svg",
-                                         "<svg><path d=\"M0 0 L30 0 L30 200 Z\"/></svg>");
+    const std::string second =
+        writeFile("other/A.svg", "<svg><path d=\"M0 0 L30 0 L30 200 Z\"/></svg>");
     pm.importSVGFiles({first, second});
     ASSERT_EQ(pm.currentProject().glyphs.size(), 1u);
     EXPECT_DOUBLE_EQ(pm.currentProject().glyphs[0].boundingBox.absWidth(), 300);
@@ -101,10 +101,9 @@ TEST_F(ControllerTest, AnImportOfOnlyBadFilesSortsButKeepsSelectionAndTab) {
 
 TEST_F(ControllerTest, UndoAfterAnImportUndoesWhatCameBefore) {
     auto& pm = manager();
-    pm.registerUndoableChange("Change Font Name", std::string("My Font"), std::string("Serif"),
-                              [&](const std::string& name) {
-                                  pm.editProject([&](FontProject& p) { p.name = name; });
-                              });
+    pm.registerUndoableChange(
+        "Change Font Name", std::string("My Font"), std::string("Serif"),
+        [&](const std::string& name) { pm.editProject([&](FontProject& p) { p.name = name; }); });
     pm.editProject([](FontProject& p) { p.name = "Serif"; });
     pm.importSVGFiles({writeSvg("A", tallBox)});
     EXPECT_EQ(pm.undoManager().undoActionName(), "Change Font Name");

@@ -6,7 +6,7 @@ namespace quillmark::core::testing {
 namespace {
 
 class RecentProjectsTest : public ControllerTest {
-protected:
+  protected:
     std::vector<std::string> makeFiles(int count) {
         std::vector<std::string> paths;
         for (int i = 0; i < count; ++i) {

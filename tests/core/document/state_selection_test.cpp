@@ -61,8 +61,8 @@ TEST_F(ControllerTest, ToggleTwiceRestoresTheSelectionAndMovesTheAnchor) {
 }
 
 TEST_F(ControllerTest, RangeSelectionIsSymmetricAndKeepsEarlierSelection) {
-    const auto ids = addGlyphs(
-        {makeGlyph("A"), makeGlyph("B"), makeGlyph("C"), makeGlyph("D"), makeGlyph("E")});
+    const auto ids =
+        addGlyphs({makeGlyph("A"), makeGlyph("B"), makeGlyph("C"), makeGlyph("D"), makeGlyph("E")});
     auto& pm = manager();
     // Display order differs from document order: E D C B A.
     const std::vector<Uuid> display{ids[4], ids[3], ids[2], ids[1], ids[0]};
