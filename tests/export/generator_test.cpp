@@ -11,6 +11,7 @@
 #include "Quillmark/export/font_generator.hpp"
 #include "Quillmark/platform/manual_background_executor.hpp"
 #include "Quillmark/platform/manual_main_queue.hpp"
+#include "Quillmark/platform/thread_background_executor.hpp"
 
 namespace quillmark::exporting {
 namespace {
@@ -243,6 +244,32 @@ TEST_F(GeneratorTest, AProjectJsonCannotHoldFailsBeforeAnyFileIsWritten) {
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->succeeded);
     EXPECT_NE(result->description.find("ascender"), std::string::npos) << result->description;
+    EXPECT_TRUE(jsonFilesLeft().empty());
+}
+
+TEST_F(GeneratorTest, OverlappingRunsOnWorkerThreadsKeepTheirOwnFiles) {
+    // Each stand-in waits until both have started, then copies its JSON to its output.
+    places.developmentExecutable =
+        script("inkpress", "touch \"$2.started\"\ni=0\nwhile [ $(ls " + path("") +
+                               "*.started | wc -l) -lt 2 ]; do\n"
+                               "  i=$((i+1)); [ $i -gt 500 ] && exit 1; sleep 0.01\ndone\n"
+                               "cp \"$1\" \"$2\"");
+    platform::ThreadBackgroundExecutor workers(2);
+    FontGenerator generator(queue, workers, {places, path("tmp"), {}});
+    std::vector<core::GenerationResult> results;
+    for (const char* name : {"One", "Two"}) {
+        core::FontProject project;
+        project.name = name;
+        generator.generateFont(project, path(std::string(name) + ".otf"),
+                               [&](core::GenerationResult r) { results.push_back(r); });
+    }
+    workers.waitUntilIdle();
+    EXPECT_TRUE(results.empty()) << "completions wait for the main queue";
+    queue.runPending();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_TRUE(results[0].succeeded && results[1].succeeded);
+    EXPECT_NE(read(path("One.otf")).find("\"One\""), std::string::npos);
+    EXPECT_NE(read(path("Two.otf")).find("\"Two\""), std::string::npos);
     EXPECT_TRUE(jsonFilesLeft().empty());
 }
 
