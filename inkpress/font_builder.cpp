@@ -1,6 +1,7 @@
 #include "inkpress/font_builder.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -57,9 +58,12 @@ std::optional<char32_t> readCharacter(JsonObject glyph, const std::string& final
     } else if (isNumber(*e)) {
         const double v = e->get_double().value();
         if (v == 0) return std::nullopt;
-        if (v != std::trunc(v) || v < 0 || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF))
-            throw Failure("GlyphDataError", "\"unicode\" " + std::to_string(v) +
-                                                " is not a valid Unicode code point");
+        if (v != std::trunc(v) || v < 0 || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.17g", v);
+            throw Failure("GlyphDataError",
+                          std::string("\"unicode\" ") + text + " is not a valid Unicode code point");
+        }
         appendUtf8(text, static_cast<char32_t>(v));
     } else {
         throw Failure("TypeError", "\"unicode\" must be a string or an integer code point");
@@ -105,6 +109,68 @@ NameRecords nameRecords(const std::string& name, const std::string& postScriptNa
     return records;
 }
 
+// The font-wide values and name strings; partPostScriptName receives the name without spaces.
+FontValues readFontValues(JsonObject document, std::string& partPostScriptName) {
+    FontValues font;
+    const std::string name = readText(document, "name", "MyFont");
+    const double unitsPerEm = readNumber(document, "unitsPerEm", 1000);
+    if (unitsPerEm != std::trunc(unitsPerEm))
+        throw Failure("RangeError", "\"unitsPerEm\" must be a whole number");
+    font.unitsPerEm = truncatedIn(unitsPerEm, 16, 16384, "\"unitsPerEm\"");
+    font.ascender = truncatedIn(readNumber(document, "ascender", 800), 0, 32767, "\"ascender\"");
+    font.descender =
+        truncatedIn(readNumber(document, "descender", -200), -32768, 32767, "\"descender\"");
+    font.capHeight =
+        truncatedIn(readNumber(document, "capHeight", 700), -32768, 32767, "\"capHeight\"");
+    font.xHeight = truncatedIn(readNumber(document, "xHeight", 500), -32768, 32767, "\"xHeight\"");
+    const std::string version = readText(document, "version", "1.0");
+    font.fontRevision = fontRevisionFromVersion(version);
+    partPostScriptName.clear();
+    for (char c : name)
+        if (c != ' ') partPostScriptName.push_back(c);
+    font.postScriptName = mendPostScriptName(partPostScriptName);
+    font.names = nameRecords(name, font.postScriptName, version, readText(document, "designer", ""),
+                             readText(document, "copyright", ""));
+    return font;
+}
+
+// The glyphs in glyph order with their written names and final metrics: TrueType takes the
+// left side bearing from the outline whenever it has a minimum x.
+BuiltGlyphs collectGlyphs(bool trueType, const std::vector<std::string>& glyphOrder,
+                          const std::unordered_map<std::string, BuiltGlyph>& built,
+                          std::vector<MendedName>& mended) {
+    BuiltGlyphs glyphs;
+    glyphs.trueType = trueType;
+    glyphs.names = writtenGlyphNames(glyphOrder, mended);
+    for (const std::string& name : glyphOrder) {
+        const BuiltGlyph& g = built.at(name);
+        GlyphMetrics m{g.advanceWidth, g.leftSideBearing, false, {}};
+        if (trueType) {
+            if (auto minX = g.trueType.minX()) m.leftSideBearing = *minX;
+            m.hasInk = !g.trueType.empty();
+            m.box = {g.trueType.xMin, g.trueType.yMin, g.trueType.xMax, g.trueType.yMax};
+            glyphs.trueTypeGlyphs.push_back(g.trueType);
+        } else {
+            m.hasInk = g.cff.hasInk;
+            m.box = g.cff.box;
+            glyphs.charstrings.push_back(g.cff.bytes);
+        }
+        glyphs.metrics.push_back(m);
+    }
+    return glyphs;
+}
+
+// Code points to glyph indices; a name stands for its first place in the glyph order.
+CharacterMap characterMap(const std::vector<std::string>& glyphOrder,
+                          const std::map<char32_t, std::string>& characterNames) {
+    std::unordered_map<std::string, std::uint16_t> firstIndex;
+    for (std::size_t i = 0; i < glyphOrder.size(); ++i)
+        firstIndex.emplace(glyphOrder[i], static_cast<std::uint16_t>(i));
+    CharacterMap characters;
+    for (const auto& [cp, name] : characterNames) characters[cp] = firstIndex.at(name);
+    return characters;
+}
+
 void printMended(std::ostream& err, const MendedName& m) {
     err << "  Mended " << m.what << " for the font file: " << quotedLiteral(m.before) << " -> "
         << quotedLiteral(m.after) << "\n";
@@ -118,31 +184,9 @@ void createFont(JsonObject document, const std::string& outputPath, const std::s
     out << "Format: " << format << " (TrueType outlines: " << (trueType ? "True" : "False")
         << ")\n";
 
-    FontValues font;
-    std::string name;
-    within("reading the font's values", [&] {
-        name = readText(document, "name", "MyFont");
-        const double unitsPerEm = readNumber(document, "unitsPerEm", 1000);
-        if (unitsPerEm != std::trunc(unitsPerEm))
-            throw Failure("RangeError", "\"unitsPerEm\" must be a whole number");
-        font.unitsPerEm = truncatedIn(unitsPerEm, 16, 16384, "\"unitsPerEm\"");
-        font.ascender = truncatedIn(readNumber(document, "ascender", 800), 0, 32767, "\"ascender\"");
-        font.descender =
-            truncatedIn(readNumber(document, "descender", -200), -32768, 32767, "\"descender\"");
-        font.capHeight =
-            truncatedIn(readNumber(document, "capHeight", 700), -32768, 32767, "\"capHeight\"");
-        font.xHeight =
-            truncatedIn(readNumber(document, "xHeight", 500), -32768, 32767, "\"xHeight\"");
-        const std::string version = readText(document, "version", "1.0");
-        font.fontRevision = fontRevisionFromVersion(version);
-        std::string postScriptName;
-        for (char c : name)
-            if (c != ' ') postScriptName.push_back(c);
-        font.postScriptName = mendPostScriptName(postScriptName);
-        font.names = nameRecords(name, font.postScriptName, version,
-                                 readText(document, "designer", ""),
-                                 readText(document, "copyright", ""));
-    });
+    std::string partPostScriptName;  // the name without spaces, before any mending
+    const FontValues font = within("reading the font's values",
+                                   [&] { return readFontValues(document, partPostScriptName); });
 
     const std::optional<JsonArray> glyphArray =
         within("reading \"glyphs\"", [&] { return readArray(document, "glyphs"); });
@@ -228,34 +272,10 @@ void createFont(JsonObject document, const std::string& outputPath, const std::s
             << "': a CFF font needs at least two glyphs\n";
     }
     TableMap tables = within("building the font tables", [&] {
-        BuiltGlyphs glyphs;
-        glyphs.trueType = trueType;
-        glyphs.names = writtenGlyphNames(glyphOrder, mended);
-        std::unordered_map<std::string, std::uint16_t> firstIndex;
-        for (std::size_t i = 0; i < glyphOrder.size(); ++i) {
-            firstIndex.emplace(glyphOrder[i], static_cast<std::uint16_t>(i));
-            const BuiltGlyph& g = built.at(glyphOrder[i]);
-            GlyphMetrics m{g.advanceWidth, g.leftSideBearing, false, {}};
-            if (trueType) {
-                if (auto minX = g.trueType.minX()) m.leftSideBearing = *minX;
-                m.hasInk = !g.trueType.empty();
-                m.box = {g.trueType.xMin, g.trueType.yMin, g.trueType.xMax, g.trueType.yMax};
-                glyphs.trueTypeGlyphs.push_back(g.trueType);
-            } else {
-                m.hasInk = g.cff.hasInk;
-                m.box = g.cff.box;
-                glyphs.charstrings.push_back(g.cff.bytes);
-            }
-            glyphs.metrics.push_back(m);
-        }
-        CharacterMap characters;
-        for (const auto& [cp, glyphName] : characterNames) characters[cp] = firstIndex.at(glyphName);
-        return buildFontTables(font, glyphs, characters, gpos);
+        const BuiltGlyphs glyphs = collectGlyphs(trueType, glyphOrder, built, mended);
+        return buildFontTables(font, glyphs, characterMap(glyphOrder, characterNames), gpos);
     });
 
-    std::string partPostScriptName;
-    for (char c : name)
-        if (c != ' ') partPostScriptName.push_back(c);
     if (partPostScriptName != font.postScriptName)
         mended.insert(mended.begin(), {"PostScript name", partPostScriptName, font.postScriptName});
     for (const auto& [id, text] : font.names)

@@ -150,7 +150,7 @@ TEST_P(FlavourTest, NamesAreMendedWhereFontStacksWouldRejectThem) {
     // .notdef from the document moves to the front; the later duplicate and the name with a
     // control character are written under mended names, the space is kept.
     EXPECT_EQ(report.json("glyphOrder"),
-              R"([".notdef","x","digit12","a b","dup","dup.1","tab_name","Stragermandblse","uni03A9","uni1F600"])");
+              R"([".notdef","x","digit12","a b","dup","dup.1","tab_name","Stragermandblse","uni03A9","uni1F600","again"])");
     // Both glyphs named dup hold the later one's outline and metrics; the character goes to
     // the name's first place in the glyph order.
     EXPECT_EQ(report.json("cmap"), R"({"65":"dup","120":"x"})");
@@ -158,6 +158,20 @@ TEST_P(FlavourTest, NamesAreMendedWhereFontStacksWouldRejectThem) {
     EXPECT_NE(hmtx.find(R"("dup":[700,)"), std::string::npos) << hmtx;
     EXPECT_NE(hmtx.find(R"("dup.1":[700,)"), std::string::npos) << hmtx;
     EXPECT_NE(hmtx.find(R"(".notdef":[600,0])"), std::string::npos) << hmtx;
+    // An empty outline keeps the document's left side bearing in every flavour.
+    EXPECT_NE(hmtx.find(R"("digit12":[500,50])"), std::string::npos) << hmtx;
+
+    // A contour that only moved is dropped; drawing after closePath without moveTo starts a
+    // contour at the closed one's start; an unknown command type is ignored.
+    const auto loaded = loadWithFreeType(font);
+    EXPECT_EQ(loaded.at("dup").contours.size(), 1u);
+    EXPECT_EQ(loaded.at("x").contours.size(), 1u);
+    const FreeTypeGlyph& again = loaded.at("again");
+    ASSERT_EQ(again.contours.size(), 2u);
+    EXPECT_EQ(again.contours[1].front().x, 0);
+    EXPECT_EQ(again.contours[1].front().y, 0);
+    EXPECT_LE(outlineDistance({again.contours[1]}, {{{0, 0}, {0, 100}, {-50, 50}}}),
+              trueType() ? 2.0 : 0.0);
     // PostScript name: printable ASCII without spaces or brackets, at most 63 characters; the
     // Mac Roman family name keeps its Latin letters and transliterates the rest.
     std::string names = report.json("names");
