@@ -40,12 +40,15 @@ private:
 }  // namespace
 
 Bytes writeWoff2(const Bytes& sfnt) {
+    // Brotli quality 10 instead of the encoder's 11: files about 1% larger, written 2-3 times faster.
+    woff2::WOFF2Params params;
+    params.brotli_quality = 10;
     Bytes out(woff2::MaxWOFF2CompressedSize(sfnt.data(), sfnt.size()));
     std::size_t length = out.size();
     bool ok;
     {
         SilencedStderr quiet;
-        ok = woff2::ConvertTTFToWOFF2(sfnt.data(), sfnt.size(), out.data(), &length);
+        ok = woff2::ConvertTTFToWOFF2(sfnt.data(), sfnt.size(), out.data(), &length, params);
     }
     if (!ok) throw Failure("SaveError", "the WOFF2 encoder could not compress the font");
     out.resize(length);

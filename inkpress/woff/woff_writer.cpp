@@ -36,7 +36,7 @@ Bytes writeWoff(const Bytes& sfnt) {
         if (e.tag == 0x68656164 && e.length >= 8) fontRevision = readU32(sfnt, e.offset + 4);
         uLongf size = compressBound(e.length);
         Bytes packed(size);
-        if (compress2(packed.data(), &size, data, e.length, Z_BEST_COMPRESSION) != Z_OK)
+        if (compress2(packed.data(), &size, data, e.length, Z_DEFAULT_COMPRESSION) != Z_OK)
             throw Failure("SaveError", "zlib could not compress a table for WOFF");
         if (size < e.length) {
             packed.resize(size);
