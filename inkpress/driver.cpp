@@ -1,14 +1,9 @@
 #include "inkpress/driver.hpp"
 
-#include <simdjson.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <cstdio>
+#include <memory>
 
-#include "inkpress/document/json_values.hpp"
+#include "inkpress/document/font_document.hpp"
 #include "inkpress/failure.hpp"
 #include "inkpress/font_builder.hpp"
 
@@ -23,35 +18,9 @@ std::string upper(std::string s) {
     return s;
 }
 
-simdjson::padded_string readInput(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) throw Failure("InputError", "cannot open " + path + ": " + std::strerror(errno));
-    struct stat info {};
-    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) {
-        // A regular file is read straight into the parser's padded buffer.
-        simdjson::padded_string text(static_cast<std::size_t>(info.st_size));
-        const std::size_t got = std::fread(text.data(), 1, text.size(), file);
-        const bool failed = got != text.size() && std::ferror(file);
-        const int error = errno;
-        std::fclose(file);
-        if (failed) throw Failure("InputError", "cannot read " + path + ": " + std::strerror(error));
-        if (got == text.size()) return text;
-        return simdjson::padded_string(text.data(), got);
-    }
-    std::string bytes;
-    char chunk[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, n);
-    const bool failed = std::ferror(file);
-    const int error = errno;
-    std::fclose(file);
-    if (failed) throw Failure("InputError", "cannot read " + path + ": " + std::strerror(error));
-    return simdjson::padded_string(bytes);
-}
-
-std::size_t arrayLength(JsonObject document, std::string_view key) {
-    auto array = readArray(document, key);
-    return array ? array->size() : 0;
+std::size_t elementCount(const FontDocument& document, std::string_view key) {
+    const auto* elements = document.elements(key);
+    return elements ? elements->size() : 0;
 }
 
 void printTrace(std::ostream& err, const std::string& kind, const std::string& message,
@@ -94,30 +63,19 @@ int runDriver(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
     std::string step = "reading " + inputPath;
     try {
-        const simdjson::padded_string text = readInput(inputPath);
-        step = "parsing " + inputPath;
-        simdjson::dom::parser parser;
-        simdjson::dom::element root;
-        if (auto error = parser.parse(text).get(root)) {
-            if (error == simdjson::UTF8_ERROR)
-                throw Failure("EncodingError", "the input file is not valid UTF-8 text");
-            throw Failure("JSONError",
-                          std::string("the input file is not valid JSON: ") +
-                              simdjson::error_message(error));
-        }
+        const std::unique_ptr<FontDocument> document = FontDocument::load(inputPath);
 
         step = "reading the document";
         out << "\nReceived data:\n";
-        JsonObject document;
-        if (root.get_object().get(document) != simdjson::SUCCESS)
+        if (!document->rootIsObject())
             throw Failure("DocumentError", "the document's root must be a JSON object");
-        out << "  Font name: " << readText(document, "name", "MyFont") << "\n";
-        out << "  Glyphs: " << arrayLength(document, "glyphs") << "\n";
-        out << "  Kerning pairs: " << arrayLength(document, "kerningPairs") << "\n";
+        out << "  Font name: " << readText(document->top(), "name", "MyFont") << "\n";
+        out << "  Glyphs: " << elementCount(*document, "glyphs") << "\n";
+        out << "  Kerning pairs: " << elementCount(*document, "kerningPairs") << "\n";
         out.flush();
 
         step = "create_font";
-        createFont(document, outputPath, format, out, err);
+        createFont(*document, outputPath, format, out, err);
     } catch (const Failure& failure) {
         out.flush();
         printTrace(err, failure.kind(), failure.what(),

@@ -81,10 +81,12 @@ std::optional<char32_t> readCharacter(JsonObject glyph, const std::string& final
     return codePoints[0];
 }
 
-std::vector<kerning::KerningPairInput> readKerningPairs(JsonArray pairs) {
+std::vector<kerning::KerningPairInput> readKerningPairs(FontDocument& document,
+                                                        const std::vector<std::string_view>& texts) {
     std::vector<kerning::KerningPairInput> result;
+    result.reserve(texts.size());
     std::size_t index = 0;
-    for (JsonElement element : pairs) {
+    for (JsonElement element : document.parseElements(texts)) {
         within("kerning pair " + std::to_string(index++), [&] {
             JsonObject pair = asObject(element, "a kerning pair");
             result.push_back({readOptionalText(pair, "leftGlyph"),
@@ -178,7 +180,7 @@ void printMended(std::ostream& err, const MendedName& m) {
 
 }  // namespace
 
-void createFont(JsonObject document, const std::string& outputPath, const std::string& format,
+void createFont(FontDocument& document, const std::string& outputPath, const std::string& format,
                 std::ostream& out, std::ostream& err) {
     const bool trueType = format == "ttf" || format == "woff" || format == "woff2";
     out << "Format: " << format << " (TrueType outlines: " << (trueType ? "True" : "False")
@@ -186,26 +188,19 @@ void createFont(JsonObject document, const std::string& outputPath, const std::s
 
     std::string partPostScriptName;  // the name without spaces, before any mending
     const FontValues font = within("reading the font's values",
-                                   [&] { return readFontValues(document, partPostScriptName); });
+                                   [&] { return readFontValues(document.top(), partPostScriptName); });
 
-    const std::optional<JsonArray> glyphArray =
-        within("reading \"glyphs\"", [&] { return readArray(document, "glyphs"); });
-    std::vector<JsonObject> glyphObjects;
-    bool documentHasNotdef = false;
-    within("reading \"glyphs\"", [&] {
-        if (!glyphArray) return;
-        for (JsonElement element : *glyphArray) {
-            JsonObject glyph = asObject(element, "a glyph");
-            documentHasNotdef = documentHasNotdef || readOptionalText(glyph, "name") == ".notdef";
-            glyphObjects.push_back(glyph);
-        }
-    });
-    const std::size_t glyphCount = glyphObjects.size() + (documentHasNotdef ? 0 : 1);
-    if (glyphCount > kMaxGlyphs)
-        throw Failure("RangeError",
-                      "the font would hold " + std::to_string(glyphCount) +
-                          " glyphs; a font holds at most 65535",
-                      "reading \"glyphs\"");
+    const std::vector<std::string_view>* glyphTexts =
+        within("reading \"glyphs\"", [&] { return document.elements("glyphs"); });
+    const std::size_t glyphTextCount = glyphTexts ? glyphTexts->size() : 0;
+    const auto checkGlyphCount = [](std::size_t count) {
+        if (count > kMaxGlyphs)
+            throw Failure("RangeError",
+                          "the font would hold " + std::to_string(count) +
+                              " glyphs; a font holds at most 65535",
+                          "reading \"glyphs\"");
+    };
+    checkGlyphCount(glyphTextCount);
 
     std::vector<std::string> glyphOrder;
     std::map<char32_t, std::string> characterNames;
@@ -217,19 +212,13 @@ void createFont(JsonObject document, const std::string& outputPath, const std::s
         else
             glyph.cff = buildCharstring(outline);
     };
-    if (!documentHasNotdef) {
-        glyphOrder.push_back(".notdef");
-        BuiltGlyph notdef{500, 0, {}, {}};
-        build(notdef, truetype::notdefOutline());
-        built[".notdef"] = std::move(notdef);
-    }
-
-    for (std::size_t i = 0; i < glyphObjects.size(); ++i) {
-        JsonObject glyph = glyphObjects[i];
+    bool documentHasNotdef = false;
+    for (std::size_t i = 0; i < glyphTextCount; ++i) {
         std::string label = "glyph " + std::to_string(i);
-        if (auto e = member(glyph, "name"); e && e->is_string())
-            label += " (" + quotedLiteral(std::string(e->get_string().value())) + ")";
         within(label, [&] {
+            JsonObject glyph = asObject(document.parseElement((*glyphTexts)[i]), "a glyph");
+            if (auto e = member(glyph, "name"); e && e->is_string())
+                label += " (" + quotedLiteral(std::string(e->get_string().value())) + ")";
             const std::string rawName = readText(glyph, "name", "unknown");
             std::string finalName = sanitizeGlyphName(rawName);
             if (auto digits = digitGlyphName(finalName)) {
@@ -243,22 +232,32 @@ void createFont(JsonObject document, const std::string& outputPath, const std::s
                 truncatedIn(readNumber(glyph, "advanceWidth", 600), 0, 65535, "\"advanceWidth\"");
             entry.leftSideBearing = truncatedIn(readNumber(glyph, "leftSideBearing", 50), -32768,
                                                 32767, "\"leftSideBearing\"");
-            if (finalName == ".notdef")
+            if (finalName == ".notdef") {
+                documentHasNotdef = true;
                 glyphOrder.insert(glyphOrder.begin(), finalName);
-            else
+            } else {
                 glyphOrder.push_back(finalName);
+            }
             if (character && *character != 0) characterNames[*character] = finalName;
             const std::optional<JsonArray> path = readArray(glyph, "fontPath");
             build(entry, path ? drawPath(*path) : Outline{});
             built[finalName] = std::move(entry);
         });
     }
+    // Without a .notdef of its own the document gets the built-in box in front of its glyphs.
+    if (!documentHasNotdef) {
+        glyphOrder.insert(glyphOrder.begin(), ".notdef");
+        BuiltGlyph notdef{500, 0, {}, {}};
+        build(notdef, truetype::notdefOutline());
+        built[".notdef"] = std::move(notdef);
+    }
+    checkGlyphCount(glyphOrder.size());
 
     std::optional<Bytes> gpos;
-    if (std::optional<JsonArray> pairs = within("reading \"kerningPairs\"",
-                                               [&] { return readArray(document, "kerningPairs"); });
-        pairs && pairs->size() > 0) {
-        const auto inputs = readKerningPairs(*pairs);
+    const std::vector<std::string_view>* pairTexts =
+        within("reading \"kerningPairs\"", [&] { return document.elements("kerningPairs"); });
+    if (pairTexts && !pairTexts->empty()) {
+        const auto inputs = readKerningPairs(document, *pairTexts);
         gpos = kerning::setupKerning(out, err, inputs, glyphOrder, nameMap);
     }
 

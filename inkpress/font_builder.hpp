@@ -5,13 +5,13 @@
 #include <ostream>
 #include <string>
 
-#include "inkpress/document/json_values.hpp"
+#include "inkpress/document/font_document.hpp"
 
 namespace inkpress {
 
 // Throws Failure for invalid glyph data, values a font cannot hold, and failures while saving;
 // the kerning step handles its own compilation failures.
-void createFont(JsonObject document, const std::string& outputPath, const std::string& format,
+void createFont(FontDocument& document, const std::string& outputPath, const std::string& format,
                 std::ostream& out, std::ostream& err);
 
 }  // namespace inkpress
