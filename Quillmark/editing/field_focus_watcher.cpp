@@ -16,15 +16,16 @@ bool FieldFocusWatcher::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::FocusIn:
-    case QEvent::FocusOut: {
-        // A window switch or a popup menu keeps the edit going.
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
-            break;
-        }
-        if (event->type() == QEvent::FocusIn) {
+        // Also the focus a window gives its field when it opens starts an edit.
+        if (!editing_) {
+            editing_ = true;
             focusGained_();
-        } else {
+        }
+        break;
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && editing_) {
+            editing_ = false;
             focusLost_();
         }
         break;

@@ -1,5 +1,6 @@
 // Watches one line edit for the start and end of an edit (focus gained and lost), and lets the
 // document's Undo and Redo shortcuts reach the menu instead of the line edit's own history.
+// Switching windows or opening a popup menu neither ends nor restarts an edit.
 #pragma once
 
 #include <QObject>
@@ -14,12 +15,15 @@ public:
     FieldFocusWatcher(QLineEdit* field, std::function<void()> focusGained,
                       std::function<void()> focusLost);
 
+    bool isEditing() const { return editing_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::function<void()> focusGained_;
     std::function<void()> focusLost_;
+    bool editing_ = false;
 };
 
 }  // namespace quillmark::ui

@@ -45,13 +45,16 @@ public:
         });
         setTextValue(Traits::format(value_.get()));
         QObject::connect(&projectManager_, &ProjectManagerBridge::changed, this, [this] {
-            if (!isFocused_) {
+            if (!focus_->isEditing()) {
                 setTextValue(Traits::format(value_.get()));
             }
         });
-        new FieldFocusWatcher(
+        focus_ = new FieldFocusWatcher(
             field_, [this] { focusGained(); }, [this] { focusLost(); });
     }
+
+    // The watcher goes first: a focused field that is destroyed loses its focus.
+    ~UndoableNumberField() override { delete focus_; }
 
     QLineEdit* lineEdit() const { return field_; }
 
@@ -66,15 +69,10 @@ private:
 
     void setTextValue(const std::string& text) { field_->setText(QString::fromStdString(text)); }
 
-    void focusGained()
-    {
-        isFocused_ = true;
-        editingStartValue_ = value_.get();
-    }
+    void focusGained() { editingStartValue_ = value_.get(); }
 
     void focusLost()
     {
-        isFocused_ = false;
         const Value current = value_.get();
         // The text returns to the model value; it is read again only after the step is filed.
         const QString shown = QString::fromStdString(Traits::format(current));
@@ -105,7 +103,7 @@ private:
     ProjectManagerBridge& projectManager_;
     Value editingStartValue_{};
     QLineEdit* field_;
-    bool isFocused_ = false;
+    FieldFocusWatcher* focus_ = nullptr;
     bool holdTextChange_ = false;
 };
 

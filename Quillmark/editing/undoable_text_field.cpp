@@ -30,8 +30,13 @@ UndoableTextField::UndoableTextField(const QString& label, Binding<std::string> 
         }
     });
     connect(&projectManager_, &ProjectManagerBridge::changed, this, [this] { refresh(); });
-    new FieldFocusWatcher(
+    focus_ = new FieldFocusWatcher(
         field_, [this] { focusGained(); }, [this] { focusLost(); });
+}
+
+UndoableTextField::~UndoableTextField()
+{
+    delete focus_;
 }
 
 void UndoableTextField::refresh()

@@ -12,12 +12,16 @@ class QLineEdit;
 
 namespace quillmark::ui {
 
+class FieldFocusWatcher;
 class ProjectManagerBridge;
 
 class UndoableTextField : public QWidget {
 public:
     UndoableTextField(const QString& label, Binding<std::string> value, std::string actionName,
                       ProjectManagerBridge& projectManager, QWidget* parent = nullptr);
+
+    // The watcher goes first: a focused field that is destroyed loses its focus.
+    ~UndoableTextField() override;
 
     QLineEdit* lineEdit() const { return field_; }
 
@@ -31,6 +35,7 @@ private:
     ProjectManagerBridge& projectManager_;
     std::string editingStartValue_;
     QLineEdit* field_;
+    FieldFocusWatcher* focus_;
 };
 
 }  // namespace quillmark::ui

@@ -85,25 +85,17 @@ EmptyStateView::EmptyStateView(const ShellEnvironment& environment, QWidget* par
 
 void EmptyStateView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (core::SVGDropDelegate::validateDrop(svgDropItems(event->mimeData()))) {
-        event->acceptProposedAction();
-    }
+    acceptSvgDrag(event);
 }
 
 void EmptyStateView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (core::SVGDropDelegate::validateDrop(svgDropItems(event->mimeData()))) {
-        event->acceptProposedAction();
-    }
+    acceptSvgDrag(event);
 }
 
 void EmptyStateView::dropEvent(QDropEvent* event)
 {
-    if (environment_.dropDelegate.performDrop(svgDropItems(event->mimeData()))) {
-        event->acceptProposedAction();
-    } else {
-        event->ignore();
-    }
+    performSvgDrop(event, environment_.dropDelegate);
 }
 
 }  // namespace quillmark::ui

@@ -19,7 +19,7 @@ std::optional<QString> LicensesView::loadLicenseText(
     if (!licenseFile) {
         return std::nullopt;
     }
-    QFile file(QString::fromStdString(licenseFile->string()));
+    QFile file(QFile::decodeName(licenseFile->c_str()));
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }

@@ -24,7 +24,6 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setOrganizationName("Quillmark");
     QApplication::setApplicationName("Quillmark");
-    QApplication::setApplicationDisplayName("Quillmark");
     QApplication::setDesktopFileName("quillmark");
 
     const core::ResourceLocations resources = core::ResourceLocations::forRunningExecutable();

@@ -173,9 +173,12 @@ private slots:
                               Qt::NoModifier);
         QCoreApplication::sendEvent(empty, &enter);
         QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        // Offered as a move too, the drop is still taken as a copy: the source keeps its files.
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                        Qt::NoModifier);
         QCoreApplication::sendEvent(empty, &drop);
         QVERIFY(drop.isAccepted());
+        QCOMPARE(drop.dropAction(), Qt::CopyAction);
         QTRY_COMPARE(h.manager.currentProject().glyphs.size(), std::size_t(2));
         testing::AppHarness::settle();
         QVERIFY(!h.window().findChild<ui::EmptyStateView*>() ||

@@ -118,6 +118,28 @@ private slots:
         QVERIFY(!manager().undoManager().canUndo());
     }
 
+    void focusGivenByTheWindowStartsAnEditToo()
+    {
+        // The window hands focus to a field as it opens or comes back to the front; leaving
+        // that field unchanged registers nothing, and a window switch does not end an edit.
+        for (const char* label : {"Font Name", "Units Per Em"}) {
+            field(label)->setFocus(Qt::ActiveWindowFocusReason);
+            QVERIFY(field(label)->hasFocus());
+            leave();
+        }
+        QVERIFY(!manager().undoManager().canUndo());
+
+        type("Version", "3.0", false);
+        QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(field("Version"), &away);
+        QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(field("Version"), &back);
+        QVERIFY(!manager().undoManager().canUndo());
+        leave();
+        menu("Undo");
+        QCOMPARE(project().version, std::string("1.0"));
+    }
+
     void unreadableNumberLeavesTheModelAndTheTextReturnsOnLeaving()
     {
         type("Units Per Em", "12a", false);
