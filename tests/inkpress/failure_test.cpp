@@ -67,6 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"NotUtf8", "{\"name\": \"caf\xe9\"}", "EncodingError", "UTF-8"},
         BadInput{"InvalidJson", "{\"name\": ", "JSONError", "not valid JSON"},
         BadInput{"RootIsArray", "[1, 2]", "DocumentError", "root must be a JSON object"},
+        BadInput{"InvalidJsonInsideAGlyph", R"({"glyphs": [{"name": "A"}, {"name": tru}]})",
+                 "JSONError", "not valid JSON"},
+        BadInput{"MissingColonInsideAGlyph", R"({"glyphs": [{"name" "A"}]})", "JSONError",
+                 "not valid JSON"},
+        BadInput{"InvalidTopLevelValue", R"({"name": "A", "version": nul})", "JSONError",
+                 "not valid JSON"},
+        BadInput{"ContentAfterTheRoot", R"({"name": "A"} {"name": "B"})", "JSONError",
+                 "not valid JSON"},
         BadInput{"NameNotText", R"({"name": 5})", "TypeError", "\"name\" must be a string"},
         BadInput{"GlyphsNotArray", R"({"glyphs": {}})", "TypeError", "\"glyphs\" must be an array"},
         BadInput{"GlyphNotObject", R"({"glyphs": [3]})", "TypeError", "a glyph must be an object"},
@@ -162,6 +170,19 @@ TEST(CommandLine, ProgressLinesComeInOrder) {
         ASSERT_NE(found, std::string::npos) << "missing after " << at << ": " << line << run.out;
         at = found + line.size();
     }
+    fs::remove_all(dir);
+}
+
+TEST(CommandLine, EscapedTopLevelMembersAreRead) {
+    const fs::path dir = scratchDir();
+    const fs::path input = dir / "escaped.json", font = dir / "font.ttf";
+    writeFile(input, R"({"na\u006de": "Say \"Hi\"\t\u00e9", "glyphs": [], "glyphs": [{"name": "x"}]})");
+    const RunResult run = runInkpress({input.string(), font.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The first "glyphs" member counts, as in any JSON object lookup.
+    EXPECT_NE(run.out.find("  Font name: Say \"Hi\"\t\xc3\xa9\n  Glyphs: 0\n"), std::string::npos)
+        << run.out;
+    EXPECT_TRUE(otsAccepts(font));
     fs::remove_all(dir);
 }
 

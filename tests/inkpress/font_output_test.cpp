@@ -192,3 +192,30 @@ INSTANTIATE_TEST_SUITE_P(Flavours, FlavourTest,
 
 }  // namespace
 }  // namespace inkpress::testing
+
+namespace inkpress::testing {
+namespace {
+
+// Steps longer than a 16-bit delta: CFF splits them and keeps the shape; TrueType cannot store
+// them and fails clearly without writing a file.
+TEST(WideOutline, CffSplitsLongStepsAndTrueTypeRefusesThem) {
+    const std::filesystem::path dir = scratchDir();
+    const auto otf = dir / "wide.otf", ttf = dir / "wide.ttf";
+    const RunResult cff = runInkpress({fixture("wide_outline.json").string(), otf.string()});
+    ASSERT_EQ(cff.status, 0) << cff.err;
+    std::string messages;
+    EXPECT_TRUE(otsAccepts(otf, &messages)) << messages;
+    const auto loaded = loadWithFreeType(otf);
+    const auto document = readDocumentGlyphs(fixture("wide_outline.json"));
+    EXPECT_LE(outlineDistance(loaded.at("wide").contours, document.at("wide").contours), 1.0);
+
+    const RunResult trueType = runInkpress({fixture("wide_outline.json").string(), ttf.string()});
+    EXPECT_EQ(trueType.status, 1);
+    EXPECT_NE(trueType.err.find("GlyphDataError: "), std::string::npos) << trueType.err;
+    EXPECT_NE(trueType.err.find("glyph 0 ('wide')"), std::string::npos) << trueType.err;
+    EXPECT_FALSE(std::filesystem::exists(ttf));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace inkpress::testing
