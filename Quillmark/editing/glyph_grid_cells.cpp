@@ -1,0 +1,119 @@
+#include "Quillmark/editing/glyph_grid_cells.hpp"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "Quillmark/editing/glyph_card.hpp"
+
+namespace quillmark::ui {
+
+GlyphGridCells::GlyphGridCells(QWidget* parent) : QWidget(parent) {
+    setObjectName("glyphGridCells");
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void GlyphGridCells::setContent(const std::vector<core::Glyph>* glyphs,
+                                const core::ProjectManager::GlyphIdSet* selection,
+                                double cardSize) {
+    glyphs_ = glyphs;
+    selection_ = selection;
+    cardSize_ = cardSize;
+    layOut(width());
+    update();
+}
+
+double GlyphGridCells::cardHeight() const {
+    return GlyphCard::height(font(), cardSize_);
+}
+
+void GlyphGridCells::layOut(int width) {
+    // Adaptive columns: as many as fit at the card size, each then widened to share the
+    // width, up to the card size plus 30.
+    const double available = std::max(0, width - 2 * padding);
+    columns_ =
+        std::max(1, static_cast<int>(std::floor((available + spacing) / (cardSize_ + spacing))));
+    columnWidth_ = std::clamp((available - spacing * (columns_ - 1)) / columns_, cardSize_,
+                              cardSize_ + extraColumnWidth);
+    const double gridWidth = columns_ * columnWidth_ + spacing * (columns_ - 1);
+    gridLeft_ = padding + std::max(0.0, (available - gridWidth) / 2);
+
+    const std::size_t count = glyphs_ ? glyphs_->size() : 0;
+    const std::size_t rows = (count + columns_ - 1) / columns_;
+    const double height = 2 * padding + rows * cardHeight() + (rows > 0 ? (rows - 1) * spacing : 0);
+    resize(width, static_cast<int>(std::ceil(height)));
+}
+
+QRectF GlyphGridCells::cardRect(std::size_t index) const {
+    const std::size_t row = index / columns_;
+    const std::size_t column = index % columns_;
+    const double x = gridLeft_ + column * (columnWidth_ + spacing) + (columnWidth_ - cardSize_) / 2;
+    const double y = padding + row * (cardHeight() + spacing);
+    return {x, y, cardSize_, cardHeight()};
+}
+
+std::optional<std::size_t> GlyphGridCells::cardAt(QPoint position) const {
+    if (!glyphs_ || glyphs_->empty()) {
+        return std::nullopt;
+    }
+    const double rowHeight = cardHeight() + spacing;
+    const double columnStep = columnWidth_ + spacing;
+    if (position.y() < padding || position.x() < gridLeft_) {
+        return std::nullopt;
+    }
+    const auto row = static_cast<std::size_t>((position.y() - padding) / rowHeight);
+    const auto column = static_cast<std::size_t>((position.x() - gridLeft_) / columnStep);
+    if (column >= static_cast<std::size_t>(columns_)) {
+        return std::nullopt;
+    }
+    const std::size_t index = row * columns_ + column;
+    if (index >= glyphs_->size() || !cardRect(index).contains(QPointF(position))) {
+        return std::nullopt;
+    }
+    return index;
+}
+
+void GlyphGridCells::paintEvent(QPaintEvent* event) {
+    if (!glyphs_ || glyphs_->empty()) {
+        return;
+    }
+    QPainter painter(this);
+    const double rowHeight = cardHeight() + spacing;
+    const QRect exposed = event->rect();
+    const auto firstRow =
+        static_cast<std::size_t>(std::max(0.0, std::floor((exposed.top() - padding) / rowHeight)));
+    const auto lastRow = static_cast<std::size_t>(
+        std::max(0.0, std::floor((exposed.bottom() - padding) / rowHeight)));
+    const std::size_t end = std::min(glyphs_->size(), (lastRow + 1) * columns_);
+    for (std::size_t index = firstRow * columns_; index < end; ++index) {
+        const core::Glyph& glyph = (*glyphs_)[index];
+        const bool selected = selection_ && selection_->contains(glyph.id);
+        GlyphCard::paint(painter, cardRect(index).topLeft(), glyph, selected, cardSize_, palette(),
+                         font());
+    }
+}
+
+void GlyphGridCells::mousePressEvent(QMouseEvent* event) {
+    const std::optional<std::size_t> index = cardAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !index) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    emit cardPressed(*index, event->modifiers());
+}
+
+void GlyphGridCells::contextMenuEvent(QContextMenuEvent* event) {
+    const std::optional<std::size_t> index = cardAt(event->pos());
+    if (!index) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit cardContextMenuRequested(*index, event->globalPos());
+}
+
+}  // namespace quillmark::ui

@@ -1,0 +1,59 @@
+// The card area of the glyph grid: lays the cards out in adaptive columns and paints only the
+// cards that are exposed, so a large project costs nothing for the cards out of view. Presses
+// and context-menu requests on a card are reported with the card's position in the display
+// order.
+#pragma once
+
+#include <QWidget>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "Quillmark/core/document/project_manager.hpp"
+#include "Quillmark/core/model/glyph.hpp"
+
+namespace quillmark::ui {
+
+class GlyphGridCells : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr int spacing = 16;  // between columns and between rows
+    static constexpr int padding = 16;  // around the grid
+    static constexpr double extraColumnWidth = 30;
+
+    explicit GlyphGridCells(QWidget* parent = nullptr);
+
+    // The cards to show; both lists must stay alive until the next call.
+    void setContent(const std::vector<core::Glyph>* glyphs,
+                    const core::ProjectManager::GlyphIdSet* selection, double cardSize);
+    // Lays the cards out for this width and takes the height they need.
+    void layOut(int width);
+
+    int columnCount() const { return columns_; }
+    double columnWidth() const { return columnWidth_; }
+    // The card at this position of the display order, in this widget's coordinates.
+    QRectF cardRect(std::size_t index) const;
+    std::optional<std::size_t> cardAt(QPoint position) const;
+
+  signals:
+    void cardPressed(std::size_t index, Qt::KeyboardModifiers modifiers);
+    void cardContextMenuRequested(std::size_t index, QPoint globalPosition);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    double cardHeight() const;
+
+    const std::vector<core::Glyph>* glyphs_ = nullptr;
+    const core::ProjectManager::GlyphIdSet* selection_ = nullptr;
+    double cardSize_ = 120;
+    int columns_ = 1;
+    double columnWidth_ = 120;
+    double gridLeft_ = padding;
+};
+
+}  // namespace quillmark::ui

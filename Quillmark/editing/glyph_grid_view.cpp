@@ -1,0 +1,279 @@
+#include "Quillmark/editing/glyph_grid_view.hpp"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "Quillmark/core/drop/svg_drop_delegate.hpp"
+#include "Quillmark/editing/glyph_grid_cells.hpp"
+#include "Quillmark/editing/glyph_grid_fonts.hpp"
+#include "Quillmark/editing/glyph_grid_symbols.hpp"
+#include "Quillmark/shell/project_manager_bridge.hpp"
+#include "Quillmark/shell/svg_drop_items.hpp"
+
+namespace quillmark::ui {
+
+namespace {
+
+QLabel* symbolLabel(GlyphTabSymbol symbol, int size, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setPixmap(glyphTabSymbolPixmap(symbol, size, color, parent->devicePixelRatioF()));
+    return label;
+}
+
+int fontPixelSize(const QFont& font) {
+    return static_cast<int>(std::lround(QFontMetricsF(font).height()));
+}
+
+}  // namespace
+
+GlyphGridView::GlyphGridView(ProjectManagerBridge& projectManager,
+                             const core::SVGDropDelegate& dropDelegate, QWidget* parent)
+    : QWidget(parent),
+      projectManager_(projectManager),
+      manager_(projectManager.manager()),
+      dropDelegate_(dropDelegate) {
+    setObjectName("glyphGrid");
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(16, 16, 16, 16);
+    auto* title = new QLabel(tr("Glyphs"), this);
+    title->setObjectName("glyphGridTitle");
+    QFont titleFont = textStyleFont(font(), TextStyle::title2);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    header->addWidget(title);
+    header->addStretch(1);
+
+    sortButton_ = new QToolButton(this);
+    sortButton_->setObjectName("glyphSortButton");
+    sortButton_->setAutoRaise(true);
+    sortButton_->setFocusPolicy(Qt::NoFocus);
+    sortButton_->setPopupMode(QToolButton::InstantPopup);
+    sortButton_->setIcon(
+        glyphTabSymbolIcon(GlyphTabSymbol::arrowUpArrowDown, palette().buttonText().color()));
+    sortMenu_ = new QMenu(sortButton_);
+    auto* orders = new QActionGroup(sortMenu_);
+    orders->setExclusive(true);
+    for (GlyphSortOrder order : allGlyphSortOrders) {
+        QAction* action =
+            sortMenu_->addAction(QString::fromUtf8(rawValue(order).data(), rawValue(order).size()));
+        action->setCheckable(true);
+        action->setData(static_cast<int>(order));
+        orders->addAction(action);
+        connect(action, &QAction::triggered, this, [this, order] { setSortOrder(order); });
+    }
+    sortButton_->setMenu(sortMenu_);
+    header->addWidget(sortButton_);
+    header->addStretch(1);
+
+    auto* sizeControl = new QHBoxLayout;
+    sizeControl->setSpacing(8);
+    const QColor secondary = palette().color(QPalette::PlaceholderText);
+    sizeControl->addWidget(symbolLabel(GlyphTabSymbol::squareGrid3x3,
+                                       fontPixelSize(textStyleFont(font(), TextStyle::caption)),
+                                       secondary, this));
+    sizeSlider_ = new QSlider(Qt::Horizontal, this);
+    sizeSlider_->setObjectName("cardSizeSlider");
+    sizeSlider_->setRange(minCardSize, maxCardSize);
+    sizeSlider_->setSingleStep(cardSizeStep);
+    sizeSlider_->setPageStep(cardSizeStep);
+    sizeSlider_->setTickInterval(cardSizeStep);
+    sizeSlider_->setFixedWidth(sliderWidth);
+    sizeSlider_->setValue(static_cast<int>(initialCardSize));
+    connect(sizeSlider_, &QSlider::valueChanged, this, [this](int value) {
+        // The slider moves in steps of 10.
+        const int stepped =
+            static_cast<int>(std::lround(value / double(cardSizeStep))) * cardSizeStep;
+        if (stepped != value) {
+            sizeSlider_->setValue(stepped);
+            return;
+        }
+        setCardSize(stepped);
+    });
+    sizeControl->addWidget(sizeSlider_);
+    sizeControl->addWidget(symbolLabel(GlyphTabSymbol::squareGrid2x2,
+                                       fontPixelSize(textStyleFont(font(), TextStyle::title3)),
+                                       secondary, this));
+    header->addLayout(sizeControl);
+    layout->addLayout(header);
+
+    scrollArea_ = new QScrollArea(this);
+    scrollArea_->setObjectName("glyphGridScroll");
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
+    scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scrollArea_->setWidgetResizable(false);
+    cells_ = new GlyphGridCells;
+    scrollArea_->setWidget(cells_);
+    scrollArea_->viewport()->installEventFilter(this);
+    layout->addWidget(scrollArea_, 1);
+
+    connect(cells_, &GlyphGridCells::cardPressed, this,
+            [this](std::size_t index, Qt::KeyboardModifiers modifiers) {
+                if (index < sortedGlyphs_.size()) {
+                    handleCardClick(sortedGlyphs_[index].id, modifiers);
+                }
+            });
+    connect(cells_, &GlyphGridCells::cardContextMenuRequested, this,
+            &GlyphGridView::showContextMenu);
+
+    observerId_ = manager_.addChangedObserver([this](const core::ProjectManager::Change& change) {
+        if (change.property == core::ProjectManager::Property::selectedGlyphIds) {
+            selectionChanged_ = true;
+        }
+    });
+    connect(&projectManager_, &ProjectManagerBridge::changed, this, &GlyphGridView::refresh);
+    refresh();
+}
+
+GlyphGridView::~GlyphGridView() {
+    manager_.removeObserver(observerId_);
+}
+
+void GlyphGridView::setSortOrder(GlyphSortOrder order) {
+    sortOrder_ = order;
+    refresh();
+}
+
+void GlyphGridView::setCardSize(double size) {
+    cardSize_ = size;
+    if (sizeSlider_->value() != static_cast<int>(size)) {
+        sizeSlider_->setValue(static_cast<int>(size));
+    }
+    cells_->setContent(&sortedGlyphs_, &selection_, cardSize_);
+}
+
+void GlyphGridView::refreshSortMenu() {
+    const QString current =
+        QString::fromUtf8(rawValue(sortOrder_).data(), rawValue(sortOrder_).size());
+    sortButton_->setToolTip(tr("Sort: ") + current);
+    for (QAction* action : sortMenu_->actions()) {
+        action->setChecked(action->data().toInt() == static_cast<int>(sortOrder_));
+    }
+}
+
+void GlyphGridView::refresh() {
+    sortedGlyphs_ = ui::sortedGlyphs(manager_.currentProject().glyphs, sortOrder_);
+    selection_ = manager_.selectedGlyphIds();
+    refreshSortMenu();
+    cells_->setContent(&sortedGlyphs_, &selection_, cardSize_);
+    cells_->layOut(scrollArea_->viewport()->width());
+    // The grid takes the focus again after every selection change, wherever it was made.
+    if (selectionChanged_) {
+        selectionChanged_ = false;
+        if (isVisible()) {
+            setFocus(Qt::OtherFocusReason);
+        }
+    }
+}
+
+void GlyphGridView::handleCardClick(const core::Uuid& glyphId, Qt::KeyboardModifiers modifiers) {
+    if (modifiers & Qt::ControlModifier) {
+        manager_.toggleGlyphSelection(glyphId);
+    } else if ((modifiers & Qt::ShiftModifier) && manager_.lastSelectedGlyphId()) {
+        manager_.selectGlyphRange(*manager_.lastSelectedGlyphId(), glyphId, sortedGlyphs_);
+    } else {
+        manager_.selectGlyph(glyphId);
+    }
+}
+
+QMenu* GlyphGridView::contextMenuItems(const core::Glyph& glyph, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName("glyphContextMenu");
+    const std::size_t count = manager_.selectedGlyphIds().size();
+    const QIcon trash = glyphTabSymbolIcon(GlyphTabSymbol::trash, palette().text().color());
+    if (count < 2) {
+        const core::Uuid id = glyph.id;
+        menu->addAction(trash, tr("Delete Glyph"), this, [this, id] { manager_.deleteGlyph(id); });
+    } else {
+        const QString text = QString::asprintf(tr("Delete %lld Glyphs").toUtf8().constData(),
+                                               static_cast<long long>(count));
+        menu->addAction(trash, text, this, [this] { manager_.deleteSelectedGlyphs(); });
+    }
+    return menu;
+}
+
+void GlyphGridView::showContextMenu(std::size_t index, QPoint globalPosition) {
+    if (index >= sortedGlyphs_.size()) {
+        return;
+    }
+    QMenu* menu = contextMenuItems(sortedGlyphs_[index], this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPosition);
+}
+
+bool GlyphGridView::isSelectAllKey(const QKeyEvent* event) const {
+    return event->key() == Qt::Key_A && (event->modifiers() & Qt::ControlModifier) &&
+           !(event->modifiers() & Qt::ShiftModifier) && hasFocus();
+}
+
+bool GlyphGridView::event(QEvent* event) {
+    // Ctrl+A reaches the grid before any window shortcut while the grid has the focus.
+    if (event->type() == QEvent::ShortcutOverride &&
+        isSelectAllKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void GlyphGridView::keyPressEvent(QKeyEvent* event) {
+    if (isSelectAllKey(event)) {
+        event->accept();
+        manager_.selectAllGlyphs();
+        return;
+    }
+    event->ignore();
+}
+
+void GlyphGridView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool GlyphGridView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scrollArea_->viewport() && event->type() == QEvent::Resize) {
+        cells_->layOut(scrollArea_->viewport()->width());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void GlyphGridView::dragEnterEvent(QDragEnterEvent* event) {
+    if (core::SVGDropDelegate::validateDrop(svgDropItems(event->mimeData()))) {
+        event->acceptProposedAction();
+    }
+}
+
+void GlyphGridView::dragMoveEvent(QDragMoveEvent* event) {
+    if (core::SVGDropDelegate::validateDrop(svgDropItems(event->mimeData()))) {
+        event->acceptProposedAction();
+    }
+}
+
+void GlyphGridView::dropEvent(QDropEvent* event) {
+    if (dropDelegate_.performDrop(svgDropItems(event->mimeData()))) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+}  // namespace quillmark::ui

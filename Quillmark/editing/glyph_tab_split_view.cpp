@@ -1,0 +1,144 @@
+#include "Quillmark/editing/glyph_tab_split_view.hpp"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "Quillmark/editing/glyph_grid_fonts.hpp"
+#include "Quillmark/editing/glyph_grid_symbols.hpp"
+#include "Quillmark/editing/glyph_grid_view.hpp"
+#include "Quillmark/editing/multi_glyph_editor_view.hpp"
+#include "Quillmark/shell/project_manager_bridge.hpp"
+#include "Quillmark/shell/shell_environment.hpp"
+
+namespace quillmark::ui {
+
+namespace {
+
+QLabel* secondaryLabel(const QString& text, const QFont& font, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+}  // namespace
+
+GlyphSplitView::GlyphSplitView(const ShellEnvironment& environment, QWidget* parent)
+    : GlyphSplitView(environment.projectManager, environment.dropDelegate,
+                     defaultSingleGlyphEditor(), parent) {}
+
+GlyphSplitView::GlyphSplitView(ProjectManagerBridge& projectManager,
+                               const core::SVGDropDelegate& dropDelegate,
+                               SingleGlyphEditorFactory singleGlyphEditor, QWidget* parent)
+    : QWidget(parent),
+      projectManager_(projectManager),
+      singleGlyphEditor_(singleGlyphEditor ? std::move(singleGlyphEditor)
+                                           : defaultSingleGlyphEditor()) {
+    setObjectName("glyphTab");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setObjectName("glyphSplitter");
+    splitter_->setChildrenCollapsible(false);
+    grid_ = new GlyphGridView(projectManager_, dropDelegate, splitter_);
+    grid_->setMinimumWidth(sidebarMinWidth);
+    splitter_->addWidget(grid_);
+    detailArea_ = new QWidget(splitter_);
+    detailArea_->setObjectName("glyphEditorPane");
+    auto* detailLayout = new QVBoxLayout(detailArea_);
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    splitter_->addWidget(detailArea_);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({sidebarIdealWidth, sidebarIdealWidth});
+    layout->addWidget(splitter_);
+
+    connect(&projectManager_, &ProjectManagerBridge::changed, this, &GlyphSplitView::refresh);
+    refresh();
+}
+
+std::vector<core::Glyph> GlyphSplitView::filterSelectedGlyphs(
+    const std::vector<core::Glyph>& glyphs, const core::ProjectManager::GlyphIdSet& selection) {
+    std::vector<core::Glyph> selected;
+    for (const core::Glyph& glyph : glyphs) {
+        if (selection.contains(glyph.id)) {
+            selected.push_back(glyph);
+        }
+    }
+    return selected;
+}
+
+GlyphSplitView::SingleGlyphEditorFactory GlyphSplitView::defaultSingleGlyphEditor() {
+    return [](ProjectManagerBridge&, const core::Uuid&) -> QWidget* {
+        auto* editor = new QWidget;
+        editor->setObjectName("glyphEditor");
+        return editor;
+    };
+}
+
+GlyphSplitView::Identity GlyphSplitView::currentIdentity() const {
+    const core::ProjectManager& manager = projectManager_.manager();
+    const core::ProjectManager::GlyphIdSet& selection = manager.selectedGlyphIds();
+    Identity identity;
+    if (selection.size() >= 2) {
+        identity.kind = Identity::Kind::multi;
+        identity.selection = selection;
+    } else if (selection.size() == 1 && manager.findGlyph(*selection.begin())) {
+        identity.kind = Identity::Kind::single;
+        identity.glyph = *selection.begin();
+    }
+    return identity;
+}
+
+QWidget* GlyphSplitView::makePlaceholder() {
+    auto* placeholder = new QWidget;
+    placeholder->setObjectName("glyphEditorPlaceholder");
+    auto* column = new QVBoxLayout(placeholder);
+    column->setSpacing(12);
+    column->addStretch(1);
+    const QColor secondary = palette().color(QPalette::PlaceholderText);
+    auto* symbol = new QLabel(placeholder);
+    symbol->setPixmap(glyphTabSymbolPixmap(GlyphTabSymbol::pencilAndScribble, 48, secondary,
+                                           devicePixelRatioF()));
+    symbol->setAlignment(Qt::AlignCenter);
+    column->addWidget(symbol);
+    column->addWidget(secondaryLabel(tr("Select a glyph to edit"),
+                                     textStyleFont(font(), TextStyle::title3), placeholder));
+    QLabel* hint = secondaryLabel(tr("Ctrl+Click to select multiple"),
+                                  textStyleFont(font(), TextStyle::caption), placeholder);
+    auto* faded = new QGraphicsOpacityEffect(hint);
+    faded->setOpacity(0.7);
+    hint->setGraphicsEffect(faded);
+    column->addWidget(hint);
+    column->addStretch(1);
+    return placeholder;
+}
+
+void GlyphSplitView::refresh() {
+    Identity identity = currentIdentity();
+    if (identity_ && *identity_ == identity) {
+        return;
+    }
+    identity_ = identity;
+    if (detail_) {
+        detail_->hide();
+        detail_->deleteLater();
+    }
+    switch (identity.kind) {
+        case Identity::Kind::placeholder:
+            detail_ = makePlaceholder();
+            break;
+        case Identity::Kind::single:
+            detail_ = singleGlyphEditor_(projectManager_, identity.glyph);
+            break;
+        case Identity::Kind::multi:
+            detail_ = new MultiGlyphEditorView(projectManager_);
+            break;
+    }
+    detailArea_->layout()->addWidget(detail_);
+}
+
+}  // namespace quillmark::ui

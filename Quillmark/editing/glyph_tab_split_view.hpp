@@ -1,0 +1,75 @@
+// The glyph tab: the glyph grid on the left and, on the right, the editor for the selection:
+// the single-glyph editor for one selected glyph, the multi-glyph editor for two or more, and
+// an invitation to select a glyph otherwise.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "Quillmark/core/document/project_manager.hpp"
+
+class QSplitter;
+
+namespace quillmark::core {
+class SVGDropDelegate;
+}
+
+namespace quillmark::ui {
+
+class GlyphGridView;
+class ProjectManagerBridge;
+struct ShellEnvironment;
+
+class GlyphSplitView : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr int sidebarMinWidth = 300;
+    static constexpr int sidebarIdealWidth = 600;
+
+    // Builds the editor of the glyph with this id (the id the editor keeps for its life).
+    using SingleGlyphEditorFactory =
+        std::function<QWidget*(ProjectManagerBridge& projectManager, const core::Uuid& glyphId)>;
+
+    explicit GlyphSplitView(const ShellEnvironment& environment, QWidget* parent = nullptr);
+    GlyphSplitView(ProjectManagerBridge& projectManager, const core::SVGDropDelegate& dropDelegate,
+                   SingleGlyphEditorFactory singleGlyphEditor = {}, QWidget* parent = nullptr);
+
+    // The glyphs of the list whose id is selected, in list order (a glyph listed twice comes
+    // twice); selected ids that name no glyph give nothing.
+    static std::vector<core::Glyph> filterSelectedGlyphs(
+        const std::vector<core::Glyph>& glyphs, const core::ProjectManager::GlyphIdSet& selection);
+    // The single-glyph editor of the application.
+    static SingleGlyphEditorFactory defaultSingleGlyphEditor();
+
+    // Rebuilds the editor pane when the selection calls for another editor.
+    void refresh();
+
+    GlyphGridView* grid() const { return grid_; }
+    QSplitter* splitter() const { return splitter_; }
+    // The editor pane's current content: an editor or the placeholder.
+    QWidget* detail() const { return detail_; }
+
+  private:
+    // What the editor pane shows; a change builds the pane anew.
+    struct Identity {
+        enum class Kind { placeholder, single, multi } kind = Kind::placeholder;
+        core::Uuid glyph;
+        core::ProjectManager::GlyphIdSet selection;
+        bool operator==(const Identity&) const = default;
+    };
+    Identity currentIdentity() const;
+    QWidget* makePlaceholder();
+
+    ProjectManagerBridge& projectManager_;
+    SingleGlyphEditorFactory singleGlyphEditor_;
+    QSplitter* splitter_;
+    GlyphGridView* grid_;
+    QWidget* detailArea_;
+    QWidget* detail_ = nullptr;
+    std::optional<Identity> identity_;
+};
+
+}  // namespace quillmark::ui

@@ -1,0 +1,90 @@
+#include "Quillmark/editing/multi_glyph_editor_view.hpp"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "Quillmark/core/document/project_manager.hpp"
+#include "Quillmark/editing/glyph_tab_split_view.hpp"
+#include "Quillmark/editing/multi_glyph_editor_canvas.hpp"
+#include "Quillmark/editing/multi_glyph_editor_panel.hpp"
+#include "Quillmark/shell/project_manager_bridge.hpp"
+
+namespace quillmark::ui {
+
+MultiGlyphEditorView::MultiGlyphEditorView(ProjectManagerBridge& projectManager, QWidget* parent)
+    : QWidget(parent), projectManager_(projectManager) {
+    setObjectName("multiGlyphEditor");
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    loading_ = new QWidget(this);
+    loading_->setObjectName("loadingEditor");
+    auto* column = new QVBoxLayout(loading_);
+    column->addStretch(1);
+    auto* progress = new QProgressBar(loading_);
+    progress->setRange(0, 0);  // indeterminate
+    progress->setTextVisible(false);
+    progress->setFixedSize(progress->sizeHint() * 1.5);
+    column->addWidget(progress, 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+    auto* text = new QLabel(tr("Loading editor..."), loading_);
+    text->setForegroundRole(QPalette::PlaceholderText);
+    column->addWidget(text, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    layout->addWidget(loading_);
+
+    connect(&projectManager_, &ProjectManagerBridge::changed, this, &MultiGlyphEditorView::refresh);
+}
+
+void MultiGlyphEditorView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!loadPosted_) {
+        loadPosted_ = true;
+        // The editor proper appears on the next turn of the main loop.
+        QTimer::singleShot(0, this, &MultiGlyphEditorView::finishLoading);
+    }
+}
+
+void MultiGlyphEditorView::finishLoading() {
+    isFullyLoaded_ = true;
+    loading_->hide();
+    auto* editor = new QWidget(this);
+    auto* row = new QHBoxLayout(editor);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* canvasColumn = new QWidget(editor);
+    auto* column = new QVBoxLayout(canvasColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    canvas_ = new MultiGlyphOverlayCanvas(canvasColumn);
+    column->addWidget(canvas_);
+    row->addWidget(canvasColumn, 1);
+    auto* divider = new QFrame(editor);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    row->addWidget(divider);
+    panel_ = new MultiMetricsPanel(projectManager_.manager(), editor);
+    row->addWidget(panel_);
+    layout()->addWidget(editor);
+    editor->show();
+    refresh();
+}
+
+void MultiGlyphEditorView::refresh() {
+    if (!isFullyLoaded_) {
+        return;
+    }
+    const core::ProjectManager& manager = projectManager_.manager();
+    const core::FontProject& project = manager.currentProject();
+    std::vector<core::Glyph> selected =
+        GlyphSplitView::filterSelectedGlyphs(project.glyphs, manager.selectedGlyphIds());
+    panel_->setGlyphs(selected);
+    canvas_->setContent(std::move(selected), project.ascender, project.descender, project.xHeight,
+                        project.capHeight);
+}
+
+}  // namespace quillmark::ui

@@ -1,0 +1,108 @@
+// A document controller for the glyph tab's tests: manual queues, scripted panels, no generator,
+// the Qt-side bridge and the SVG drop target; plus small glyphs made to measure.
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Quillmark/core/document/project_manager.hpp"
+#include "Quillmark/core/drop/svg_drop_delegate.hpp"
+#include "Quillmark/core/recent/recent_projects_manager.hpp"
+#include "Quillmark/platform/manual_background_executor.hpp"
+#include "Quillmark/platform/manual_main_queue.hpp"
+#include "Quillmark/platform/memory_settings_store.hpp"
+#include "Quillmark/platform/scripted_dialogs.hpp"
+#include "Quillmark/shell/project_manager_bridge.hpp"
+
+namespace quillmark::testing {
+
+struct NoGenerator : core::FontGenerationService {
+    core::GeneratorAvailability checkAvailability() override { return {}; }
+    void generateFont(const core::FontProject&, const std::string&, Completion) override {}
+};
+
+struct GlyphTabHarness {
+    platform::ManualMainQueue mainQueue;
+    platform::ManualBackgroundExecutor background;
+    platform::ScriptedDialogs dialogs;
+    platform::MemorySettingsStore settings;
+    core::RecentProjectsManager recent{settings};
+    NoGenerator generator;
+    core::ProjectManager manager{{.mainQueue = mainQueue,
+                                  .dialogs = dialogs,
+                                  .recentProjects = recent,
+                                  .fontGenerator = generator,
+                                  .log = [](const std::string&) {}}};
+    core::SVGDropDelegate drop{{.projectManager = manager,
+                                .mainQueue = mainQueue,
+                                .background = background,
+                                .log = [](const std::string&) {}}};
+    ui::ProjectManagerBridge bridge{manager};
+
+    // Lets the queued refreshes and deferred deletions run.
+    static void settle() {
+        for (int turn = 0; turn < 3; ++turn) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    void setGlyphs(std::vector<core::Glyph> glyphs) {
+        core::FontProject project = manager.currentProject();
+        project.glyphs = std::move(glyphs);
+        manager.setCurrentProject(std::move(project));
+        settle();
+    }
+
+    const core::Glyph& glyph(const std::string& name) const {
+        for (const core::Glyph& glyph : manager.currentProject().glyphs) {
+            if (glyph.name == name) {
+                return glyph;
+            }
+        }
+        throw std::logic_error("no glyph " + name);
+    }
+
+    core::Uuid id(const std::string& name) const { return glyph(name).id; }
+
+    std::vector<std::string> names(const std::vector<core::Glyph>& glyphs) const {
+        std::vector<std::string> result;
+        for (const core::Glyph& glyph : glyphs) {
+            result.push_back(glyph.name);
+        }
+        return result;
+    }
+
+    core::ProjectManager::GlyphIdSet ids(const std::vector<std::string>& glyphNames) const {
+        core::ProjectManager::GlyphIdSet result;
+        for (const std::string& name : glyphNames) {
+            result.insert(id(name));
+        }
+        return result;
+    }
+};
+
+// A rectangle from (left, bottom) to (right, top) with its box, and metrics that fit it.
+inline core::Glyph boxGlyph(std::string name, std::optional<std::string> unicode = std::nullopt,
+                            double left = 50, double bottom = 0, double right = 450,
+                            double top = 700) {
+    core::Glyph glyph;
+    glyph.name = std::move(name);
+    glyph.unicode = std::move(unicode);
+    glyph.fontPath = {core::PathCommand::moveTo({left, bottom}),
+                      core::PathCommand::lineTo({right, bottom}),
+                      core::PathCommand::lineTo({right, top}),
+                      core::PathCommand::lineTo({left, top}), core::PathCommand::closePath()};
+    glyph.boundingBox = {left, bottom, right - left, top - bottom};
+    glyph.storeMetrics({.advanceWidth = right + 50,
+                        .leftSideBearing = left,
+                        .rightSideBearing = 50,
+                        .verticalOffset = 0,
+                        .scale = 1});
+    return glyph;
+}
+
+}  // namespace quillmark::testing
