@@ -14,16 +14,9 @@
 
 namespace quillmark::ui {
 
-namespace {
-
-constexpr int standardPadding = 12;
-
-}  // namespace
-
 AddKerningPairSheet::AddKerningPairSheet(ProjectManagerBridge& projectManager,
                                          PairAdded onPairAdded, QWidget* parent)
-    : QDialog(parent), projectManager_(projectManager), onPairAdded_(std::move(onPairAdded))
-{
+    : QDialog(parent), projectManager_(projectManager), onPairAdded_(std::move(onPairAdded)) {
     setObjectName("addKerningPairSheet");
     setWindowTitle(tr("Add Kerning Pair"));
     setWindowModality(Qt::WindowModal);
@@ -32,8 +25,8 @@ AddKerningPairSheet::AddKerningPairSheet(ProjectManagerBridge& projectManager,
     resize(450, 550);
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(standardPadding, standardPadding, standardPadding,
-                               standardPadding);
+    column->setContentsMargins(kerning_style::standardPadding, kerning_style::standardPadding,
+                               kerning_style::standardPadding, kerning_style::standardPadding);
     column->setSpacing(20);
     QFont titleFont = kerning_style::title2();
     titleFont.setBold(true);
@@ -42,34 +35,32 @@ AddKerningPairSheet::AddKerningPairSheet(ProjectManagerBridge& projectManager,
     column->addWidget(title, 0, Qt::AlignHCenter);
 
     auto* pickers = new QVBoxLayout;
-    pickers->setContentsMargins(standardPadding, standardPadding, standardPadding,
-                                standardPadding);
+    pickers->setContentsMargins(kerning_style::standardPadding, kerning_style::standardPadding,
+                                kerning_style::standardPadding, kerning_style::standardPadding);
     pickers->setSpacing(16);
     const std::vector<std::string> names = availableGlyphs();
-    leftPicker_ = new SearchableGlyphPicker(
-        tr("Left Glyph"),
-        {[this] { return leftGlyph_; },
-         [this](std::string name) {
-             leftGlyph_ = std::move(name);
-             selectionChanged();
-         }},
-        names);
-    rightPicker_ = new SearchableGlyphPicker(
-        tr("Right Glyph"),
-        {[this] { return rightGlyph_; },
-         [this](std::string name) {
-             rightGlyph_ = std::move(name);
-             selectionChanged();
-         }},
-        names);
+    leftPicker_ = new SearchableGlyphPicker(tr("Left Glyph"),
+                                            {[this] { return leftGlyph_; },
+                                             [this](std::string name) {
+                                                 leftGlyph_ = std::move(name);
+                                                 selectionChanged();
+                                             }},
+                                            names);
+    rightPicker_ = new SearchableGlyphPicker(tr("Right Glyph"),
+                                             {[this] { return rightGlyph_; },
+                                              [this](std::string name) {
+                                                  rightGlyph_ = std::move(name);
+                                                  selectionChanged();
+                                              }},
+                                             names);
     pickers->addWidget(leftPicker_);
     pickers->addWidget(rightPicker_);
     column->addLayout(pickers);
     column->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(standardPadding, standardPadding, standardPadding,
-                                standardPadding);
+    buttons->setContentsMargins(kerning_style::standardPadding, kerning_style::standardPadding,
+                                kerning_style::standardPadding, kerning_style::standardPadding);
     cancelButton_ = new QPushButton(tr("Cancel"));
     cancelButton_->setAutoDefault(false);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
@@ -86,10 +77,11 @@ AddKerningPairSheet::AddKerningPairSheet(ProjectManagerBridge& projectManager,
     selectionChanged();
 }
 
-core::ProjectManager& AddKerningPairSheet::manager() const { return projectManager_.manager(); }
+core::ProjectManager& AddKerningPairSheet::manager() const {
+    return projectManager_.manager();
+}
 
-std::vector<std::string> AddKerningPairSheet::availableGlyphs() const
-{
+std::vector<std::string> AddKerningPairSheet::availableGlyphs() const {
     std::vector<std::pair<std::u32string, std::string>> keyed;
     for (const core::Glyph& glyph : manager().currentProject().glyphs) {
         keyed.emplace_back(plainOrderKey(glyph.name), glyph.name);
@@ -104,8 +96,7 @@ std::vector<std::string> AddKerningPairSheet::availableGlyphs() const
     return names;
 }
 
-void AddKerningPairSheet::selectDefaultGlyphs()
-{
+void AddKerningPairSheet::selectDefaultGlyphs() {
     const std::vector<std::string> names = availableGlyphs();
     if (!names.empty()) {
         leftGlyph_ = names[0];
@@ -116,8 +107,7 @@ void AddKerningPairSheet::selectDefaultGlyphs()
     selectionChanged();
 }
 
-void AddKerningPairSheet::addPair()
-{
+void AddKerningPairSheet::addPair() {
     core::KerningPair pair;
     pair.leftGlyph = leftGlyph_;
     pair.rightGlyph = rightGlyph_;
@@ -129,15 +119,13 @@ void AddKerningPairSheet::addPair()
     }
 }
 
-void AddKerningPairSheet::selectionChanged()
-{
+void AddKerningPairSheet::selectionChanged() {
     addButton_->setEnabled(!leftGlyph_.empty() && !rightGlyph_.empty());
     leftPicker_->refresh();
     rightPicker_->refresh();
 }
 
-void AddKerningPairSheet::setVisible(bool visible)
-{
+void AddKerningPairSheet::setVisible(bool visible) {
     if (visible && !isVisible()) {
         selectDefaultGlyphs();
     }

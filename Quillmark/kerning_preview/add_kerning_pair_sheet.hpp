@@ -23,7 +23,7 @@ class SearchableGlyphPicker;
 class AddKerningPairSheet : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     using PairAdded = std::function<void(const core::Uuid&)>;
 
     AddKerningPairSheet(ProjectManagerBridge& projectManager, PairAdded onPairAdded,
@@ -45,7 +45,7 @@ public:
     // Each time the sheet comes on screen the default names are chosen again.
     void setVisible(bool visible) override;
 
-private:
+  private:
     core::ProjectManager& manager() const;
     void selectionChanged();
 

@@ -5,8 +5,7 @@
 
 namespace quillmark::ui {
 
-std::vector<core::KerningPair> missingCommonPairs(const core::FontProject& project)
-{
+std::vector<core::KerningPair> missingCommonPairs(const core::FontProject& project) {
     // The existing keys are taken once, before any entry is added.
     std::set<std::string> existingKeys;
     for (const core::KerningPair& pair : project.kerningPairs) {

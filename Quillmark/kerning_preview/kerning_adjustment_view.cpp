@@ -23,26 +23,7 @@ namespace quillmark::ui {
 
 namespace {
 
-QFrame* divider(Qt::Orientation orientation)
-{
-    auto* line = new QFrame;
-    line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-QLabel* styledLabel(const QString& text, const QFont& font, const QColor& color)
-{
-    auto* label = new QLabel(text);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
-std::optional<core::Glyph> glyphNamed(const core::FontProject& project, const std::string& name)
-{
+std::optional<core::Glyph> glyphNamed(const core::FontProject& project, const std::string& name) {
     for (const core::Glyph& glyph : project.glyphs) {
         if (glyph.name == name || platform::unicode::canonicallyEqual(glyph.name, name)) {
             return glyph;
@@ -51,8 +32,7 @@ std::optional<core::Glyph> glyphNamed(const core::FontProject& project, const st
     return std::nullopt;
 }
 
-QString signedWhole(double value)
-{
+QString signedWhole(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%+.0f", value);
     return QString::fromLatin1(text);
@@ -62,8 +42,7 @@ QString signedWhole(double value)
 
 KerningAdjustmentView::KerningAdjustmentView(ProjectManagerBridge& projectManager, int pairIndex,
                                              QWidget* parent)
-    : QWidget(parent), projectManager_(projectManager), pairIndex_(pairIndex)
-{
+    : QWidget(parent), projectManager_(projectManager), pairIndex_(pairIndex) {
     setObjectName("kerningAdjustmentView");
     const QPalette colors = palette();
     auto* outer = new QVBoxLayout(this);
@@ -77,10 +56,11 @@ KerningAdjustmentView::KerningAdjustmentView(ProjectManagerBridge& projectManage
     column->setSpacing(0);
 
     auto* header = new QHBoxLayout;
-    header->setContentsMargins(12, 12, 12, 12);
+    header->setContentsMargins(kerning_style::standardPadding, kerning_style::standardPadding,
+                               kerning_style::standardPadding, kerning_style::standardPadding);
     QFont titleFont = kerning_style::title3();
     titleFont.setBold(true);
-    title_ = styledLabel({}, titleFont, kerning_style::primaryLabel(colors));
+    title_ = kerning_style::label({}, titleFont, kerning_style::primaryLabel(colors));
     title_->setObjectName("kerningAdjustmentTitle");
     header->addWidget(title_);
     header->addStretch(1);
@@ -89,7 +69,7 @@ KerningAdjustmentView::KerningAdjustmentView(ProjectManagerBridge& projectManage
     connect(reset_, &QPushButton::clicked, this, [this] { resetKerning(); });
     header->addWidget(reset_);
     column->addLayout(header);
-    column->addWidget(divider(Qt::Horizontal));
+    column->addWidget(kerning_style::divider(Qt::Horizontal));
 
     // The canvas reads the shown pair afresh at every event, so these callbacks never go stale.
     canvas_ = new KerningCanvas;
@@ -102,23 +82,24 @@ KerningAdjustmentView::KerningAdjustmentView(ProjectManagerBridge& projectManage
         canvas_);
     host_->setObjectName("kerningCanvasHost");
     column->addWidget(host_, 1);
-    column->addWidget(divider(Qt::Horizontal));
+    column->addWidget(kerning_style::divider(Qt::Horizontal));
 
     auto* controls = new QVBoxLayout;
-    controls->setContentsMargins(12, 12, 12, 12);
+    controls->setContentsMargins(kerning_style::standardPadding, kerning_style::standardPadding,
+                                 kerning_style::standardPadding, kerning_style::standardPadding);
     controls->setSpacing(16);
     auto* valueRow = new QHBoxLayout;
     valueRow->addWidget(new QLabel(tr("Kerning Value:")));
     valueRow->addStretch(1);
-    value_ = styledLabel({}, kerning_style::monospaced(kerning_style::title3()),
-                         kerning_style::accent(colors));
+    value_ = kerning_style::label({}, kerning_style::monospaced(kerning_style::title3()),
+                                  kerning_style::accent(colors));
     value_->setObjectName("kerningValueText");
     valueRow->addWidget(value_);
     controls->addLayout(valueRow);
 
     auto* sliderRow = new QHBoxLayout;
     sliderRow->addWidget(
-        styledLabel("-200", kerning_style::caption(), kerning_style::secondary(colors)));
+        kerning_style::label("-200", kerning_style::caption(), kerning_style::secondary(colors)));
     slider_ = new QSlider(Qt::Horizontal);
     slider_->setObjectName("kerningSlider");
     slider_->setRange(sliderMinimum, sliderMaximum);
@@ -129,7 +110,7 @@ KerningAdjustmentView::KerningAdjustmentView(ProjectManagerBridge& projectManage
     connect(slider_, &QSlider::valueChanged, this, [this](int position) { sliderMoved(position); });
     sliderRow->addWidget(slider_, 1);
     sliderRow->addWidget(
-        styledLabel("+200", kerning_style::caption(), kerning_style::secondary(colors)));
+        kerning_style::label("+200", kerning_style::caption(), kerning_style::secondary(colors)));
     controls->addLayout(sliderRow);
     column->addLayout(controls);
     stack_->addWidget(content_);
@@ -144,8 +125,8 @@ KerningAdjustmentView::KerningAdjustmentView(ProjectManagerBridge& projectManage
                                    kerning_style::secondary(colors), devicePixelRatioF()));
     symbol->setAlignment(Qt::AlignCenter);
     missingColumn->addWidget(symbol);
-    auto* missingText = styledLabel(tr("Pair no longer exists"), kerning_style::title3(),
-                                    kerning_style::secondary(colors));
+    auto* missingText = kerning_style::label(tr("Pair no longer exists"), kerning_style::title3(),
+                                             kerning_style::secondary(colors));
     missingText->setAlignment(Qt::AlignCenter);
     missingColumn->addWidget(missingText);
     missingColumn->addStretch(1);
@@ -155,16 +136,16 @@ KerningAdjustmentView::KerningAdjustmentView(ProjectManagerBridge& projectManage
     refresh();
 }
 
-core::ProjectManager& KerningAdjustmentView::manager() const { return projectManager_.manager(); }
+core::ProjectManager& KerningAdjustmentView::manager() const {
+    return projectManager_.manager();
+}
 
-void KerningAdjustmentView::setPairIndex(int pairIndex)
-{
+void KerningAdjustmentView::setPairIndex(int pairIndex) {
     pairIndex_ = pairIndex;
     refresh();
 }
 
-const core::KerningPair* KerningAdjustmentView::pair() const
-{
+const core::KerningPair* KerningAdjustmentView::pair() const {
     const auto& pairs = manager().currentProject().kerningPairs;
     if (pairIndex_ < 0 || static_cast<std::size_t>(pairIndex_) >= pairs.size()) {
         return nullptr;
@@ -172,10 +153,11 @@ const core::KerningPair* KerningAdjustmentView::pair() const
     return &pairs[static_cast<std::size_t>(pairIndex_)];
 }
 
-bool KerningAdjustmentView::showsMissingPair() const { return stack_->currentWidget() != content_; }
+bool KerningAdjustmentView::showsMissingPair() const {
+    return stack_->currentWidget() != content_;
+}
 
-void KerningAdjustmentView::writeValue(double value)
-{
+void KerningAdjustmentView::writeValue(double value) {
     if (!pair()) {
         return;
     }
@@ -185,8 +167,7 @@ void KerningAdjustmentView::writeValue(double value)
     refresh();
 }
 
-void KerningAdjustmentView::resetKerning()
-{
+void KerningAdjustmentView::resetKerning() {
     const core::KerningPair* current = pair();
     if (!current) {
         return;
@@ -196,8 +177,7 @@ void KerningAdjustmentView::resetKerning()
     registerKerningUndo(oldValue, 0);
 }
 
-void KerningAdjustmentView::registerKerningUndo(double oldValue, double newValue)
-{
+void KerningAdjustmentView::registerKerningUndo(double oldValue, double newValue) {
     const core::KerningPair* current = pair();
     if (!current || oldValue == newValue) {
         return;
@@ -209,8 +189,7 @@ void KerningAdjustmentView::registerKerningUndo(double oldValue, double newValue
                                      manager().kerningValueSetter(current->id));
 }
 
-void KerningAdjustmentView::handleSliderEditing(bool editing)
-{
+void KerningAdjustmentView::handleSliderEditing(bool editing) {
     const core::KerningPair* current = pair();
     if (!current) {
         return;
@@ -222,8 +201,7 @@ void KerningAdjustmentView::handleSliderEditing(bool editing)
     }
 }
 
-void KerningAdjustmentView::sliderMoved(int position)
-{
+void KerningAdjustmentView::sliderMoved(int position) {
     const core::KerningPair* current = pair();
     if (!current) {
         return;
@@ -238,8 +216,7 @@ void KerningAdjustmentView::sliderMoved(int position)
     registerKerningUndo(oldValue, position);
 }
 
-void KerningAdjustmentView::refresh()
-{
+void KerningAdjustmentView::refresh() {
     const core::KerningPair* current = pair();
     if (!current) {
         stack_->setCurrentWidget(stack_->widget(1));
@@ -247,8 +224,8 @@ void KerningAdjustmentView::refresh()
         return;
     }
     stack_->setCurrentWidget(content_);
-    title_->setText(tr("Adjust Kerning: ") + QString::fromStdString(current->leftGlyph) +
-                    " + " + QString::fromStdString(current->rightGlyph));
+    title_->setText(tr("Adjust Kerning: ") + QString::fromStdString(current->leftGlyph) + " + " +
+                    QString::fromStdString(current->rightGlyph));
     value_->setText(signedWhole(current->value));
     const int position = static_cast<int>(
         std::lround(std::clamp(current->value, double(sliderMinimum), double(sliderMaximum))));

@@ -27,7 +27,7 @@ class ProjectManagerBridge;
 class KerningAdjustmentView : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     static constexpr int sliderMinimum = -300;
     static constexpr int sliderMaximum = 300;
 
@@ -57,7 +57,7 @@ public:
     // Re-reads the document.
     void refresh();
 
-private:
+  private:
     core::ProjectManager& manager() const;
     void writeValue(double value);
     void sliderMoved(int position);

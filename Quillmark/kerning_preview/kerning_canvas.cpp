@@ -15,8 +15,7 @@ struct Mapping {
     double scale;
     double height;
 
-    QPointF map(core::Point point, double offset) const
-    {
+    QPointF map(core::Point point, double offset) const {
         return {KerningCanvas::margin + (point.x + offset) * scale,
                 height - (KerningCanvas::margin + point.y * scale)};
     }
@@ -24,26 +23,25 @@ struct Mapping {
     double y(double fontY) const { return height - (KerningCanvas::margin + fontY * scale); }
 };
 
-QPainterPath outlinePath(const core::Glyph& glyph, const Mapping& mapping, double offset)
-{
+QPainterPath outlinePath(const core::Glyph& glyph, const Mapping& mapping, double offset) {
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     for (const core::PathCommand& command : glyph.fontPath) {
         switch (command.kind()) {
-        case core::PathCommand::Kind::moveTo:
-            path.moveTo(mapping.map(command.point(), offset));
-            break;
-        case core::PathCommand::Kind::lineTo:
-            path.lineTo(mapping.map(command.point(), offset));
-            break;
-        case core::PathCommand::Kind::curveTo:
-            path.cubicTo(mapping.map(command.control1(), offset),
-                         mapping.map(command.control2(), offset),
-                         mapping.map(command.end(), offset));
-            break;
-        case core::PathCommand::Kind::closePath:
-            path.closeSubpath();
-            break;
+            case core::PathCommand::Kind::moveTo:
+                path.moveTo(mapping.map(command.point(), offset));
+                break;
+            case core::PathCommand::Kind::lineTo:
+                path.lineTo(mapping.map(command.point(), offset));
+                break;
+            case core::PathCommand::Kind::curveTo:
+                path.cubicTo(mapping.map(command.control1(), offset),
+                             mapping.map(command.control2(), offset),
+                             mapping.map(command.end(), offset));
+                break;
+            case core::PathCommand::Kind::closePath:
+                path.closeSubpath();
+                break;
         }
     }
     return path;
@@ -51,27 +49,23 @@ QPainterPath outlinePath(const core::Glyph& glyph, const Mapping& mapping, doubl
 
 }  // namespace
 
-KerningCanvas::KerningCanvas(QWidget* parent) : QWidget(parent)
-{
+KerningCanvas::KerningCanvas(QWidget* parent) : QWidget(parent) {
     setObjectName("kerningCanvas");
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-void KerningCanvas::setInputs(Inputs inputs)
-{
+void KerningCanvas::setInputs(Inputs inputs) {
     inputs_ = std::move(inputs);
     update();
 }
 
-double KerningCanvas::fitScale(QSizeF size, double totalAdvance)
-{
+double KerningCanvas::fitScale(QSizeF size, double totalAdvance) {
     const double byHeight = (size.height() - 2 * margin) / emHeight;
     const double byWidth = (size.width() - 2 * margin) / totalAdvance;
     return byHeight < byWidth ? byHeight : byWidth;
 }
 
-void KerningCanvas::handleMouseDown(QPointF location, MouseButton button)
-{
+void KerningCanvas::handleMouseDown(QPointF location, MouseButton button) {
     if (button != MouseButton::left) {
         return;
     }
@@ -81,8 +75,7 @@ void KerningCanvas::handleMouseDown(QPointF location, MouseButton button)
     originalKerningValue_ = inputs_.kerningValue.get ? inputs_.kerningValue.get() : 0;
 }
 
-void KerningCanvas::handleMouseDragged(QPointF location, QSizeF size)
-{
+void KerningCanvas::handleMouseDragged(QPointF location, QSizeF size) {
     if (!leftButtonDown_ || !inputs_.leftGlyph || !inputs_.rightGlyph) {
         return;
     }
@@ -91,18 +84,17 @@ void KerningCanvas::handleMouseDragged(QPointF location, QSizeF size)
         fitScale(size, inputs_.leftGlyph->advanceWidth() + inputs_.rightGlyph->advanceWidth() +
                            originalKerningValue_);
     isDragging_ = true;
-    const double value = std::max(
-        std::min(originalKerningValue_ + (location.x() - dragStartLocation_.x()) / scale,
-                 dragLimit),
-        -dragLimit);
+    const double value =
+        std::max(std::min(originalKerningValue_ + (location.x() - dragStartLocation_.x()) / scale,
+                          dragLimit),
+                 -dragLimit);
     // A canvas with no room to draw gives no scale; no such value enters the document.
     if (std::isfinite(value)) {
         inputs_.kerningValue.set(value);
     }
 }
 
-void KerningCanvas::handleMouseUp()
-{
+void KerningCanvas::handleMouseUp() {
     if (isDragging_ && inputs_.registerUndo) {
         inputs_.registerUndo(originalKerningValue_, inputs_.kerningValue.get());
     }
@@ -110,8 +102,7 @@ void KerningCanvas::handleMouseUp()
     leftButtonDown_ = false;
 }
 
-void KerningCanvas::drawPair(QPainter& painter, QSizeF size) const
-{
+void KerningCanvas::drawPair(QPainter& painter, QSizeF size) const {
     if (!inputs_.leftGlyph || !inputs_.rightGlyph || !inputs_.kerningValue.get) {
         return;
     }
@@ -133,8 +124,8 @@ void KerningCanvas::drawPair(QPainter& painter, QSizeF size) const
     const QColor outlineColor = kerning_style::primaryLabel(colors);
     painter.fillPath(outlinePath(*inputs_.leftGlyph, mapping, 0), outlineColor);
 
-    QPen dashed(kerning_style::withOpacity(kerning_style::systemPurple, 0.5), 1.5, Qt::CustomDashLine,
-                Qt::FlatCap, Qt::MiterJoin);
+    QPen dashed(kerning_style::withOpacity(kerning_style::systemPurple, 0.5), 1.5,
+                Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
     // Qt measures dashes in pen widths.
     dashed.setDashPattern({5 / 1.5, 3 / 1.5});
     dashed.setDashOffset(0);
@@ -161,8 +152,7 @@ void KerningCanvas::drawPair(QPainter& painter, QSizeF size) const
     painter.restore();
 }
 
-void KerningCanvas::paintEvent(QPaintEvent*)
-{
+void KerningCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), kerning_style::textBackground(palette()));
     drawPair(painter, size());

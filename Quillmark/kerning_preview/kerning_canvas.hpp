@@ -17,7 +17,7 @@ class QPainter;
 namespace quillmark::ui {
 
 class KerningCanvas : public QWidget {
-public:
+  public:
     static constexpr double margin = 40;
     static constexpr double emHeight = 1000;
     static constexpr double dragLimit = 200;
@@ -47,10 +47,10 @@ public:
     // Draws the pair (not the background) into a canvas of this size.
     void drawPair(QPainter& painter, QSizeF size) const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     Inputs inputs_;
     bool isDragging_ = false;
     QPointF dragStartLocation_;

@@ -28,28 +28,7 @@ namespace quillmark::ui {
 
 namespace {
 
-constexpr int standardPadding = 12;
-
-QFrame* divider(Qt::Orientation orientation)
-{
-    auto* line = new QFrame;
-    line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-QLabel* styledLabel(const QString& text, const QFont& font, const QColor& color)
-{
-    auto* label = new QLabel(text);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
-QLabel* symbolLabel(KerningSymbol symbol, int size, const QColor& color)
-{
+QLabel* symbolLabel(KerningSymbol symbol, int size, const QColor& color) {
     auto* label = new QLabel;
     label->setPixmap(kerningSymbolPixmap(symbol, size, color, label->devicePixelRatioF()));
     label->setAlignment(Qt::AlignCenter);
@@ -58,12 +37,11 @@ QLabel* symbolLabel(KerningSymbol symbol, int size, const QColor& color)
 
 // A block filled with a tint, behind rounded corners.
 class TintedBox : public QWidget {
-public:
+  public:
     TintedBox(QColor tint, qreal radius) : tint_(tint), radius_(radius) {}
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
+  protected:
+    void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
@@ -71,7 +49,7 @@ protected:
         painter.fillPath(shape, tint_);
     }
 
-private:
+  private:
     QColor tint_;
     qreal radius_;
 };
@@ -79,8 +57,7 @@ private:
 }  // namespace
 
 KerningEditorView::KerningEditorView(ProjectManagerBridge& projectManager, QWidget* parent)
-    : QWidget(parent), projectManager_(projectManager)
-{
+    : QWidget(parent), projectManager_(projectManager) {
     setObjectName("kerningEditorView");
     auto* columns = new QHBoxLayout(this);
     columns->setContentsMargins(0, 0, 0, 0);
@@ -88,7 +65,7 @@ KerningEditorView::KerningEditorView(ProjectManagerBridge& projectManager, QWidg
     QWidget* listPanel = makeListPanel();
     listPanel->setFixedWidth(listPanelWidth);
     columns->addWidget(listPanel);
-    columns->addWidget(divider(Qt::Vertical));
+    columns->addWidget(kerning_style::divider(Qt::Vertical));
 
     detail_ = new QStackedWidget;
     placeholder_ = makePlaceholder();
@@ -99,10 +76,11 @@ KerningEditorView::KerningEditorView(ProjectManagerBridge& projectManager, QWidg
     refresh();
 }
 
-core::ProjectManager& KerningEditorView::manager() const { return projectManager_.manager(); }
+core::ProjectManager& KerningEditorView::manager() const {
+    return projectManager_.manager();
+}
 
-QWidget* KerningEditorView::makeListPanel()
-{
+QWidget* KerningEditorView::makeListPanel() {
     const QPalette colors = palette();
     auto* panel = new QWidget;
     panel->setObjectName("kerningPairListPanel");
@@ -111,10 +89,10 @@ QWidget* KerningEditorView::makeListPanel()
     column->setSpacing(0);
 
     auto* header = new QHBoxLayout;
-    header->setContentsMargins(standardPadding, standardPadding, standardPadding,
-                               standardPadding);
-    header->addWidget(styledLabel(tr("Kerning Pairs"), kerning_style::headline(),
-                                  kerning_style::primaryLabel(colors)));
+    header->setContentsMargins(kerning_style::standardPadding, kerning_style::standardPadding,
+                               kerning_style::standardPadding, kerning_style::standardPadding);
+    header->addWidget(kerning_style::label(tr("Kerning Pairs"), kerning_style::headline(),
+                                           kerning_style::primaryLabel(colors)));
     header->addStretch(1);
     addButton_ = new QToolButton;
     addButton_->setObjectName("addKerningPairButton");
@@ -124,17 +102,18 @@ QWidget* KerningEditorView::makeListPanel()
     connect(addButton_, &QToolButton::clicked, this, [this] { setShowAddPairSheet(true); });
     header->addWidget(addButton_);
     column->addLayout(header);
-    column->addWidget(divider(Qt::Horizontal));
+    column->addWidget(kerning_style::divider(Qt::Horizontal));
 
     auto* searchRow = new QHBoxLayout;
-    searchRow->setContentsMargins(standardPadding, 8, standardPadding, 8);
+    searchRow->setContentsMargins(kerning_style::standardPadding, 8, kerning_style::standardPadding,
+                                  8);
     searchField_ = new QLineEdit;
     searchField_->setObjectName("kerningSearchField");
     searchField_->setPlaceholderText(tr("Search pairs..."));
     connect(searchField_, &QLineEdit::textChanged, this, [this] { refreshList(); });
     searchRow->addWidget(searchField_);
     column->addLayout(searchRow);
-    column->addWidget(divider(Qt::Horizontal));
+    column->addWidget(kerning_style::divider(Qt::Horizontal));
 
     listStack_ = new QStackedWidget;
     emptyState_ = new QWidget;
@@ -147,7 +126,7 @@ QWidget* KerningEditorView::makeListPanel()
     for (const auto& [text, font] :
          {std::pair{tr("No Kerning Pairs"), kerning_style::subheadline()},
           std::pair{tr("Click + to add pairs"), kerning_style::caption()}}) {
-        QLabel* label = styledLabel(text, font, kerning_style::secondary(colors));
+        QLabel* label = kerning_style::label(text, font, kerning_style::secondary(colors));
         label->setAlignment(Qt::AlignCenter);
         emptyColumn->addWidget(label);
     }
@@ -166,11 +145,11 @@ QWidget* KerningEditorView::makeListPanel()
             [this](const QModelIndex& current) { rowSelected(current); });
     listStack_->addWidget(pairList_);
     column->addWidget(listStack_, 1);
-    column->addWidget(divider(Qt::Horizontal));
+    column->addWidget(kerning_style::divider(Qt::Horizontal));
 
     auto* bottom = new QHBoxLayout;
-    bottom->setContentsMargins(standardPadding, standardPadding, standardPadding,
-                               standardPadding);
+    bottom->setContentsMargins(kerning_style::standardPadding, kerning_style::standardPadding,
+                               kerning_style::standardPadding, kerning_style::standardPadding);
     generateButton_ = new QPushButton(tr("Generate Common"));
     generateButton_->setObjectName("generateCommonPairsButton");
     generateButton_->setIcon(
@@ -193,19 +172,19 @@ QWidget* KerningEditorView::makeListPanel()
     return panel;
 }
 
-QWidget* KerningEditorView::makePlaceholder()
-{
+QWidget* KerningEditorView::makePlaceholder() {
     const QPalette colors = palette();
     const QColor secondary = kerning_style::secondary(colors);
     auto* placeholder = new QWidget;
     placeholder->setObjectName("kerningPlaceholder");
     auto* column = new QVBoxLayout(placeholder);
-    column->setContentsMargins(standardPadding, standardPadding, standardPadding,
-                               standardPadding);
+    column->setContentsMargins(kerning_style::standardPadding, kerning_style::standardPadding,
+                               kerning_style::standardPadding, kerning_style::standardPadding);
     column->setSpacing(20);
     column->addStretch(1);
     column->addWidget(symbolLabel(KerningSymbol::sliderHorizontal3, 48, secondary));
-    QLabel* title = styledLabel(tr("Select a kerning pair"), kerning_style::title3(), secondary);
+    QLabel* title =
+        kerning_style::label(tr("Select a kerning pair"), kerning_style::title3(), secondary);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
 
@@ -213,8 +192,8 @@ QWidget* KerningEditorView::makePlaceholder()
     about->setObjectName("aboutKerningBox");
     about->setMaximumWidth(500);
     auto* aboutRow = new QHBoxLayout(about);
-    aboutRow->setContentsMargins(standardPadding, standardPadding, standardPadding,
-                                 standardPadding);
+    aboutRow->setContentsMargins(kerning_style::standardPadding, kerning_style::standardPadding,
+                                 kerning_style::standardPadding, kerning_style::standardPadding);
     aboutRow->setSpacing(8);
     const int iconSize = QFontMetrics(kerning_style::title3()).height();
     QLabel* icon =
@@ -222,9 +201,9 @@ QWidget* KerningEditorView::makePlaceholder()
     aboutRow->addWidget(icon, 0, Qt::AlignTop);
     auto* aboutText = new QVBoxLayout;
     aboutText->setSpacing(4);
-    aboutText->addWidget(styledLabel(tr("About Kerning"), kerning_style::headline(),
-                                     kerning_style::primaryLabel(colors)));
-    QLabel* paragraph = styledLabel(
+    aboutText->addWidget(kerning_style::label(tr("About Kerning"), kerning_style::headline(),
+                                              kerning_style::primaryLabel(colors)));
+    QLabel* paragraph = kerning_style::label(
         tr("Kerning adjusts the spacing between specific letter pairs to improve visual balance "
            "and readability. Use negative values to bring letters closer together (like 'AV') "
            "and positive values to add space between them."),
@@ -234,22 +213,20 @@ QWidget* KerningEditorView::makePlaceholder()
     aboutRow->addLayout(aboutText, 1);
     column->addWidget(about, 0, Qt::AlignHCenter);
 
-    QLabel* tip = styledLabel(tr("Tip: Click on a pair in the list to start adjusting"),
-                              kerning_style::caption(), secondary);
+    QLabel* tip = kerning_style::label(tr("Tip: Click on a pair in the list to start adjusting"),
+                                       kerning_style::caption(), secondary);
     tip->setAlignment(Qt::AlignCenter);
     column->addWidget(tip);
     column->addStretch(1);
     return placeholder;
 }
 
-std::vector<core::KerningPair> KerningEditorView::filteredPairs() const
-{
+std::vector<core::KerningPair> KerningEditorView::filteredPairs() const {
     return ui::filteredPairs(manager().currentProject().kerningPairs,
                              searchField_->text().toStdString());
 }
 
-void KerningEditorView::generateCommonPairs()
-{
+void KerningEditorView::generateCommonPairs() {
     std::optional<core::Uuid> firstAdded;
     for (core::KerningPair& pair : missingCommonPairs(manager().currentProject())) {
         if (!firstAdded) {
@@ -263,8 +240,7 @@ void KerningEditorView::generateCommonPairs()
     }
 }
 
-void KerningEditorView::deletePair(core::Uuid pairId)
-{
+void KerningEditorView::deletePair(core::Uuid pairId) {
     manager().setSelectedKerningPairId(std::nullopt);
     manager().editProject([&](core::FontProject& project) {
         std::erase_if(project.kerningPairs,
@@ -272,8 +248,7 @@ void KerningEditorView::deletePair(core::Uuid pairId)
     });
 }
 
-void KerningEditorView::setShowAddPairSheet(bool show)
-{
+void KerningEditorView::setShowAddPairSheet(bool show) {
     if (show == showAddPairSheet()) {
         return;
     }
@@ -291,13 +266,11 @@ void KerningEditorView::setShowAddPairSheet(bool show)
     sheet_->open();
 }
 
-KerningAdjustmentView* KerningEditorView::adjustmentView() const
-{
+KerningAdjustmentView* KerningEditorView::adjustmentView() const {
     return detail_->currentWidget() == adjustment_ ? adjustment_ : nullptr;
 }
 
-void KerningEditorView::refresh()
-{
+void KerningEditorView::refresh() {
     const bool enoughGlyphs = manager().currentProject().glyphs.size() >= 2;
     addButton_->setEnabled(enoughGlyphs);
     generateButton_->setEnabled(enoughGlyphs);
@@ -305,8 +278,7 @@ void KerningEditorView::refresh()
     refreshDetail();
 }
 
-void KerningEditorView::refreshList()
-{
+void KerningEditorView::refreshList() {
     const auto& pairs = manager().currentProject().kerningPairs;
     listStack_->setCurrentWidget(pairs.empty() ? emptyState_ : pairList_);
 
@@ -323,20 +295,19 @@ void KerningEditorView::refreshList()
     updatingSelection_ = false;
 
     const bool selectedExists =
-        selected && std::any_of(pairs.begin(), pairs.end(),
-                                [&](const core::KerningPair& pair) { return pair.id == *selected; });
+        selected && std::any_of(pairs.begin(), pairs.end(), [&](const core::KerningPair& pair) {
+            return pair.id == *selected;
+        });
     deleteButton_->setVisible(selectedExists);
 }
 
-void KerningEditorView::refreshDetail()
-{
+void KerningEditorView::refreshDetail() {
     const auto& pairs = manager().currentProject().kerningPairs;
     const auto& selected = manager().selectedKerningPairId();
-    const auto found = selected ? std::find_if(pairs.begin(), pairs.end(),
-                                               [&](const core::KerningPair& pair) {
-                                                   return pair.id == *selected;
-                                               })
-                                : pairs.end();
+    const auto found =
+        selected ? std::find_if(pairs.begin(), pairs.end(),
+                                [&](const core::KerningPair& pair) { return pair.id == *selected; })
+                 : pairs.end();
     if (found == pairs.end()) {
         detail_->setCurrentWidget(placeholder_);
         if (adjustment_) {
@@ -356,8 +327,7 @@ void KerningEditorView::refreshDetail()
     detail_->setCurrentWidget(adjustment_);
 }
 
-void KerningEditorView::rowSelected(const QModelIndex& index)
-{
+void KerningEditorView::rowSelected(const QModelIndex& index) {
     if (updatingSelection_ || !index.isValid()) {
         return;
     }

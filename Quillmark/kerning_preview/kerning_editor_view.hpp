@@ -29,7 +29,7 @@ class ProjectManagerBridge;
 class KerningEditorView : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     static constexpr int listPanelWidth = 280;
 
     explicit KerningEditorView(ProjectManagerBridge& projectManager, QWidget* parent = nullptr);
@@ -62,7 +62,7 @@ public:
     // Re-reads the document.
     void refresh();
 
-private:
+  private:
     core::ProjectManager& manager() const;
     QWidget* makeListPanel();
     QWidget* makePlaceholder();

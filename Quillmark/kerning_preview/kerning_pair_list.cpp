@@ -9,8 +9,7 @@
 namespace quillmark::ui {
 
 std::vector<core::KerningPair> filteredPairs(const std::vector<core::KerningPair>& pairs,
-                                             std::string_view filterText)
-{
+                                             std::string_view filterText) {
     struct Keyed {
         std::u32string key;
         const core::KerningPair* pair;
@@ -18,8 +17,7 @@ std::vector<core::KerningPair> filteredPairs(const std::vector<core::KerningPair
     std::vector<Keyed> kept;
     kept.reserve(pairs.size());
     for (const core::KerningPair& pair : pairs) {
-        if (!filterText.empty() &&
-            !localizedCaseInsensitiveContains(pair.leftGlyph, filterText) &&
+        if (!filterText.empty() && !localizedCaseInsensitiveContains(pair.leftGlyph, filterText) &&
             !localizedCaseInsensitiveContains(pair.rightGlyph, filterText)) {
             continue;
         }
@@ -36,8 +34,7 @@ std::vector<core::KerningPair> filteredPairs(const std::vector<core::KerningPair
     return result;
 }
 
-void KerningPairListModel::setPairs(std::vector<core::KerningPair> pairs)
-{
+void KerningPairListModel::setPairs(std::vector<core::KerningPair> pairs) {
     const bool sameRows = std::equal(
         pairs.begin(), pairs.end(), pairs_.begin(), pairs_.end(),
         [](const core::KerningPair& a, const core::KerningPair& b) { return a.id == b.id; });
@@ -56,8 +53,7 @@ void KerningPairListModel::setPairs(std::vector<core::KerningPair> pairs)
     }
 }
 
-int KerningPairListModel::rowOf(const core::Uuid& pairId) const
-{
+int KerningPairListModel::rowOf(const core::Uuid& pairId) const {
     for (std::size_t row = 0; row < pairs_.size(); ++row) {
         if (pairs_[row].id == pairId) {
             return static_cast<int>(row);
@@ -66,27 +62,25 @@ int KerningPairListModel::rowOf(const core::Uuid& pairId) const
     return -1;
 }
 
-int KerningPairListModel::rowCount(const QModelIndex& parent) const
-{
+int KerningPairListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(pairs_.size());
 }
 
-QVariant KerningPairListModel::data(const QModelIndex& index, int role) const
-{
+QVariant KerningPairListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) {
         return {};
     }
     const core::KerningPair& pair = pairs_[static_cast<std::size_t>(index.row())];
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-        return QString::fromStdString(KerningPairRow{pair}.namesText());
-    case rowRole:
-        return QVariant::fromValue(KerningPairRow{pair});
-    case pairIdRole:
-        return QString::fromStdString(pair.id.toString());
-    default:
-        return {};
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return QString::fromStdString(KerningPairRow{pair}.namesText());
+        case rowRole:
+            return QVariant::fromValue(KerningPairRow{pair});
+        case pairIdRole:
+            return QString::fromStdString(pair.id.toString());
+        default:
+            return {};
     }
 }
 

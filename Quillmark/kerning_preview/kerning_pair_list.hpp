@@ -19,7 +19,7 @@ std::vector<core::KerningPair> filteredPairs(const std::vector<core::KerningPair
 class KerningPairListModel : public QAbstractListModel {
     Q_OBJECT
 
-public:
+  public:
     // The row's KerningPairRow value, for the delegate; and the pair's id as text.
     static constexpr int rowRole = Qt::UserRole + 1;
     static constexpr int pairIdRole = Qt::UserRole + 2;
@@ -36,7 +36,7 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-private:
+  private:
     std::vector<core::KerningPair> pairs_;
 };
 

@@ -16,16 +16,14 @@ constexpr int verticalPadding = 5;
 
 }  // namespace
 
-std::string KerningPairRow::valueText() const
-{
+std::string KerningPairRow::valueText() const {
     char text[64];
     std::snprintf(text, sizeof text, "%+.0f", pair.value);
     return text;
 }
 
 void KerningPairRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                   const QModelIndex& index) const
-{
+                                   const QModelIndex& index) const {
     QStyleOptionViewItem background = option;
     initStyleOption(&background, index);
     background.text.clear();
@@ -35,9 +33,8 @@ void KerningPairRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const auto row = index.data(KerningPairListModel::rowRole).value<KerningPairRow>();
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette& palette = option.palette;
-    const QRect area =
-        option.rect.adjusted(horizontalPadding, verticalPadding, -horizontalPadding,
-                             -verticalPadding);
+    const QRect area = option.rect.adjusted(horizontalPadding, verticalPadding, -horizontalPadding,
+                                            -verticalPadding);
 
     painter->save();
     painter->setFont(kerning_style::monospaced(kerning_style::body()));
@@ -46,8 +43,8 @@ void KerningPairRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
                       QString::fromStdString(row.namesText()));
 
     painter->setFont(kerning_style::monospaced(kerning_style::caption()));
-    QColor valueColor = row.valueIsAccented() ? kerning_style::accent(palette)
-                                              : kerning_style::secondary(palette);
+    QColor valueColor =
+        row.valueIsAccented() ? kerning_style::accent(palette) : kerning_style::secondary(palette);
     if (selected) {
         valueColor = palette.color(QPalette::HighlightedText);
     }
@@ -58,8 +55,7 @@ void KerningPairRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 }
 
 QSize KerningPairRowDelegate::sizeHint(const QStyleOptionViewItem& option,
-                                       const QModelIndex& index) const
-{
+                                       const QModelIndex& index) const {
     const auto row = index.data(KerningPairListModel::rowRole).value<KerningPairRow>();
     const QFontMetrics names(kerning_style::monospaced(kerning_style::body()));
     const QFontMetrics value(kerning_style::monospaced(kerning_style::caption()));

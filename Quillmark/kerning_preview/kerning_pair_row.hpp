@@ -21,7 +21,7 @@ struct KerningPairRow {
 
 // Paints the rows of the pair list's model (the row is in KerningPairListModel::rowRole).
 class KerningPairRowDelegate : public QStyledItemDelegate {
-public:
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -5,6 +5,10 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <QString>
+
+class QFrame;
+class QLabel;
 
 namespace quillmark::ui::kerning_style {
 
@@ -22,6 +26,14 @@ QColor secondary(const QPalette& palette);
 QColor primaryLabel(const QPalette& palette);
 QColor textBackground(const QPalette& palette);
 QColor withOpacity(QColor color, qreal opacity);
+
+// The platform's standard padding around rows and blocks.
+inline constexpr int standardPadding = 12;
+
+// A thin line between rows (Horizontal) or columns (Vertical).
+QFrame* divider(Qt::Orientation orientation);
+// A text in this font and colour.
+QLabel* label(const QString& text, const QFont& font, const QColor& color);
 
 inline const QColor systemBlue(0, 122, 255);
 inline const QColor systemPurple(175, 82, 222);

@@ -18,7 +18,7 @@ namespace quillmark::ui {
 class SearchableGlyphPicker : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     static constexpr int maximumDropDownRows = 10;
 
     SearchableGlyphPicker(const QString& label, Binding<std::string> selection,
@@ -29,7 +29,7 @@ public:
     // in the order of the list.
     std::vector<std::string> filteredGlyphs() const;
     // The drop-down row was clicked, or Return picked the first match.
-    void selectGlyph(const std::string& name);
+    void selectGlyph(std::string name);
     void selectFirstMatch();
 
     QLineEdit* lineEdit() const { return field_; }
@@ -41,13 +41,13 @@ public:
     // Re-reads the selection (the chip and the drop-down's marks).
     void refresh();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     class FieldFrame;
     class DropDown;
 

@@ -17,19 +17,18 @@
 namespace quillmark::testing {
 
 class IdleGenerator : public core::FontGenerationService {
-public:
+  public:
     core::GeneratorAvailability checkAvailability() override { return {}; }
     void generateFont(const core::FontProject&, const std::string&, Completion) override {}
 };
 
 // A glyph whose outline is the square from (0, 0) to (side, side), advancing by advance.
-inline core::Glyph squareGlyph(const std::string& name, double advance = 500, double side = 400)
-{
+inline core::Glyph squareGlyph(const std::string& name, double advance = 500, double side = 400) {
     core::Glyph glyph;
     glyph.name = name;
     glyph.fontPath = {core::PathCommand::moveTo({0, 0}), core::PathCommand::lineTo({side, 0}),
-                      core::PathCommand::lineTo({side, side}),
-                      core::PathCommand::lineTo({0, side}), core::PathCommand::closePath()};
+                      core::PathCommand::lineTo({side, side}), core::PathCommand::lineTo({0, side}),
+                      core::PathCommand::closePath()};
     glyph.boundingBox = {0, 0, side, side};
     core::GlyphMetrics metrics;
     metrics.advanceWidth = advance;
@@ -38,9 +37,7 @@ inline core::Glyph squareGlyph(const std::string& name, double advance = 500, do
     return glyph;
 }
 
-inline core::KerningPair pair(const std::string& left, const std::string& right,
-                              double value = 0)
-{
+inline core::KerningPair pair(const std::string& left, const std::string& right, double value = 0) {
     core::KerningPair made;
     made.leftGlyph = left;
     made.rightGlyph = right;
@@ -62,8 +59,8 @@ struct KerningHarness {
     ui::ProjectManagerBridge bridge{manager};
 
     // A project with these glyphs (squares) and pairs.
-    void load(const std::vector<std::string>& glyphNames, std::vector<core::KerningPair> pairs = {})
-    {
+    void load(const std::vector<std::string>& glyphNames,
+              std::vector<core::KerningPair> pairs = {}) {
         core::FontProject project;
         for (const std::string& name : glyphNames) {
             project.glyphs.push_back(squareGlyph(name));
@@ -73,14 +70,12 @@ struct KerningHarness {
         settle();
     }
 
-    const std::vector<core::KerningPair>& pairs() const
-    {
+    const std::vector<core::KerningPair>& pairs() const {
         return manager.currentProject().kerningPairs;
     }
 
     // Lets the queued announcements and refreshes run.
-    static void settle()
-    {
+    static void settle() {
         for (int turn = 0; turn < 4; ++turn) {
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

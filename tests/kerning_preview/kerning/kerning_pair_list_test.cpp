@@ -1,5 +1,7 @@
 // The kerning tab's pair list as the user works it: the enabled buttons, the empty state, the
 // search and the plain name order, common-pair generation, row selection and deletion.
+#include "Quillmark/kerning_preview/kerning_pair_list.hpp"
+
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -9,7 +11,6 @@
 
 #include "Quillmark/kerning_preview/kerning_adjustment_view.hpp"
 #include "Quillmark/kerning_preview/kerning_editor_view.hpp"
-#include "Quillmark/kerning_preview/kerning_pair_list.hpp"
 #include "Quillmark/kerning_preview/kerning_pair_row.hpp"
 #include "kerning_harness.hpp"
 
@@ -24,8 +25,7 @@ class KerningPairListTest : public QObject {
 
     core::ProjectManager& manager() { return harness->manager; }
 
-    void show(const std::vector<std::string>& glyphs, std::vector<core::KerningPair> pairs = {})
-    {
+    void show(const std::vector<std::string>& glyphs, std::vector<core::KerningPair> pairs = {}) {
         harness->load(glyphs, std::move(pairs));
         view = std::make_unique<ui::KerningEditorView>(harness->bridge);
         view->resize(900, 600);
@@ -35,8 +35,7 @@ class KerningPairListTest : public QObject {
     }
 
     // The rows as the list shows them, "left right".
-    QStringList rows() const
-    {
+    QStringList rows() const {
         QStringList texts;
         const auto* model = view->pairModel();
         for (int row = 0; row < model->rowCount(); ++row) {
@@ -45,8 +44,7 @@ class KerningPairListTest : public QObject {
         return texts;
     }
 
-    void search(const QString& text)
-    {
+    void search(const QString& text) {
         view->searchField()->selectAll();
         if (text.isEmpty()) {
             QTest::keyClick(view->searchField(), Qt::Key_Backspace);
@@ -56,8 +54,7 @@ class KerningPairListTest : public QObject {
         harness->settle();
     }
 
-    void clickRow(int row)
-    {
+    void clickRow(int row) {
         QListView* list = view->pairList();
         const QRect area = list->visualRect(view->pairModel()->index(row));
         QVERIFY(area.isValid());
@@ -65,37 +62,32 @@ class KerningPairListTest : public QObject {
         harness->settle();
     }
 
-    void click(QAbstractButton* button)
-    {
+    void click(QAbstractButton* button) {
         QVERIFY(button->isVisible());
         QVERIFY(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
         harness->settle();
     }
 
-    bool showsPlaceholder() const
-    {
+    bool showsPlaceholder() const {
         return view->placeholderView()->isVisible() && view->adjustmentView() == nullptr;
     }
 
-private slots:
-    void cleanup()
-    {
+  private slots:
+    void cleanup() {
         view.reset();
         harness.reset();
     }
     void init() { harness = std::make_unique<testing::KerningHarness>(); }
 
-    void addAndGenerateNeedTwoGlyphs_data()
-    {
+    void addAndGenerateNeedTwoGlyphs_data() {
         QTest::addColumn<QStringList>("glyphs");
         QTest::addColumn<bool>("enabled");
         QTest::newRow("none") << QStringList{} << false;
         QTest::newRow("one") << QStringList{"A"} << false;
         QTest::newRow("two") << QStringList{"A", "V"} << true;
     }
-    void addAndGenerateNeedTwoGlyphs()
-    {
+    void addAndGenerateNeedTwoGlyphs() {
         QFETCH(QStringList, glyphs);
         QFETCH(bool, enabled);
         std::vector<std::string> names;
@@ -111,10 +103,9 @@ private slots:
         QVERIFY(!view->deleteButton()->isVisible());
     }
 
-    void searchNarrowsAndOrderIsPlainCodePoints()
-    {
-        show({"A", "V"}, {pair("T", "a"), pair("Z", "z"), pair("a", "b"), pair("T", "o"),
-                          pair("A", "V")});
+    void searchNarrowsAndOrderIsPlainCodePoints() {
+        show({"A", "V"},
+             {pair("T", "a"), pair("Z", "z"), pair("a", "b"), pair("T", "o"), pair("A", "V")});
         QCOMPARE(rows(), (QStringList{"A V", "T a", "T o", "Z z", "a b"}));
 
         search("a");
@@ -132,8 +123,7 @@ private slots:
         QCOMPARE(rows().size(), 5);
     }
 
-    void equalKeysKeepListOrder()
-    {
+    void equalKeysKeepListOrder() {
         const auto first = pair("AV", "a");
         const auto second = pair("A", "Va");
         show({}, {pair("b", "b"), first, second});
@@ -142,15 +132,14 @@ private slots:
 
         // Composed and decomposed names sort together, by the composed form.
         std::vector<std::string> lefts;
-        for (const auto& sorted : ui::filteredPairs(
-                 {pair("e\u0301", "x"), pair("\u00e9", "a"), pair("f", "a")}, "")) {
+        for (const auto& sorted :
+             ui::filteredPairs({pair("e\u0301", "x"), pair("\u00e9", "a"), pair("f", "a")}, "")) {
             lefts.push_back(sorted.leftGlyph + sorted.rightGlyph);
         }
         QCOMPARE(lefts, (std::vector<std::string>{"fa", "\u00e9a", "e\u0301x"}));
     }
 
-    void generateCommonAddsMissingTableEntries()
-    {
+    void generateCommonAddsMissingTableEntries() {
         show({"A", "V"});
         click(view->generateButton());
         QCOMPARE(rows(), (QStringList{"A V", "V A"}));
@@ -169,8 +158,7 @@ private slots:
         QCOMPARE(manager().selectedKerningPairId(), harness->pairs()[1].id);
     }
 
-    void generateCommonSkipsPairsAlreadyNamed()
-    {
+    void generateCommonSkipsPairsAlreadyNamed() {
         // Punctuation goes by glyph name; a pair with the same names, whatever its value or id,
         // keeps an entry out.
         show({"T", "o", "period", "A"}, {pair("T", "o", -40)});
@@ -184,8 +172,7 @@ private slots:
         QCOMPARE(manager().selectedKerningPairId(), harness->pairs()[1].id);
     }
 
-    void generateCommonSelectsFirstAdded()
-    {
+    void generateCommonSelectsFirstAdded() {
         show({"T", "o", "period"});
         click(view->generateButton());
         QCOMPARE(rows(), (QStringList{"T o", "T period"}));
@@ -193,8 +180,7 @@ private slots:
         QCOMPARE(harness->pairs()[0].rightGlyph, std::string("o"));
     }
 
-    void clickingRowsSelectsAndDeleteRemovesOnlyThatPair()
-    {
+    void clickingRowsSelectsAndDeleteRemovesOnlyThatPair() {
         // Two pairs with the same names are separate rows.
         const auto first = pair("A", "V", 5);
         const auto twin = pair("A", "V", -7);
@@ -222,8 +208,7 @@ private slots:
         QCOMPARE(harness->pairs(), (std::vector<core::KerningPair>{other}));
     }
 
-    void selectionMadeElsewhereIsShownAndSurvivesTheSearch()
-    {
+    void selectionMadeElsewhereIsShownAndSurvivesTheSearch() {
         const auto target = pair("T", "o", 12);
         show({"T", "o"}, {pair("A", "V"), target});
         manager().setSelectedKerningPairId(target.id);
@@ -239,8 +224,7 @@ private slots:
         QVERIFY(view->deleteButton()->isVisible());
     }
 
-    void staleSelectionShowsPlaceholder()
-    {
+    void staleSelectionShowsPlaceholder() {
         show({"A", "V"}, {pair("A", "V")});
         manager().setSelectedKerningPairId(core::Uuid::generate());
         harness->settle();
@@ -249,8 +233,7 @@ private slots:
         QVERIFY(!view->pairList()->selectionModel()->hasSelection());
     }
 
-    void rowTextsAndValueColour_data()
-    {
+    void rowTextsAndValueColour_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("accented");
@@ -259,8 +242,7 @@ private slots:
         QTest::newRow("positive") << 120.0 << "+120" << true;
         QTest::newRow("small but not zero") << 0.3 << "+0" << true;
     }
-    void rowTextsAndValueColour()
-    {
+    void rowTextsAndValueColour() {
         QFETCH(double, value);
         QFETCH(QString, text);
         QFETCH(bool, accented);
