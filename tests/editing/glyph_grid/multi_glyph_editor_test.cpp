@@ -188,6 +188,38 @@ class MultiGlyphEditorTest : public QObject {
         QCOMPARE(lsb->sliderValue(), -100.0);
     }
 
+    void outsideChangesLeaveTheThumbAloneWhileDragging() {
+        Editor e({boxGlyph("a"), boxGlyph("b")});
+        ui::MultiValueSlider* offset = e.slider(Metric::verticalOffset);
+        QSlider* slider = offset->slider();
+        const int y = slider->height() / 2;
+        const int x = thumbX(slider, slider->value());
+        QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(x, y));
+        QTest::mouseMove(slider, QPoint(x + 30, y));
+        e.h.settle();
+        const int held = slider->value();
+        const double shown = offset->sliderValue();
+
+        // An edit made elsewhere (here: on both glyphs at once) while the user holds the thumb.
+        for (const char* name : {"a", "b"}) {
+            e.h.manager.editGlyph(e.h.id(name), [](core::Glyph& g) { g.setVerticalOffset(-400); });
+        }
+        e.h.settle();
+        QCOMPARE(slider->value(), held);
+        QCOMPARE(offset->valueLabel()->text(), QString::asprintf("%.0f", shown));
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(x + 30, y));
+        e.h.settle();
+
+        // Once released, the next outside change moves the thumb to the shared value.
+        for (const char* name : {"a", "b"}) {
+            e.h.manager.editGlyph(e.h.id(name), [](core::Glyph& g) { g.setVerticalOffset(-300); });
+        }
+        e.h.settle();
+        QCOMPARE(offset->sliderValue(), -300.0);
+        QCOMPARE(slider->value(), offset->positionOf(-300));
+        QCOMPARE(offset->valueLabel()->text(), QString("-300"));
+    }
+
     void eachSliderWritesItsOwnMetric() {
         struct Case {
             Metric metric;
