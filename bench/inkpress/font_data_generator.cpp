@@ -8,6 +8,8 @@
 namespace inkpress::bench {
 namespace {
 
+constexpr std::size_t kCharacterCount = 20000;
+
 void point(std::string& out, const char* key, double x, double y) {
     char buffer[96];
     std::snprintf(buffer, sizeof buffer, "\"%s\": {\"x\": %.2f, \"y\": %.2f}", key, x, y);
@@ -57,14 +59,17 @@ std::string makeFontData(std::size_t glyphCount, std::size_t pairCount, unsigned
         "\"copyright\": \"\", \"unitsPerEm\": 1000, \"ascender\": 800, \"descender\": -200, "
         "\"capHeight\": 700, \"xHeight\": 500,\n\"glyphs\": [\n";
     for (std::size_t g = 0; g < glyphCount; ++g) {
-        std::string character;
-        const char32_t cp = 0x4E00 + static_cast<char32_t>(g);  // CJK block: all distinct
-        character += static_cast<char>(0xE0 | (cp >> 12));
-        character += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        character += static_cast<char>(0x80 | (cp & 0x3F));
         out += g ? ",\n" : "";
-        out += "{\"name\": \"g" + std::to_string(g) + "\", \"unicode\": \"" + character +
-               "\", \"advanceWidth\": 600, \"leftSideBearing\": 50, \"rightSideBearing\": 50, "
+        out += "{\"name\": \"g" + std::to_string(g) + "\", ";
+        if (g < kCharacterCount) {  // CJK ideographs from U+4E00, all distinct
+            const char32_t cp = 0x4E00 + static_cast<char32_t>(g);
+            out += "\"unicode\": \"";
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+            out += "\", ";
+        }
+        out += "\"advanceWidth\": 600, \"leftSideBearing\": 50, \"rightSideBearing\": 50, "
                "\"fontPath\": [";
         bool first = true;
         ring(out, random, 300, 350, 280, 30, first);  // 32 commands
