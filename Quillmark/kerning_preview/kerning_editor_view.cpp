@@ -191,6 +191,7 @@ QWidget* KerningEditorView::makePlaceholder() {
     auto* about = new TintedBox(kerning_style::withOpacity(kerning_style::accent(colors), 0.1), 8);
     about->setObjectName("aboutKerningBox");
     about->setMaximumWidth(500);
+    about->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     auto* aboutRow = new QHBoxLayout(about);
     aboutRow->setContentsMargins(kerning_style::standardPadding, kerning_style::standardPadding,
                                  kerning_style::standardPadding, kerning_style::standardPadding);
@@ -211,7 +212,12 @@ QWidget* KerningEditorView::makePlaceholder() {
     paragraph->setWordWrap(true);
     aboutText->addWidget(paragraph);
     aboutRow->addLayout(aboutText, 1);
-    column->addWidget(about, 0, Qt::AlignHCenter);
+    // Centred by stretches, so the box takes up to its full width and wraps the paragraph there.
+    auto* aboutLine = new QHBoxLayout;
+    aboutLine->addStretch(0);
+    aboutLine->addWidget(about, 1);
+    aboutLine->addStretch(0);
+    column->addLayout(aboutLine);
 
     QLabel* tip = kerning_style::label(tr("Tip: Click on a pair in the list to start adjusting"),
                                        kerning_style::caption(), secondary);
