@@ -11,16 +11,16 @@ class QLineEdit;
 namespace quillmark::ui {
 
 class FieldFocusWatcher : public QObject {
-public:
+  public:
     FieldFocusWatcher(QLineEdit* field, std::function<void()> focusGained,
                       std::function<void()> focusLost);
 
     bool isEditing() const { return editing_; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     std::function<void()> focusGained_;
     std::function<void()> focusLost_;
     bool editing_ = false;

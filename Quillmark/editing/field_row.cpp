@@ -6,8 +6,7 @@
 
 namespace quillmark::ui {
 
-QHBoxLayout* makeFieldRow(QWidget* owner, const QString& label, QLineEdit* field)
-{
+QHBoxLayout* makeFieldRow(QWidget* owner, const QString& label, QLineEdit* field) {
     auto* layout = new QHBoxLayout(owner);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* title = new QLabel(label, owner);

@@ -1,14 +1,14 @@
 #include "Quillmark/editing/number_text.hpp"
 
+#include <locale.h>
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 
 namespace quillmark::ui {
 
-std::optional<std::int64_t> parseInt64Text(std::string_view text)
-{
+std::optional<std::int64_t> parseInt64Text(std::string_view text) {
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -43,30 +43,28 @@ std::optional<std::int64_t> parseInt64Text(std::string_view text)
 
 namespace {
 
-locale_t cLocale()
-{
+locale_t cLocale() {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return locale;
 }
 
 }  // namespace
 
-std::optional<double> parseCGFloatText(const std::string& text)
-{
+std::optional<double> parseCGFloatText(const std::string& text) {
     if (text.empty()) {
         return std::nullopt;
     }
     switch (text.front()) {
-    case '\0':
-    case '\t':
-    case '\n':
-    case '\v':
-    case '\f':
-    case '\r':
-    case ' ':
-        return std::nullopt;
-    default:
-        break;
+        case '\0':
+        case '\t':
+        case '\n':
+        case '\v':
+        case '\f':
+        case '\r':
+        case ' ':
+            return std::nullopt;
+        default:
+            break;
     }
     const char* begin = text.c_str();
     char* end = nullptr;
@@ -77,8 +75,7 @@ std::optional<double> parseCGFloatText(const std::string& text)
     return value;
 }
 
-std::string formatCGFloatText(double value)
-{
+std::string formatCGFloatText(double value) {
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, "%.0f", value);
     return buffer;

@@ -14,8 +14,7 @@ namespace quillmark::ui {
 
 struct CGFloatFieldTraits {
     using Value = double;
-    static std::optional<Value> parse(const std::string& text)
-    {
+    static std::optional<Value> parse(const std::string& text) {
         const std::optional<double> number = parseCGFloatText(text);
         if (number && !std::isfinite(*number)) {
             return std::nullopt;

@@ -21,7 +21,7 @@ namespace quillmark::ui {
 // Traits give the value type, how a text reads and how a value is shown.
 template <typename Traits>
 class UndoableNumberField : public QWidget {
-public:
+  public:
     using Value = typename Traits::Value;
 
     UndoableNumberField(const QString& label, Binding<Value> value, std::string actionName,
@@ -30,8 +30,7 @@ public:
           value_(std::move(value)),
           actionName_(std::move(actionName)),
           projectManager_(projectManager),
-          field_(new QLineEdit(this))
-    {
+          field_(new QLineEdit(this)) {
         QHBoxLayout* layout = makeFieldRow(this, label, field_);
         layout->addStretch(1);
         layout->addWidget(field_);
@@ -58,10 +57,9 @@ public:
 
     QLineEdit* lineEdit() const { return field_; }
 
-private:
+  private:
     // The text shown changed, whoever changed it: a text that reads goes into the model.
-    void textValueChanged(const std::string& text)
-    {
+    void textValueChanged(const std::string& text) {
         if (const std::optional<Value> number = Traits::parse(text)) {
             value_.set(*number);
         }
@@ -71,8 +69,7 @@ private:
 
     void focusGained() { editingStartValue_ = value_.get(); }
 
-    void focusLost()
-    {
+    void focusLost() {
         const Value current = value_.get();
         // The text returns to the model value; it is read again only after the step is filed.
         const QString shown = QString::fromStdString(Traits::format(current));
@@ -88,8 +85,7 @@ private:
     }
 
     // What an undo or redo step calls: the model value, then the field's text.
-    std::function<void(Value)> undoSetter()
-    {
+    std::function<void(Value)> undoSetter() {
         return [set = value_.set, self = QPointer<UndoableNumberField>(this)](Value v) {
             set(v);
             if (self) {

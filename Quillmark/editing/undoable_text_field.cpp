@@ -17,8 +17,7 @@ UndoableTextField::UndoableTextField(const QString& label, Binding<std::string> 
       value_(std::move(value)),
       actionName_(std::move(actionName)),
       projectManager_(projectManager),
-      field_(new QLineEdit(this))
-{
+      field_(new QLineEdit(this)) {
     makeFieldRow(this, label, field_)->addWidget(field_, 1);
 
     refresh();
@@ -34,13 +33,11 @@ UndoableTextField::UndoableTextField(const QString& label, Binding<std::string> 
         field_, [this] { focusGained(); }, [this] { focusLost(); });
 }
 
-UndoableTextField::~UndoableTextField()
-{
+UndoableTextField::~UndoableTextField() {
     delete focus_;
 }
 
-void UndoableTextField::refresh()
-{
+void UndoableTextField::refresh() {
     const QString shown = QString::fromStdString(value_.get());
     if (field_->text() != shown) {
         const int cursor = field_->cursorPosition();
@@ -49,13 +46,11 @@ void UndoableTextField::refresh()
     }
 }
 
-void UndoableTextField::focusGained()
-{
+void UndoableTextField::focusGained() {
     editingStartValue_ = value_.get();
 }
 
-void UndoableTextField::focusLost()
-{
+void UndoableTextField::focusLost() {
     const std::string current = value_.get();
     auto setter = value_.set;
     projectManager_.manager().registerUndoableChange(actionName_, editingStartValue_, current,

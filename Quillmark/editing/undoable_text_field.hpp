@@ -16,7 +16,7 @@ class FieldFocusWatcher;
 class ProjectManagerBridge;
 
 class UndoableTextField : public QWidget {
-public:
+  public:
     UndoableTextField(const QString& label, Binding<std::string> value, std::string actionName,
                       ProjectManagerBridge& projectManager, QWidget* parent = nullptr);
 
@@ -25,7 +25,7 @@ public:
 
     QLineEdit* lineEdit() const { return field_; }
 
-private:
+  private:
     void refresh();
     void focusGained();
     void focusLost();

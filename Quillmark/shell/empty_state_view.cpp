@@ -18,8 +18,7 @@ namespace quillmark::ui {
 
 namespace {
 
-QLabel* dimmedLabel(const QString& text, qreal sizeChange, QWidget* parent)
-{
+QLabel* dimmedLabel(const QString& text, qreal sizeChange, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() + sizeChange);
@@ -32,8 +31,7 @@ QLabel* dimmedLabel(const QString& text, qreal sizeChange, QWidget* parent)
 }  // namespace
 
 EmptyStateView::EmptyStateView(const ShellEnvironment& environment, QWidget* parent)
-    : QWidget(parent), environment_(environment)
-{
+    : QWidget(parent), environment_(environment) {
     setObjectName("emptyState");
     setAcceptDrops(true);
     core::ProjectManager& manager = environment_.projectManager.manager();
@@ -83,18 +81,15 @@ EmptyStateView::EmptyStateView(const ShellEnvironment& environment, QWidget* par
     layout->addStretch(1);
 }
 
-void EmptyStateView::dragEnterEvent(QDragEnterEvent* event)
-{
+void EmptyStateView::dragEnterEvent(QDragEnterEvent* event) {
     acceptSvgDrag(event);
 }
 
-void EmptyStateView::dragMoveEvent(QDragMoveEvent* event)
-{
+void EmptyStateView::dragMoveEvent(QDragMoveEvent* event) {
     acceptSvgDrag(event);
 }
 
-void EmptyStateView::dropEvent(QDropEvent* event)
-{
+void EmptyStateView::dropEvent(QDropEvent* event) {
     performSvgDrop(event, environment_.dropDelegate);
 }
 

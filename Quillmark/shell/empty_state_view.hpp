@@ -13,18 +13,18 @@ struct ShellEnvironment;
 class EmptyStateView : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit EmptyStateView(const ShellEnvironment& environment, QWidget* parent = nullptr);
 
     QPushButton* importButton() const { return importButton_; }
     QPushButton* sampleButton() const { return sampleButton_; }
 
-protected:
+  protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     const ShellEnvironment& environment_;
     QPushButton* importButton_;
     QPushButton* sampleButton_;

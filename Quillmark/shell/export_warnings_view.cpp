@@ -15,8 +15,7 @@ namespace {
 
 using Warning = core::ExportWarning;
 
-QWidget* makeRow(const Warning& warning, core::ProjectManager& manager, QWidget* parent)
-{
+QWidget* makeRow(const Warning& warning, core::ProjectManager& manager, QWidget* parent) {
     auto* row = new QWidget(parent);
     row->setObjectName("exportWarningRow");
     auto* layout = new QHBoxLayout(row);
@@ -54,8 +53,9 @@ QWidget* makeRow(const Warning& warning, core::ProjectManager& manager, QWidget*
         QFont small = button->font();
         small.setPointSizeF(small.pointSizeF() - 2);
         button->setFont(small);
-        button->setStyleSheet("QPushButton { color: palette(link); border: none; padding: 0;"
-                              " text-align: left; }");
+        button->setStyleSheet(
+            "QPushButton { color: palette(link); border: none; padding: 0;"
+            " text-align: left; }");
         QObject::connect(button, &QPushButton::clicked, row, [&manager, fix] {
             if (fix == Warning::FixAction::addNotdef) {
                 manager.addNotdefGlyph();
@@ -72,8 +72,7 @@ QWidget* makeRow(const Warning& warning, core::ProjectManager& manager, QWidget*
 }  // namespace
 
 ExportWarningsView::ExportWarningsView(ProjectManagerBridge& projectManager, QWidget* parent)
-    : QFrame(parent), projectManager_(projectManager), rows_(new QVBoxLayout(this))
-{
+    : QFrame(parent), projectManager_(projectManager), rows_(new QVBoxLayout(this)) {
     setObjectName("exportWarnings");
     setStyleSheet("#exportWarnings { background: palette(base); border-radius: 8px; }");
     rows_->setContentsMargins(10, 10, 10, 10);
@@ -82,8 +81,7 @@ ExportWarningsView::ExportWarningsView(ProjectManagerBridge& projectManager, QWi
     refresh();
 }
 
-void ExportWarningsView::refresh()
-{
+void ExportWarningsView::refresh() {
     while (QLayoutItem* item = rows_->takeAt(0)) {
         if (QWidget* row = item->widget()) {
             row->hide();

@@ -13,13 +13,13 @@ class ProjectManagerBridge;
 class ExportWarningsView : public QFrame {
     Q_OBJECT
 
-public:
+  public:
     explicit ExportWarningsView(ProjectManagerBridge& projectManager, QWidget* parent = nullptr);
 
     // Runs the checks again and shows their current findings.
     void refresh();
 
-private:
+  private:
     ProjectManagerBridge& projectManager_;
     QVBoxLayout* rows_;
 };

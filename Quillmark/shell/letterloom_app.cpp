@@ -16,14 +16,27 @@
 
 namespace quillmark::ui {
 
+namespace {
+
+// The desktop's own keys for a standard command; where it has none (Save As and Quit on several
+// desktops), the given key.
+QList<QKeySequence> standardKeys(QKeySequence::StandardKey key, const QKeySequence& fallback = {}) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty() && !fallback.isEmpty()) {
+        keys.append(fallback);
+    }
+    return keys;
+}
+
+}  // namespace
+
 LetterloomApp::LetterloomApp(Services services)
     : projectManager_(services.projectManager),
       recentProjects_(services.recentProjects),
       resources_(services.resources),
-      bridge_(std::make_unique<ProjectManagerBridge>(services.projectManager))
-{
-    window_ = std::make_unique<MainWindow>(ShellEnvironment{
-        *bridge_, services.workspace, services.dropDelegate, services.resources});
+      bridge_(std::make_unique<ProjectManagerBridge>(services.projectManager)) {
+    window_ = std::make_unique<MainWindow>(
+        ShellEnvironment{*bridge_, services.workspace, services.dropDelegate, services.resources});
     installCommands();
 
     connect(bridge_.get(), &ProjectManagerBridge::changed, this, [this] { refreshCommands(); });
@@ -34,68 +47,76 @@ LetterloomApp::LetterloomApp(Services services)
     refreshCommands();
 }
 
-LetterloomApp::~LetterloomApp()
-{
+LetterloomApp::~LetterloomApp() {
     recentProjects_.removeObserver(recentObserverId_);
     projectManager_.undoManager().removeObserver(undoObserverId_);
     delete licensesSheet_;
 }
 
-void LetterloomApp::installCommands()
-{
+void LetterloomApp::installCommands() {
     QMenuBar* bar = window_->menuBar();
     core::ProjectManager& manager = projectManager_;
-    auto add = [this](QMenu* menu, const QString& title, const QKeySequence& key,
+    auto add = [this](QMenu* menu, const QString& title, const QList<QKeySequence>& keys,
                       std::function<void()> action) {
         QAction* item = menu->addAction(title);
         item->setObjectName(title);
-        item->setShortcut(key);
+        item->setShortcuts(keys);
         connect(item, &QAction::triggered, this, [action] { action(); });
         return item;
     };
 
     QMenu* file = bar->addMenu(tr("&File"));
-    add(file, tr("New Project"), QKeySequence::New, [&manager] { manager.newProject(); });
-    add(file, tr("Import SVG..."), QKeySequence(Qt::CTRL | Qt::Key_I),
+    add(file, tr("New Project"),
+        standardKeys(QKeySequence::New, QKeySequence(Qt::CTRL | Qt::Key_N)),
+        [&manager] { manager.newProject(); });
+    add(file, tr("Import SVG..."), {QKeySequence(Qt::CTRL | Qt::Key_I)},
         [&manager] { manager.importSVGs(); });
     file->addSeparator();
-    add(file, tr("Save"), QKeySequence::Save, [&manager] { manager.saveProject(); });
-    add(file, tr("Save As..."), QKeySequence::SaveAs, [&manager] { manager.saveProjectAs(); });
-    add(file, tr("Open Project..."), QKeySequence::Open, [&manager] { manager.openProject(); });
+    add(file, tr("Save"), standardKeys(QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)),
+        [&manager] { manager.saveProject(); });
+    add(file, tr("Save As..."),
+        standardKeys(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
+        [&manager] { manager.saveProjectAs(); });
+    add(file, tr("Open Project..."),
+        standardKeys(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)),
+        [&manager] { manager.openProject(); });
     openRecentMenu_ = file->addMenu(tr("Open Recent"));
     openRecentMenu_->menuAction()->setObjectName(tr("Open Recent"));
     file->addSeparator();
-    add(file, tr("Export Font..."), QKeySequence(Qt::CTRL | Qt::Key_E),
+    add(file, tr("Export Font..."), {QKeySequence(Qt::CTRL | Qt::Key_E)},
         [&manager] { manager.requestExport(); });
     // The desktop has no application menu: Quit closes the File menu, as Qt programs do.
     file->addSeparator();
-    add(file, tr("Quit"), QKeySequence::Quit, [this] { window_->close(); });
+    add(file, tr("Quit"), standardKeys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)),
+        [this] { window_->close(); });
 
     QMenu* edit = bar->addMenu(tr("&Edit"));
-    add(edit, tr("Undo"), QKeySequence::Undo, [this] { performUndoOrRedo(false); });
-    add(edit, tr("Redo"), QKeySequence::Redo, [this] { performUndoOrRedo(true); });
+    add(edit, tr("Undo"), standardKeys(QKeySequence::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z)),
+        [this] { performUndoOrRedo(false); });
+    add(edit, tr("Redo"),
+        standardKeys(QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)),
+        [this] { performUndoOrRedo(true); });
     edit->addSeparator();
-    add(edit, tr("Select All Glyphs"), QKeySequence(),
-        [&manager] { manager.selectAllGlyphs(); });
-    add(edit, tr("Clear Selection"), QKeySequence(Qt::CTRL | Qt::Key_Escape),
+    add(edit, tr("Select All Glyphs"), {}, [&manager] { manager.selectAllGlyphs(); });
+    add(edit, tr("Clear Selection"), {QKeySequence(Qt::CTRL | Qt::Key_Escape)},
         [&manager] { manager.clearSelection(); });
     edit->addSeparator();
-    add(edit, tr("Delete Selected"), QKeySequence(Qt::CTRL | Qt::Key_Backspace),
+    add(edit, tr("Delete Selected"), {QKeySequence(Qt::CTRL | Qt::Key_Backspace)},
         [&manager] { manager.deleteSelectedGlyphs(); });
 
     QMenu* help = bar->addMenu(tr("&Help"));
-    add(help, tr("Quillmark Help"), QKeySequence::HelpContents, [this] { openHelpPage(); });
+    add(help, tr("Quillmark Help"),
+        standardKeys(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1)),
+        [this] { openHelpPage(); });
     help->addSeparator();
-    add(help, tr("Third-Party Licenses..."), QKeySequence(), [this] { showLicensesSheet(); });
+    add(help, tr("Third-Party Licenses..."), {}, [this] { showLicensesSheet(); });
 }
 
-QAction* LetterloomApp::command(const QString& title) const
-{
+QAction* LetterloomApp::command(const QString& title) const {
     return window_->menuBar()->findChild<QAction*>(title);
 }
 
-void LetterloomApp::scheduleRefresh()
-{
+void LetterloomApp::scheduleRefresh() {
     if (refreshPending_) {
         return;
     }
@@ -109,8 +130,7 @@ void LetterloomApp::scheduleRefresh()
         Qt::QueuedConnection);
 }
 
-void LetterloomApp::refreshCommands()
-{
+void LetterloomApp::refreshCommands() {
     const bool noGlyphs = projectManager_.currentProject().glyphs.empty();
     const bool noSelection = projectManager_.selectedGlyphIds().empty();
     const platform::UndoManager& undo = projectManager_.undoManager();
@@ -123,8 +143,7 @@ void LetterloomApp::refreshCommands()
     rebuildOpenRecentMenu();
 }
 
-void LetterloomApp::rebuildOpenRecentMenu()
-{
+void LetterloomApp::rebuildOpenRecentMenu() {
     openRecentMenu_->clear();
     const std::vector<std::string>& recent = recentProjects_.recentProjects();
     if (recent.empty()) {
@@ -144,8 +163,7 @@ void LetterloomApp::rebuildOpenRecentMenu()
     connect(clear, &QAction::triggered, this, [this] { clearRecentProjects(); });
 }
 
-void LetterloomApp::performUndoOrRedo(bool redo)
-{
+void LetterloomApp::performUndoOrRedo(bool redo) {
     platform::UndoManager& undo = projectManager_.undoManager();
     if (redo ? !undo.canRedo() : !undo.canUndo()) {
         return;
@@ -158,8 +176,7 @@ void LetterloomApp::performUndoOrRedo(bool redo)
     projectManager_.announceChange();
 }
 
-void LetterloomApp::openHelpPage()
-{
+void LetterloomApp::openHelpPage() {
     const QUrl address(QString::fromLatin1(helpPageAddress), QUrl::StrictMode);
     if (!address.isValid() || address.scheme().isEmpty()) {
         return;
@@ -167,8 +184,7 @@ void LetterloomApp::openHelpPage()
     window_->environment().workspace.openUrl(address.toString().toStdString());
 }
 
-void LetterloomApp::showLicensesSheet()
-{
+void LetterloomApp::showLicensesSheet() {
     if (licensesSheet_) {
         licensesSheet_->raise();
         return;
@@ -182,8 +198,7 @@ void LetterloomApp::showLicensesSheet()
     licensesSheet_->open();
 }
 
-void LetterloomApp::clearRecentProjects()
-{
+void LetterloomApp::clearRecentProjects() {
     recentProjects_.setRecentProjects({});
     recentProjects_.saveRecentProjects();
 }

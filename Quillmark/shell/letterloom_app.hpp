@@ -24,7 +24,7 @@ namespace quillmark::ui {
 class MainWindow;
 
 class LetterloomApp : public QObject {
-public:
+  public:
     // The product's help page.
     static constexpr const char* helpPageAddress = "https://quillmark.app/help/";
 
@@ -58,7 +58,7 @@ public:
     QAction* command(const QString& title) const;
     QMenu* openRecentMenu() const { return openRecentMenu_; }
 
-private:
+  private:
     void installCommands();
     void rebuildOpenRecentMenu();
     void scheduleRefresh();

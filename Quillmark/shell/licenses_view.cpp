@@ -14,8 +14,7 @@
 namespace quillmark::ui {
 
 std::optional<QString> LicensesView::loadLicenseText(
-    const std::optional<std::filesystem::path>& licenseFile)
-{
+    const std::optional<std::filesystem::path>& licenseFile) {
     if (!licenseFile) {
         return std::nullopt;
     }
@@ -36,8 +35,7 @@ std::optional<QString> LicensesView::loadLicenseText(
 }
 
 LicensesView::LicensesView(std::optional<std::filesystem::path> licenseFile, QWidget* parent)
-    : QDialog(parent)
-{
+    : QDialog(parent) {
     setObjectName("licensesSheet");
     setWindowTitle(tr("Third-Party Software Licenses"));
     setWindowModality(Qt::WindowModal);

@@ -14,7 +14,7 @@ namespace quillmark::ui {
 class LicensesView : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     // licenseFile: where the notices are, or nothing when the resources hold none.
     explicit LicensesView(std::optional<std::filesystem::path> licenseFile,
                           QWidget* parent = nullptr);
@@ -26,7 +26,7 @@ public:
     // The notices' text view, or nullptr when the warning is shown instead.
     QPlainTextEdit* textView() const { return textView_; }
 
-private:
+  private:
     QPlainTextEdit* textView_ = nullptr;
 };
 

@@ -19,8 +19,7 @@
 
 using namespace quillmark;
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName("Quillmark");
     QApplication::setApplicationName("Quillmark");

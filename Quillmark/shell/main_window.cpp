@@ -22,8 +22,7 @@ namespace quillmark::ui {
 namespace {
 
 // Holds the place of a view that is not built yet.
-QWidget* placeholder(const char* objectName, const QString& text)
-{
+QWidget* placeholder(const char* objectName, const QString& text) {
     auto* label = new QLabel(text);
     label->setObjectName(objectName);
     label->setAlignment(Qt::AlignCenter);
@@ -31,8 +30,7 @@ QWidget* placeholder(const char* objectName, const QString& text)
     return label;
 }
 
-QWidget* expandingSpacer()
-{
+QWidget* expandingSpacer() {
     auto* spacer = new QWidget;
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return spacer;
@@ -41,8 +39,7 @@ QWidget* expandingSpacer()
 }  // namespace
 
 MainWindow::MainWindow(ShellEnvironment environment, QWidget* parent)
-    : QMainWindow(parent), environment_(std::move(environment))
-{
+    : QMainWindow(parent), environment_(std::move(environment)) {
     setObjectName("mainWindow");
     core::ProjectManager& manager = environment_.projectManager.manager();
 
@@ -121,8 +118,7 @@ MainWindow::MainWindow(ShellEnvironment environment, QWidget* parent)
     refresh();
 }
 
-QString MainWindow::titleText() const
-{
+QString MainWindow::titleText() const {
     const core::ProjectManager& manager = environment_.projectManager.manager();
     const QString name = manager.currentProjectURL()
                              ? QString::fromStdString(manager.projectDisplayName())
@@ -130,8 +126,7 @@ QString MainWindow::titleText() const
     return tr("Quillmark - ") + name;
 }
 
-void MainWindow::refresh()
-{
+void MainWindow::refresh() {
     const core::ProjectManager& manager = environment_.projectManager.manager();
     const bool hasGlyphs = !manager.currentProject().glyphs.empty();
 
@@ -154,21 +149,19 @@ void MainWindow::refresh()
     refreshExportSheet();
 }
 
-QWidget* MainWindow::makeTabContent() const
-{
+QWidget* MainWindow::makeTabContent() const {
     if (environment_.projectManager.manager().selectedTab() == 0) {
         return placeholder("glyphTab", tr("Glyphs"));
     }
     return placeholder("kerningTab", tr("Kerning"));
 }
 
-void MainWindow::refreshDetail()
-{
+void MainWindow::refreshDetail() {
     const core::ProjectManager& manager = environment_.projectManager.manager();
     const Branch branch{manager.currentProject().glyphs.empty(), showPreview_,
                         manager.selectedTab() == 0};
-    const bool sameView = branch_ && (branch.empty ? branch_->empty
-                                                   : !branch_->empty && *branch_ == branch);
+    const bool sameView =
+        branch_ && (branch.empty ? branch_->empty : !branch_->empty && *branch_ == branch);
     if (sameView) {
         return;
     }
@@ -180,17 +173,16 @@ void MainWindow::refreshDetail()
     if (branch.empty) {
         detailContent_ = new EmptyStateView(environment_);
     } else if (branch.preview) {
-        detailContent_ = new ResizableSplitView(makeTabContent(),
-                                                placeholder("previewPanel", tr("Preview")),
-                                                minTopHeight, minBottomHeight);
+        detailContent_ =
+            new ResizableSplitView(makeTabContent(), placeholder("previewPanel", tr("Preview")),
+                                   minTopHeight, minBottomHeight);
     } else {
         detailContent_ = makeTabContent();
     }
     detailArea_->layout()->addWidget(detailContent_);
 }
 
-void MainWindow::refreshExportSheet()
-{
+void MainWindow::refreshExportSheet() {
     const core::ProjectManager& manager = environment_.projectManager.manager();
     if (!manager.isExporting()) {
         exportSheet_->hide();

@@ -25,7 +25,7 @@ class TitleView;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     static constexpr int sidebarWidth = 240;
     static constexpr int minTopHeight = 300;
     static constexpr int minBottomHeight = 150;
@@ -49,7 +49,7 @@ public:
     exporting::ExportProgressView* exportSheet() const { return exportSheet_; }
     const ShellEnvironment& environment() const { return environment_; }
 
-private:
+  private:
     // What the detail area holds; a change of branch builds it anew.
     struct Branch {
         bool empty;

@@ -5,20 +5,16 @@
 namespace quillmark::ui {
 
 ProjectManagerBridge::ProjectManagerBridge(core::ProjectManager& manager, QObject* parent)
-    : QObject(parent), manager_(manager)
-{
-    observerId_ = manager_.addChangedObserver([this](const core::ProjectManager::Change&) {
-        announce();
-    });
+    : QObject(parent), manager_(manager) {
+    observerId_ =
+        manager_.addChangedObserver([this](const core::ProjectManager::Change&) { announce(); });
 }
 
-ProjectManagerBridge::~ProjectManagerBridge()
-{
+ProjectManagerBridge::~ProjectManagerBridge() {
     manager_.removeObserver(observerId_);
 }
 
-void ProjectManagerBridge::announce()
-{
+void ProjectManagerBridge::announce() {
     // Views refresh once the operation that wrote has finished, not in the middle of it.
     if (pending_) {
         return;

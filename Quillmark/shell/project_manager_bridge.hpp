@@ -14,17 +14,17 @@ namespace quillmark::ui {
 class ProjectManagerBridge : public QObject {
     Q_OBJECT
 
-public:
+  public:
     explicit ProjectManagerBridge(core::ProjectManager& manager, QObject* parent = nullptr);
     ~ProjectManagerBridge() override;
 
     core::ProjectManager& manager() const { return manager_; }
 
-signals:
+  signals:
     // Announcements made during one turn of the event loop come out as one signal.
     void changed();
 
-private:
+  private:
     void announce();
 
     core::ProjectManager& manager_;

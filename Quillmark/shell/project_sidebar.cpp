@@ -23,8 +23,7 @@ using core::FontProject;
 using core::ProjectManager;
 
 // A binding to one text of the document, written as a binding into currentProject writes it.
-Binding<std::string> textBinding(ProjectManager& manager, std::string FontProject::*field)
-{
+Binding<std::string> textBinding(ProjectManager& manager, std::string FontProject::*field) {
     return {[&manager, field] { return manager.currentProject().*field; },
             [&manager, field](std::string value) {
                 manager.editProject([&](FontProject& project) { project.*field = value; });
@@ -33,14 +32,12 @@ Binding<std::string> textBinding(ProjectManager& manager, std::string FontProjec
 
 // A binding to one metric, written through the controller's checked setter.
 Binding<double> metricBinding(ProjectManager& manager, double FontProject::*field,
-                              bool (ProjectManager::*checkedSetter)(double))
-{
+                              bool (ProjectManager::*checkedSetter)(double)) {
     return {[&manager, field] { return manager.currentProject().*field; },
             [&manager, checkedSetter](double value) { (manager.*checkedSetter)(value); }};
 }
 
-QGroupBox* section(const QString& title, QWidget* parent)
-{
+QGroupBox* section(const QString& title, QWidget* parent) {
     auto* box = new QGroupBox(title, parent);
     auto* layout = new QVBoxLayout(box);
     layout->setSpacing(6);
@@ -50,8 +47,7 @@ QGroupBox* section(const QString& title, QWidget* parent)
 }  // namespace
 
 ProjectSidebar::ProjectSidebar(ProjectManagerBridge& projectManager, QWidget* parent)
-    : QWidget(parent), projectManager_(projectManager)
-{
+    : QWidget(parent), projectManager_(projectManager) {
     setObjectName("projectSidebar");
     ProjectManager& manager = projectManager_.manager();
     auto* layout = new QVBoxLayout(this);
@@ -64,23 +60,23 @@ ProjectSidebar::ProjectSidebar(ProjectManagerBridge& projectManager, QWidget* pa
     formLayout->setSpacing(12);
 
     QGroupBox* info = section(tr("Font Information"), form);
-    info->layout()->addWidget(new UndoableTextField(
-        tr("Font Name"), textBinding(manager, &FontProject::name), "Change Font Name",
-        projectManager_, info));
-    info->layout()->addWidget(new UndoableTextField(
-        tr("Designer"), textBinding(manager, &FontProject::designer), "Change Designer",
-        projectManager_, info));
-    info->layout()->addWidget(new UndoableTextField(
-        tr("Version"), textBinding(manager, &FontProject::version), "Change Version",
-        projectManager_, info));
+    info->layout()->addWidget(new UndoableTextField(tr("Font Name"),
+                                                    textBinding(manager, &FontProject::name),
+                                                    "Change Font Name", projectManager_, info));
+    info->layout()->addWidget(new UndoableTextField(tr("Designer"),
+                                                    textBinding(manager, &FontProject::designer),
+                                                    "Change Designer", projectManager_, info));
+    info->layout()->addWidget(new UndoableTextField(tr("Version"),
+                                                    textBinding(manager, &FontProject::version),
+                                                    "Change Version", projectManager_, info));
     formLayout->addWidget(info);
 
     QGroupBox* metrics = section(tr("Font Metrics"), form);
-    metrics->layout()->addWidget(new UndoableIntField(
-        tr("Units Per Em"),
-        {[&manager] { return manager.currentProject().unitsPerEm; },
-         [&manager](std::int64_t value) { manager.setUnitsPerEm(value); }},
-        "Change Units Per Em", projectManager_, metrics));
+    metrics->layout()->addWidget(
+        new UndoableIntField(tr("Units Per Em"),
+                             {[&manager] { return manager.currentProject().unitsPerEm; },
+                              [&manager](std::int64_t value) { manager.setUnitsPerEm(value); }},
+                             "Change Units Per Em", projectManager_, metrics));
     struct MetricRow {
         const char* label;
         double FontProject::*field;
@@ -93,9 +89,9 @@ ProjectSidebar::ProjectSidebar(ProjectManagerBridge& projectManager, QWidget* pa
         {"x-Height", &FontProject::xHeight, &ProjectManager::setXHeight},
     };
     for (const MetricRow& row : rows) {
-        metrics->layout()->addWidget(new UndoableCGFloatField(
-            tr(row.label), metricBinding(manager, row.field, row.setter),
-            std::string("Change ") + row.label, projectManager_, metrics));
+        metrics->layout()->addWidget(
+            new UndoableCGFloatField(tr(row.label), metricBinding(manager, row.field, row.setter),
+                                     std::string("Change ") + row.label, projectManager_, metrics));
     }
     formLayout->addWidget(metrics);
 
@@ -126,8 +122,9 @@ ProjectSidebar::ProjectSidebar(ProjectManagerBridge& projectManager, QWidget* pa
     warningsLayout->addWidget(warnings_);
     layout->addWidget(warningsContainer_);
 
-    exportButton_ = new QPushButton(symbolIcon(Symbol::squareAndArrowUp, palette().buttonText().color()),
-                                    tr("Export Font"), this);
+    exportButton_ =
+        new QPushButton(symbolIcon(Symbol::squareAndArrowUp, palette().buttonText().color()),
+                        tr("Export Font"), this);
     exportButton_->setObjectName("exportButton");
     exportButton_->setMinimumHeight(32);
     exportButton_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -142,8 +139,7 @@ ProjectSidebar::ProjectSidebar(ProjectManagerBridge& projectManager, QWidget* pa
     refresh();
 }
 
-void ProjectSidebar::refresh()
-{
+void ProjectSidebar::refresh() {
     const auto& glyphs = projectManager_.manager().currentProject().glyphs;
     glyphCount_->setText(tr("%1 glyphs").arg(static_cast<qlonglong>(glyphs.size())));
     warningsContainer_->setVisible(!glyphs.empty());

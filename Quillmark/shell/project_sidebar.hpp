@@ -15,7 +15,7 @@ class ProjectManagerBridge;
 class ProjectSidebar : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit ProjectSidebar(ProjectManagerBridge& projectManager, QWidget* parent = nullptr);
 
     void refresh();
@@ -25,7 +25,7 @@ public:
     ExportWarningsView* warningsView() const { return warnings_; }
     QWidget* warningsContainer() const { return warningsContainer_; }
 
-private:
+  private:
     ProjectManagerBridge& projectManager_;
     QLabel* glyphCount_;
     QWidget* warningsContainer_;

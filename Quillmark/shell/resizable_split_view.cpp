@@ -8,8 +8,7 @@ namespace quillmark::ui {
 
 namespace {
 
-QWidget* makePane(int minHeight, QWidget* parent)
-{
+QWidget* makePane(int minHeight, QWidget* parent) {
     auto* pane = new QWidget(parent);
     auto* layout = new QVBoxLayout(pane);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -19,8 +18,7 @@ QWidget* makePane(int minHeight, QWidget* parent)
     return pane;
 }
 
-void replaceContent(QWidget* pane, QWidget* content)
-{
+void replaceContent(QWidget* pane, QWidget* content) {
     QLayout* layout = pane->layout();
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* old = item->widget(); old && old != content) {
@@ -37,8 +35,7 @@ void replaceContent(QWidget* pane, QWidget* content)
 
 ResizableSplitView::ResizableSplitView(QWidget* topContent, QWidget* bottomContent,
                                        int minTopHeight, int minBottomHeight, QWidget* parent)
-    : QWidget(parent), splitter_(new QSplitter(Qt::Vertical, this))
-{
+    : QWidget(parent), splitter_(new QSplitter(Qt::Vertical, this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter_);
@@ -59,35 +56,29 @@ ResizableSplitView::ResizableSplitView(QWidget* topContent, QWidget* bottomConte
     setBottomContent(bottomContent);
 }
 
-void ResizableSplitView::setTopContent(QWidget* content)
-{
+void ResizableSplitView::setTopContent(QWidget* content) {
     replaceContent(topPane_, content);
 }
 
-void ResizableSplitView::setBottomContent(QWidget* content)
-{
+void ResizableSplitView::setBottomContent(QWidget* content) {
     replaceContent(bottomPane_, content);
 }
 
-int ResizableSplitView::dividerPosition() const
-{
+int ResizableSplitView::dividerPosition() const {
     return splitter_->sizes().value(0);
 }
 
-void ResizableSplitView::resizeEvent(QResizeEvent* event)
-{
+void ResizableSplitView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeDividerOnce();
 }
 
-void ResizableSplitView::showEvent(QShowEvent* event)
-{
+void ResizableSplitView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     placeDividerOnce();
 }
 
-void ResizableSplitView::placeDividerOnce()
-{
+void ResizableSplitView::placeDividerOnce() {
     const int height = splitter_->height();
     if (!needsInitialLayout_ || height <= 0 || !isVisible()) {
         return;

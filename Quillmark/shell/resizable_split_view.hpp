@@ -12,7 +12,7 @@ namespace quillmark::ui {
 class ResizableSplitView : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     ResizableSplitView(QWidget* topContent, QWidget* bottomContent, int minTopHeight,
                        int minBottomHeight, QWidget* parent = nullptr);
 
@@ -27,11 +27,11 @@ public:
     int dividerPosition() const;
     bool needsInitialLayout() const { return needsInitialLayout_; }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void placeDividerOnce();
 
     QSplitter* splitter_;

@@ -8,8 +8,7 @@
 
 namespace quillmark::ui {
 
-std::vector<core::SVGDropDelegate::Item> svgDropItems(const QMimeData* data)
-{
+std::vector<core::SVGDropDelegate::Item> svgDropItems(const QMimeData* data) {
     std::vector<core::SVGDropDelegate::Item> items;
     if (!data || !data->hasUrls()) {
         return items;
@@ -18,8 +17,9 @@ std::vector<core::SVGDropDelegate::Item> svgDropItems(const QMimeData* data)
     for (const QUrl& url : data->urls()) {
         core::SVGDropDelegate::Item item;
         const QMimeType type =
-            url.isLocalFile() ? types.mimeTypeForFile(url.toLocalFile())
-                              : types.mimeTypeForFile(url.fileName(), QMimeDatabase::MatchExtension);
+            url.isLocalFile()
+                ? types.mimeTypeForFile(url.toLocalFile())
+                : types.mimeTypeForFile(url.fileName(), QMimeDatabase::MatchExtension);
         item.conformsToSVG = type.inherits("image/svg+xml");
         // Only a file on this machine can be delivered.
         if (url.isLocalFile()) {
@@ -33,8 +33,7 @@ std::vector<core::SVGDropDelegate::Item> svgDropItems(const QMimeData* data)
 namespace {
 
 // The drop is taken as a copy: a move would let the source remove its file.
-bool takeAsCopy(QDropEvent* event)
-{
+bool takeAsCopy(QDropEvent* event) {
     if (!(event->possibleActions() & Qt::CopyAction)) {
         event->ignore();
         return false;
@@ -46,8 +45,7 @@ bool takeAsCopy(QDropEvent* event)
 
 }  // namespace
 
-void acceptSvgDrag(QDragMoveEvent* event)
-{
+void acceptSvgDrag(QDragMoveEvent* event) {
     if (!core::SVGDropDelegate::validateDrop(svgDropItems(event->mimeData()))) {
         event->ignore();
         return;
@@ -55,8 +53,7 @@ void acceptSvgDrag(QDragMoveEvent* event)
     takeAsCopy(event);
 }
 
-void performSvgDrop(QDropEvent* event, const core::SVGDropDelegate& delegate)
-{
+void performSvgDrop(QDropEvent* event, const core::SVGDropDelegate& delegate) {
     if (!(event->possibleActions() & Qt::CopyAction) ||
         !delegate.performDrop(svgDropItems(event->mimeData()))) {
         event->ignore();

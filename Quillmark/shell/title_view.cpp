@@ -1,10 +1,10 @@
 #include "Quillmark/shell/title_view.hpp"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
 
+#include "Quillmark/shell/scale_fade_effect.hpp"
 #include "Quillmark/shell/symbol_images.hpp"
 
 namespace quillmark::ui {
@@ -17,8 +17,7 @@ constexpr int badgeOffset = 85;
 }  // namespace
 
 TitleView::TitleView(QWidget* parent)
-    : QWidget(parent), title_(new QLabel(this)), badge_(new QWidget(this))
-{
+    : QWidget(parent), title_(new QLabel(this)), badge_(new QWidget(this)) {
     setObjectName("titleView");
     QFont headline = title_->font();
     headline.setBold(true);
@@ -27,8 +26,9 @@ TitleView::TitleView(QWidget* parent)
 
     badge_->setObjectName("savedBadge");
     badge_->setAttribute(Qt::WA_StyledBackground);
-    badge_->setStyleSheet("#savedBadge { background: rgba(52, 199, 89, 38); border-radius: 12px; }"
-                          " QLabel { color: rgb(52, 199, 89); background: transparent; }");
+    badge_->setStyleSheet(
+        "#savedBadge { background: rgba(52, 199, 89, 38); border-radius: 12px; }"
+        " QLabel { color: rgb(52, 199, 89); background: transparent; }");
     auto* row = new QHBoxLayout(badge_);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(4);
@@ -38,18 +38,18 @@ TitleView::TitleView(QWidget* parent)
     caption.setPointSizeF(caption.pointSizeF() - 1);
     const int symbolSize = QFontMetrics(caption).height();
     auto* symbol = new QLabel(badge_);
-    symbol->setPixmap(symbolPixmap(Symbol::checkmarkCircleFill, symbolSize, colors::green,
-                                   devicePixelRatioF()));
+    symbol->setPixmap(
+        symbolPixmap(Symbol::checkmarkCircleFill, symbolSize, colors::green, devicePixelRatioF()));
     auto* text = new QLabel(tr("Saved!"), badge_);
     text->setFont(caption);
     row->addWidget(symbol);
     row->addWidget(text);
     badge_->adjustSize();
 
-    badgeOpacity_ = new QGraphicsOpacityEffect(badge_);
-    badgeOpacity_->setOpacity(0.0);
-    badge_->setGraphicsEffect(badgeOpacity_);
-    badgeFade_ = new QPropertyAnimation(badgeOpacity_, "opacity", this);
+    badgeEffect_ = new ScaleFadeEffect(badge_);
+    badgeEffect_->setFactor(0.0);
+    badge_->setGraphicsEffect(badgeEffect_);
+    badgeFade_ = new QPropertyAnimation(badgeEffect_, "factor", this);
     badgeFade_->setDuration(200);
     connect(badgeFade_, &QPropertyAnimation::finished, this, [this] {
         if (!badgeShown_) {
@@ -59,8 +59,7 @@ TitleView::TitleView(QWidget* parent)
     badge_->hide();
 }
 
-void TitleView::setTitle(const QString& title)
-{
+void TitleView::setTitle(const QString& title) {
     if (title_->text() == title) {
         return;
     }
@@ -70,14 +69,13 @@ void TitleView::setTitle(const QString& title)
     placeBadge();
 }
 
-void TitleView::setBadgeShown(bool shown)
-{
+void TitleView::setBadgeShown(bool shown) {
     if (shown == badgeShown_) {
         return;
     }
     badgeShown_ = shown;
     badgeFade_->stop();
-    badgeFade_->setStartValue(badgeOpacity_->opacity());
+    badgeFade_->setStartValue(badgeEffect_->factor());
     badgeFade_->setEndValue(shown ? 1.0 : 0.0);
     if (shown) {
         placeBadge();
@@ -87,21 +85,18 @@ void TitleView::setBadgeShown(bool shown)
     badgeFade_->start();
 }
 
-QSize TitleView::sizeHint() const
-{
+QSize TitleView::sizeHint() const {
     const QSize title = title_->sizeHint();
     const QSize badge = badge_->sizeHint();
     return {title.width() + badgeOffset + 4, std::max(title.height(), badge.height())};
 }
 
-void TitleView::resizeEvent(QResizeEvent* event)
-{
+void TitleView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeBadge();
 }
 
-void TitleView::placeBadge()
-{
+void TitleView::placeBadge() {
     const QSize title = title_->sizeHint();
     title_->setGeometry(0, (height() - title.height()) / 2, title.width(), title.height());
     const QSize badge = badge_->sizeHint();

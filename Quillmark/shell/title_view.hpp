@@ -1,19 +1,20 @@
 // The toolbar's title: "Quillmark - " and the project's name part, with the saved badge laid over
-// its trailing end while the controller shows it.
+// its trailing end while the controller shows it; the badge grows in and shrinks out, fading.
 #pragma once
 
 #include <QWidget>
 
-class QGraphicsOpacityEffect;
 class QLabel;
 class QPropertyAnimation;
 
 namespace quillmark::ui {
 
+class ScaleFadeEffect;
+
 class TitleView : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit TitleView(QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
@@ -27,15 +28,15 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void placeBadge();
 
     QLabel* title_;
     QWidget* badge_;
-    QGraphicsOpacityEffect* badgeOpacity_;
+    ScaleFadeEffect* badgeEffect_;
     QPropertyAnimation* badgeFade_;
     bool badgeShown_ = false;
 };

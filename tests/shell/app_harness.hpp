@@ -20,15 +20,13 @@
 
 namespace quillmark::testing {
 
-inline core::ResourceLocations sourceResources()
-{
+inline core::ResourceLocations sourceResources() {
     core::ResourceLocations resources;
     resources.developmentResourceFolder = std::filesystem::path(QUILLMARK_SOURCE_RESOURCES);
     return resources;
 }
 
-inline exporting::FontGenerator::Configuration developmentGenerator()
-{
+inline exporting::FontGenerator::Configuration developmentGenerator() {
     exporting::FontGenerator::Configuration configuration;
     configuration.places.developmentExecutable = QUILLMARK_DEV_INKPRESS;
     configuration.log = [](const std::string&) {};
@@ -61,8 +59,7 @@ struct AppHarness {
                            .dropDelegate = drop,
                            .resources = resources}};
 
-    AppHarness()
-    {
+    AppHarness() {
         app.window().resize(1100, 760);
         app.window().show();
         settle();
@@ -71,16 +68,14 @@ struct AppHarness {
     ui::MainWindow& window() { return app.window(); }
 
     // Lets the posted work (announcements, queued alerts, refreshes) run.
-    static void settle()
-    {
+    static void settle() {
         for (int turn = 0; turn < 4; ++turn) {
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
 
-    void importFixtures(const std::vector<std::string>& names)
-    {
+    void importFixtures(const std::vector<std::string>& names) {
         std::vector<std::string> paths;
         for (const std::string& name : names) {
             paths.push_back(std::string(SHELL_FIXTURES) + "/" + name);

@@ -1,11 +1,12 @@
 // The export sheet read from plain values: what each status shows, which buttons it offers and
 // what they do; only Done and OK end the exporting state.
+#include "Quillmark/export/sheet/export_progress_view.hpp"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 
-#include "Quillmark/export/sheet/export_progress_view.hpp"
 #include "Quillmark/platform/recording_workspace.hpp"
 
 using namespace quillmark;
@@ -19,8 +20,7 @@ class ExportProgressViewTest : public QObject {
     ExportStatus status;
     platform::RecordingWorkspace workspace;
 
-    std::unique_ptr<ExportProgressView> makeSheet()
-    {
+    std::unique_ptr<ExportProgressView> makeSheet() {
         auto sheet = std::make_unique<ExportProgressView>(
             ui::Binding<bool>{[this] { return isExporting; },
                               [this](bool value) { isExporting = value; }},
@@ -34,8 +34,7 @@ class ExportProgressViewTest : public QObject {
         return sheet;
     }
 
-    static QStringList visibleButtons(const ExportProgressView& sheet)
-    {
+    static QStringList visibleButtons(const ExportProgressView& sheet) {
         QStringList titles;
         for (QPushButton* button : sheet.findChildren<QPushButton*>()) {
             if (button->isVisible()) {
@@ -45,8 +44,7 @@ class ExportProgressViewTest : public QObject {
         return titles;
     }
 
-    static QPushButton* button(const ExportProgressView& sheet, const QString& title)
-    {
+    static QPushButton* button(const ExportProgressView& sheet, const QString& title) {
         for (QPushButton* candidate : sheet.findChildren<QPushButton*>()) {
             if (candidate->text() == title) {
                 return candidate;
@@ -55,34 +53,34 @@ class ExportProgressViewTest : public QObject {
         return nullptr;
     }
 
-private slots:
-    void init()
-    {
+  private slots:
+    void init() {
         isExporting = true;
         status = ExportStatus::preparing();
     }
 
-    void eachStatusShowsItsTitleMessageAndButtons_data()
-    {
+    void eachStatusShowsItsTitleMessageAndButtons_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("buttons");
-        QTest::newRow("preparing") << int(ExportStatus::Kind::preparing) << "" << "Preparing Export..."
+        QTest::newRow("preparing") << int(ExportStatus::Kind::preparing) << ""
+                                   << "Preparing Export..."
                                    << "Preparing font data for My Font" << QStringList{};
-        QTest::newRow("exporting") << int(ExportStatus::Kind::exporting) << "" << "Generating Font..."
+        QTest::newRow("exporting") << int(ExportStatus::Kind::exporting) << ""
+                                   << "Generating Font..."
                                    << "Creating Font file..." << QStringList{};
         QTest::newRow("success") << int(ExportStatus::Kind::success) << "/tmp/out dir/My Font.otf"
                                  << "Export Complete!"
                                  << "Font successfully exported to:\n/tmp/out dir/My Font.otf"
                                  << QStringList{"Show in Finder", "Done"};
         QTest::newRow("failed") << int(ExportStatus::Kind::failed)
-                                << "Font generation failed: bad glyph" << "Export Failed"
+                                << "Font generation failed: bad glyph"
+                                << "Export Failed"
                                 << "Font generation failed: bad glyph" << QStringList{"OK"};
     }
-    void eachStatusShowsItsTitleMessageAndButtons()
-    {
+    void eachStatusShowsItsTitleMessageAndButtons() {
         QFETCH(int, kind);
         QFETCH(QString, text);
         QFETCH(QString, title);
@@ -96,8 +94,7 @@ private slots:
         QVERIFY(sheet->windowModality() == Qt::WindowModal);
     }
 
-    void theSheetFollowsTheStatusWhenRefreshed()
-    {
+    void theSheetFollowsTheStatusWhenRefreshed() {
         auto sheet = makeSheet();
         QCOMPARE(sheet->titleLabel()->text(), QString("Preparing Export..."));
         status = ExportStatus::exporting();
@@ -108,16 +105,14 @@ private slots:
         QCOMPARE(visibleButtons(*sheet), QStringList{"OK"});
     }
 
-    void returnPressesOkOnFailure()
-    {
+    void returnPressesOkOnFailure() {
         status = ExportStatus::failed("Font generation failed: x");
         auto sheet = makeSheet();
         QTest::keyClick(sheet.get(), Qt::Key_Return);
         QVERIFY(!isExporting);
     }
 
-    void returnRevealsTheFileOnSuccessAndKeepsTheSheet()
-    {
+    void returnRevealsTheFileOnSuccessAndKeepsTheSheet() {
         status = ExportStatus::success("/tmp/with space/Serif.woff2");
         auto sheet = makeSheet();
         QTest::keyClick(sheet.get(), Qt::Key_Return);
@@ -127,8 +122,7 @@ private slots:
         QVERIFY(!isExporting);
     }
 
-    void escapeAndClosingDoNotEndARunningExport()
-    {
+    void escapeAndClosingDoNotEndARunningExport() {
         status = ExportStatus::exporting();
         auto sheet = makeSheet();
         QTest::keyClick(sheet.get(), Qt::Key_Escape);

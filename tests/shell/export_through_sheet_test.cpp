@@ -13,8 +13,7 @@ using namespace quillmark;
 class ExportThroughSheetTest : public QObject {
     Q_OBJECT
 
-    static QPushButton* button(QWidget* sheet, const QString& title)
-    {
+    static QPushButton* button(QWidget* sheet, const QString& title) {
         for (QPushButton* candidate : sheet->findChildren<QPushButton*>()) {
             if (candidate->text() == title && candidate->isVisible()) {
                 return candidate;
@@ -24,8 +23,7 @@ class ExportThroughSheetTest : public QObject {
     }
 
     // Runs "Export Font..." to the given destination, answering the alert and the panel.
-    static void exportTo(testing::AppHarness& h, const std::string& path)
-    {
+    static void exportTo(testing::AppHarness& h, const std::string& path) {
         h.importFixtures({"A.svg", "B.svg"});
         h.dialogs.queueAlertAnswer(0);  // "Export Anyway"
         h.dialogs.queueSaveAnswer(platform::SavePanelResult{path, 0});
@@ -35,16 +33,14 @@ class ExportThroughSheetTest : public QObject {
         testing::AppHarness::settle();
     }
 
-private slots:
-    void initTestCase()
-    {
+  private slots:
+    void initTestCase() {
         if (!std::filesystem::exists(QUILLMARK_DEV_INKPRESS)) {
             QFAIL("inkpress is not built");
         }
     }
 
-    void successfulExportShowsThePathAndRevealsTheFile()
-    {
+    void successfulExportShowsThePathAndRevealsTheFile() {
         testing::AppHarness h;
         QTemporaryDir dir;
         const std::string path = dir.filePath("My Font.otf").toStdString();
@@ -75,8 +71,7 @@ private slots:
         QVERIFY(!sheet->isVisible());
     }
 
-    void failedExportShowsTheMessageAndOkCloses()
-    {
+    void failedExportShowsTheMessageAndOkCloses() {
         testing::AppHarness h;
         QTemporaryDir dir;
         const std::string path = dir.filePath("no such folder/Font.ttf").toStdString();

@@ -1,13 +1,13 @@
 // The licence notices sheet: the file's exact text, selectable, or the warning when the file is
 // missing or not UTF-8; Return (and Done) closes it.
+#include "Quillmark/shell/licenses_view.hpp"
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
-
-#include "Quillmark/shell/licenses_view.hpp"
 
 using quillmark::ui::LicensesView;
 
@@ -16,22 +16,19 @@ class LicensesViewTest : public QObject {
 
     QTemporaryDir dir;
 
-    std::filesystem::path writeFile(const char* name, const std::string& bytes)
-    {
+    std::filesystem::path writeFile(const char* name, const std::string& bytes) {
         const std::filesystem::path path = std::filesystem::path(dir.path().toStdString()) / name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
 
-    static bool showsWarning(const LicensesView& view)
-    {
+    static bool showsWarning(const LicensesView& view) {
         auto* missing = view.findChild<QLabel*>("licenseMissing");
         return missing && missing->text() == "Unable to load license information";
     }
 
-private slots:
-    void showsTheFileVerbatimInAMonospacedSelectableView()
-    {
+  private slots:
+    void showsTheFileVerbatimInAMonospacedSelectableView() {
         const std::string text = "Qt: LGPLv3\n\n  indented & <b>not markup</b>\nÜmlaut ✓\n";
         LicensesView view(writeFile("notices.txt", text));
         QVERIFY(view.textView());
@@ -43,8 +40,7 @@ private slots:
         QVERIFY(!showsWarning(view));
     }
 
-    void theShippedNoticesNameEveryComponent()
-    {
+    void theShippedNoticesNameEveryComponent() {
         const auto text = LicensesView::loadLicenseText(
             std::filesystem::path(QUILLMARK_SOURCE_RESOURCES) / "THIRD_PARTY_LICENSES.txt");
         QVERIFY(text);
@@ -54,16 +50,14 @@ private slots:
         }
     }
 
-    void missingOrInvalidFilesShowTheWarning_data()
-    {
+    void missingOrInvalidFilesShowTheWarning_data() {
         QTest::addColumn<bool>("exists");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("absent") << false << QByteArray();
         QTest::newRow("not UTF-8") << true << QByteArray("Latin-1 \xe9t\xe9\n");
         QTest::newRow("truncated sequence") << true << QByteArray("ok \xe2\x9c");
     }
-    void missingOrInvalidFilesShowTheWarning()
-    {
+    void missingOrInvalidFilesShowTheWarning() {
         QFETCH(bool, exists);
         QFETCH(QByteArray, bytes);
         std::optional<std::filesystem::path> file;
@@ -79,8 +73,7 @@ private slots:
         QVERIFY(showsWarning(nowhere));
     }
 
-    void returnClosesTheSheetEvenFromTheTextView()
-    {
+    void returnClosesTheSheetEvenFromTheTextView() {
         LicensesView view(writeFile("notices.txt", "text\n"));
         view.open();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -90,8 +83,7 @@ private slots:
         QCOMPARE(view.result(), int(QDialog::Accepted));
     }
 
-    void doneClosesTheSheetAlsoWithoutNotices()
-    {
+    void doneClosesTheSheetAlsoWithoutNotices() {
         LicensesView view(std::nullopt);
         view.open();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

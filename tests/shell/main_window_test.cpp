@@ -28,15 +28,13 @@ class MainWindowTest : public QObject {
     ui::MainWindow& window() { return harness->window(); }
     core::ProjectManager& manager() { return harness->manager; }
     bool enabled(const char* title) { return harness->app.command(title)->isEnabled(); }
-    void trigger(const char* title)
-    {
+    void trigger(const char* title) {
         harness->app.command(title)->trigger();
         testing::AppHarness::settle();
     }
     QString detailName() { return window().detailContent()->objectName(); }
     // The tab view inside the split, or the detail content itself without the preview.
-    QString tabName()
-    {
+    QString tabName() {
         if (auto* split = qobject_cast<QWidget*>(window().detailContent());
             split && dynamic_cast<ui::ResizableSplitView*>(split)) {
             return static_cast<ui::ResizableSplitView*>(split)
@@ -46,19 +44,17 @@ class MainWindowTest : public QObject {
         }
         return detailName();
     }
-    QStringList warningTitles()
-    {
+    QStringList warningTitles() {
         QStringList titles;
-        for (QLabel* title : window().sidebar()->warningsView()->findChildren<QLabel*>(
-                 "exportWarningTitle")) {
+        for (QLabel* title :
+             window().sidebar()->warningsView()->findChildren<QLabel*>("exportWarningTitle")) {
             if (title->isVisibleTo(window().sidebar())) {
                 titles << title->text();
             }
         }
         return titles;
     }
-    QPushButton* fixButton(const QString& text)
-    {
+    QPushButton* fixButton(const QString& text) {
         for (QPushButton* button :
              window().sidebar()->warningsView()->findChildren<QPushButton*>("exportWarningFix")) {
             if (button->text() == text && button->isVisibleTo(window().sidebar())) {
@@ -67,21 +63,21 @@ class MainWindowTest : public QObject {
         }
         return nullptr;
     }
-    QStringList recentTitles()
-    {
+    QStringList recentTitles() {
         QStringList titles;
         for (QAction* action : harness->app.openRecentMenu()->actions()) {
-            titles << (action->isSeparator() ? "-" : action->text() + (action->isEnabled() ? "" : " (dimmed)"));
+            titles << (action->isSeparator()
+                           ? "-"
+                           : action->text() + (action->isEnabled() ? "" : " (dimmed)"));
         }
         return titles;
     }
 
-private slots:
+  private slots:
     void init() { harness = std::make_unique<testing::AppHarness>(); }
     void cleanup() { harness.reset(); }
 
-    void windowStartsWithTheEmptyStateAndItsLimits()
-    {
+    void windowStartsWithTheEmptyStateAndItsLimits() {
         QVERIFY(window().centralWidget()->minimumSize() == QSize(900, 600));
         QCOMPARE(window().sidebar()->width(), ui::MainWindow::sidebarWidth);
         QCOMPARE(window().sidebar()->minimumWidth(), window().sidebar()->maximumWidth());
@@ -95,11 +91,10 @@ private slots:
         QCOMPARE(window().previewToggle()->toolTip(), QString("Toggle font preview panel"));
     }
 
-    void menuStatesFollowTheDocument()
-    {
-        for (const char* title : {"New Project", "Import SVG...", "Save", "Save As...",
-                                  "Open Project...", "Open Recent", "Quillmark Help",
-                                  "Third-Party Licenses..."}) {
+    void menuStatesFollowTheDocument() {
+        for (const char* title :
+             {"New Project", "Import SVG...", "Save", "Save As...", "Open Project...",
+              "Open Recent", "Quillmark Help", "Third-Party Licenses..."}) {
             QVERIFY2(enabled(title), title);
         }
         for (const char* title : {"Export Font...", "Select All Glyphs", "Clear Selection",
@@ -133,19 +128,26 @@ private slots:
         QVERIFY(!enabled("Undo"));
     }
 
-    void standardShortcutsAreUsed()
-    {
-        QCOMPARE(harness->app.command("New Project")->shortcut(), QKeySequence(QKeySequence::New));
-        QCOMPARE(harness->app.command("Save As...")->shortcut(), QKeySequence(QKeySequence::SaveAs));
-        QCOMPARE(harness->app.command("Redo")->shortcut(), QKeySequence(QKeySequence::Redo));
+    void standardShortcutsAreUsed() {
+        QCOMPARE(harness->app.command("New Project")->shortcuts(),
+                 QKeySequence::keyBindings(QKeySequence::New));
+        QCOMPARE(harness->app.command("Undo")->shortcuts(),
+                 QKeySequence::keyBindings(QKeySequence::Undo));
+        QCOMPARE(harness->app.command("Redo")->shortcuts(),
+                 QKeySequence::keyBindings(QKeySequence::Redo));
+        // Where the desktop has no key for a standard command, the usual one stands in.
+        const auto saveAs = QKeySequence::keyBindings(QKeySequence::SaveAs);
+        QCOMPARE(harness->app.command("Save As...")->shortcuts(),
+                 saveAs.isEmpty() ? QList<QKeySequence>{QKeySequence("Ctrl+Shift+S")} : saveAs);
+        QVERIFY(!harness->app.command("Quit")->shortcuts().isEmpty());
         QCOMPARE(harness->app.command("Import SVG...")->shortcut(), QKeySequence("Ctrl+I"));
         QCOMPARE(harness->app.command("Export Font...")->shortcut(), QKeySequence("Ctrl+E"));
-        QCOMPARE(harness->app.command("Delete Selected")->shortcut(), QKeySequence("Ctrl+Backspace"));
+        QCOMPARE(harness->app.command("Delete Selected")->shortcut(),
+                 QKeySequence("Ctrl+Backspace"));
         QCOMPARE(harness->app.command("Clear Selection")->shortcut(), QKeySequence("Ctrl+Esc"));
     }
 
-    void undoWithNothingToUndoAnnouncesNothing()
-    {
+    void undoWithNothingToUndoAnnouncesNothing() {
         int announcements = 0;
         manager().addObserver([&](const core::ProjectManager::Change&) { ++announcements; });
         harness->app.performUndoOrRedo(false);
@@ -153,9 +155,9 @@ private slots:
         QCOMPARE(announcements, 0);
     }
 
-    void titleFollowsTheFileLocation()
-    {
-        QCOMPARE(window().titleView()->titleLabel()->text(), QString("Quillmark - SVG Letter Loom"));
+    void titleFollowsTheFileLocation() {
+        QCOMPARE(window().titleView()->titleLabel()->text(),
+                 QString("Quillmark - SVG Letter Loom"));
         QTemporaryDir dir;
         const std::string path = dir.filePath("Serif.fontproj").toStdString();
         harness->dialogs.queueSaveAnswer(platform::SavePanelResult{path, -1});
@@ -178,12 +180,12 @@ private slots:
         }
         window().findChild<ui::EmptyStateView*>()->sampleButton()->click();
         testing::AppHarness::settle();
-        QCOMPARE(window().titleView()->titleLabel()->text(), QString("Quillmark - SVG Letter Loom"));
+        QCOMPARE(window().titleView()->titleLabel()->text(),
+                 QString("Quillmark - SVG Letter Loom"));
         QVERIFY(!manager().currentProject().glyphs.empty());
     }
 
-    void detailAreaFollowsGlyphsTabAndPreview()
-    {
+    void detailAreaFollowsGlyphsTabAndPreview() {
         manager().setSelectedTab(1);
         testing::AppHarness::settle();
         QCOMPARE(detailName(), QString("emptyState"));
@@ -226,8 +228,7 @@ private slots:
         QVERIFY(!window().tabPicker()->isVisibleTo(&window()));
     }
 
-    void sidebarCountsGlyphsAndStartsTheExport()
-    {
+    void sidebarCountsGlyphsAndStartsTheExport() {
         harness->importFixtures({"A.svg", "B.svg"});
         QCOMPARE(window().sidebar()->glyphCountLabel()->text(), QString("2 glyphs"));
         QVERIFY(window().sidebar()->exportButton()->isEnabled());
@@ -240,11 +241,11 @@ private slots:
         QVERIFY(!manager().isExporting());
     }
 
-    void warningsBoxListsFindingsAndItsFixesWork()
-    {
+    void warningsBoxListsFindingsAndItsFixesWork() {
         harness->importFixtures({"A.svg"});
         QVERIFY(window().sidebar()->warningsView()->isVisibleTo(&window()));
-        QCOMPARE(warningTitles(), (QStringList{"Missing Space Character", "Missing .notdef Glyph"}));
+        QCOMPARE(warningTitles(),
+                 (QStringList{"Missing Space Character", "Missing .notdef Glyph"}));
         auto* rows = window().sidebar()->warningsView();
         QVERIFY(rows->findChild<QLabel*>("criticalIcon"));
         QVERIFY(rows->findChild<QLabel*>("warningIcon"));
@@ -252,7 +253,8 @@ private slots:
 
         fixButton("Add Space Character")->click();
         testing::AppHarness::settle();
-        QCOMPARE(manager().currentProject().glyphs.front().unicode, std::optional<std::string>(" "));
+        QCOMPARE(manager().currentProject().glyphs.front().unicode,
+                 std::optional<std::string>(" "));
         QCOMPARE(warningTitles(), QStringList{"Missing .notdef Glyph"});
 
         fixButton("Add .notdef Glyph")->click();
@@ -263,8 +265,7 @@ private slots:
         QCOMPARE(window().sidebar()->glyphCountLabel()->text(), QString("3 glyphs"));
     }
 
-    void openRecentListsProjectsAndClears()
-    {
+    void openRecentListsProjectsAndClears() {
         QCOMPARE(recentTitles(), QStringList{"No Recent Projects (dimmed)"});
         QTemporaryDir dir;
         for (const char* name : {"Serif.fontproj", "R&D Sans.fontproj"}) {
@@ -288,15 +289,13 @@ private slots:
         QCOMPARE(recentTitles(), QStringList{"No Recent Projects (dimmed)"});
     }
 
-    void helpOpensTheHelpPage()
-    {
+    void helpOpensTheHelpPage() {
         trigger("Quillmark Help");
         QCOMPARE(harness->workspace.openedUrls(),
                  std::vector<std::string>{ui::LetterloomApp::helpPageAddress});
     }
 
-    void licencesSheetShowsTheNoticesAndReturnClosesIt()
-    {
+    void licencesSheetShowsTheNoticesAndReturnClosesIt() {
         trigger("Third-Party Licenses...");
         QVERIFY(harness->app.showLicenses());
         ui::LicensesView* sheet = harness->app.licensesSheet();

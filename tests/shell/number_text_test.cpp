@@ -1,18 +1,17 @@
 // How the number fields read and show their texts.
+#include "Quillmark/editing/number_text.hpp"
+
 #include <QTest>
 #include <clocale>
 #include <cmath>
-
-#include "Quillmark/editing/number_text.hpp"
 
 using namespace quillmark::ui;
 
 class NumberTextTest : public QObject {
     Q_OBJECT
 
-private slots:
-    void integerTexts_data()
-    {
+  private slots:
+    void integerTexts_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("reads");
         QTest::addColumn<qlonglong>("value");
@@ -32,8 +31,7 @@ private slots:
         QTest::newRow("one past smallest") << "-9223372036854775809" << false << 0LL;
         QTest::newRow("arabic digits") << QString::fromUtf8("١٢") << false << 0LL;
     }
-    void integerTexts()
-    {
+    void integerTexts() {
         QFETCH(QString, text);
         QFETCH(bool, reads);
         QFETCH(qlonglong, value);
@@ -44,8 +42,7 @@ private slots:
         }
     }
 
-    void floatingPointTexts_data()
-    {
+    void floatingPointTexts_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("reads");
         QTest::addColumn<double>("value");
@@ -60,8 +57,7 @@ private slots:
         QTest::newRow("empty") << "" << false << 0.0;
         QTest::newRow("decimal comma") << "1,5" << false << 0.0;
     }
-    void floatingPointTexts()
-    {
+    void floatingPointTexts() {
         QFETCH(QString, text);
         QFETCH(bool, reads);
         QFETCH(double, value);
@@ -72,8 +68,7 @@ private slots:
         }
     }
 
-    void floatingPointTextsIgnoreTheUsersLocale()
-    {
+    void floatingPointTextsIgnoreTheUsersLocale() {
         // A locale with a decimal comma must not change how "1.5" reads.
         const char* previous = std::setlocale(LC_NUMERIC, nullptr);
         const std::string saved = previous ? previous : "C";
@@ -86,14 +81,12 @@ private slots:
         QCOMPARE(*read, 1.5);
     }
 
-    void infinityAndNotANumberReadAsTheCLibraryReadsThem()
-    {
+    void infinityAndNotANumberReadAsTheCLibraryReadsThem() {
         QVERIFY(std::isinf(*parseCGFloatText("inf")));
         QVERIFY(std::isnan(*parseCGFloatText("nan")));
     }
 
-    void valuesAreShownWithoutDecimalsHalvesToEven()
-    {
+    void valuesAreShownWithoutDecimalsHalvesToEven() {
         QCOMPARE(formatCGFloatText(12.5), std::string("12"));
         QCOMPARE(formatCGFloatText(13.5), std::string("14"));
         QCOMPARE(formatCGFloatText(12.6), std::string("13"));

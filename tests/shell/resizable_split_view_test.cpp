@@ -1,12 +1,12 @@
 // The top/bottom split: the divider is placed once at 0.65 of the height, then kept within its
 // limits under the user's drags; panes never collapse and keep living when content changes.
+#include "Quillmark/shell/resizable_split_view.hpp"
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTest>
-
-#include "Quillmark/shell/resizable_split_view.hpp"
 
 using quillmark::ui::ResizableSplitView;
 
@@ -14,8 +14,7 @@ class ResizableSplitViewTest : public QObject {
     Q_OBJECT
 
     // Drags the divider by dy as a mouse does: press on the handle, move, release.
-    static void dragDivider(ResizableSplitView& view, int dy)
-    {
+    static void dragDivider(ResizableSplitView& view, int dy) {
         QSplitterHandle* handle = view.splitter()->handle(1);
         const QPointF start(handle->width() / 2, 0);
         const QPointF end = start + QPointF(0, dy);
@@ -29,9 +28,8 @@ class ResizableSplitViewTest : public QObject {
         send(QEvent::MouseButtonRelease, end, Qt::NoButton);
     }
 
-private slots:
-    void dividerWaitsForAHeightThenSitsAt065()
-    {
+  private slots:
+    void dividerWaitsForAHeightThenSitsAt065() {
         ResizableSplitView view(new QLabel("top"), new QLabel("bottom"), 300, 150);
         QVERIFY(view.needsInitialLayout());  // not shown yet: no height to place it at
         view.resize(600, 1000);
@@ -41,8 +39,7 @@ private slots:
         QCOMPARE(view.dividerPosition(), 650);
     }
 
-    void laterResizesDoNotPlaceItAgain()
-    {
+    void laterResizesDoNotPlaceItAgain() {
         ResizableSplitView view(new QLabel("top"), new QLabel("bottom"), 300, 150);
         view.resize(600, 1000);
         view.show();
@@ -57,8 +54,7 @@ private slots:
         QVERIFY(view.dividerPosition() >= dragged);
     }
 
-    void dragsStopAtTheLimits()
-    {
+    void dragsStopAtTheLimits() {
         ResizableSplitView view(new QLabel("top"), new QLabel("bottom"), 300, 150);
         view.resize(600, 1000);
         view.show();
@@ -71,8 +67,7 @@ private slots:
         QCOMPARE(view.splitter()->sizes().value(1), 150);
     }
 
-    void panesNeverCollapse()
-    {
+    void panesNeverCollapse() {
         ResizableSplitView view(new QLabel("top"), new QLabel("bottom"), 300, 150);
         view.resize(600, 1000);
         view.show();
@@ -86,8 +81,7 @@ private slots:
         QVERIFY(view.splitter()->sizes().value(1) >= 150);
     }
 
-    void newContentGoesIntoTheSamePanes()
-    {
+    void newContentGoesIntoTheSamePanes() {
         ResizableSplitView view(new QLabel("top"), new QLabel("bottom"), 300, 150);
         view.resize(600, 1000);
         view.show();

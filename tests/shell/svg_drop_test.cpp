@@ -28,12 +28,13 @@ class SvgDropTest : public QObject {
         core::RecentProjectsManager recent{settings};
         exporting::FontGenerator generator{mainQueue, background, testing::developmentGenerator()};
         std::vector<std::string> managerLog;
-        core::ProjectManager manager{{.mainQueue = mainQueue,
-                                      .dialogs = dialogs,
-                                      .recentProjects = recent,
-                                      .fontGenerator = generator,
-                                      .resources = testing::sourceResources(),
-                                      .log = [this](const std::string& l) { managerLog.push_back(l); }}};
+        core::ProjectManager manager{
+            {.mainQueue = mainQueue,
+             .dialogs = dialogs,
+             .recentProjects = recent,
+             .fontGenerator = generator,
+             .resources = testing::sourceResources(),
+             .log = [this](const std::string& l) { managerLog.push_back(l); }}};
         QTemporaryDir temporary;
         std::vector<std::string> log;
         core::SVGDropDelegate drop{{.projectManager = manager,
@@ -42,16 +43,14 @@ class SvgDropTest : public QObject {
                                     .temporaryDirectory = temporary.path().toStdString(),
                                     .log = [this](const std::string& l) { log.push_back(l); }}};
 
-        std::vector<std::string> glyphNames() const
-        {
+        std::vector<std::string> glyphNames() const {
             std::vector<std::string> names;
             for (const core::Glyph& glyph : manager.currentProject().glyphs) {
                 names.push_back(glyph.name);
             }
             return names;
         }
-        std::size_t foldersLeft() const
-        {
+        std::size_t foldersLeft() const {
             return std::distance(fs::directory_iterator(temporary.path().toStdString()),
                                  fs::directory_iterator());
         }
@@ -60,12 +59,11 @@ class SvgDropTest : public QObject {
     static Item svg(const fs::path& file) { return {true, file}; }
     static fs::path fixture(const char* name) { return fs::path(SHELL_FIXTURES) / name; }
 
-private slots:
-    void onlySvgItemsAreImportedAndTheFoldersGo()
-    {
+  private slots:
+    void onlySvgItemsAreImportedAndTheFoldersGo() {
         ManualHarness h;
-        const std::vector<Item> items{svg(fixture("A.svg")), {false, fixture("picture.png")},
-                                      svg(fixture("B.svg"))};
+        const std::vector<Item> items{
+            svg(fixture("A.svg")), {false, fixture("picture.png")}, svg(fixture("B.svg"))};
         QVERIFY(core::SVGDropDelegate::validateDrop(items));
         QVERIFY(h.drop.performDrop(items));
         // Nothing is copied or imported before the queues run.
@@ -81,8 +79,7 @@ private slots:
                                                   "✓ Fresh SVG data loaded for: B.svg"}));
     }
 
-    void dropsWithoutSvgAreRefused()
-    {
+    void dropsWithoutSvgAreRefused() {
         ManualHarness h;
         const std::vector<Item> items{{false, fixture("picture.png")}};
         QVERIFY(!core::SVGDropDelegate::validateDrop(items));
@@ -92,8 +89,7 @@ private slots:
         QCOMPARE(h.mainQueue.pendingCount(), std::size_t(0));
     }
 
-    void sameFileNamesGoToDifferentFoldersAndBothReachTheImport()
-    {
+    void sameFileNamesGoToDifferentFoldersAndBothReachTheImport() {
         ManualHarness h;
         QTemporaryDir elsewhere;
         const fs::path second = fs::path(elsewhere.path().toStdString()) / "A.svg";
@@ -109,8 +105,7 @@ private slots:
         QCOMPARE(h.foldersLeft(), std::size_t(0));
     }
 
-    void importFollowsTheOrderInWhichCopiesFinish()
-    {
+    void importFollowsTheOrderInWhichCopiesFinish() {
         ManualHarness h;
         QVERIFY(h.drop.performDrop({svg(fixture("A.svg")), svg(fixture("B.svg"))}));
         h.background.runAll();
@@ -126,8 +121,7 @@ private slots:
         QVERIFY(h.manager.selectedGlyphIds().contains(b->id));
     }
 
-    void unreadableFilesAreReportedAndTheOthersImported()
-    {
+    void unreadableFilesAreReportedAndTheOthersImported() {
         ManualHarness h;
         const fs::path missing = fs::path(h.temporary.path().toStdString()) / "gone" / "C.svg";
         QVERIFY(h.drop.performDrop({svg(missing), svg(fixture("A.svg")), {true, std::nullopt}}));
@@ -139,8 +133,7 @@ private slots:
         QCOMPARE(h.foldersLeft(), std::size_t(0));
     }
 
-    void everyCopyFailingStillAcceptsTheDrop()
-    {
+    void everyCopyFailingStillAcceptsTheDrop() {
         ManualHarness h;
         QVERIFY(h.drop.performDrop({{true, std::nullopt}, {true, std::nullopt}}));
         h.background.runAll();
@@ -148,8 +141,7 @@ private slots:
         QVERIFY(h.manager.currentProject().glyphs.empty());
     }
 
-    void mimeDataItemsNameTheSvgFiles()
-    {
+    void mimeDataItemsNameTheSvgFiles() {
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(QString::fromStdString(fixture("A.svg").string())),
                       QUrl::fromLocalFile(QString::fromStdString(fixture("picture.png").string())),
@@ -161,8 +153,7 @@ private slots:
         QVERIFY(items[2].conformsToSVG && !items[2].file);
     }
 
-    void droppingOnTheEmptyStateImportsAndShowsTheGlyphTab()
-    {
+    void droppingOnTheEmptyStateImportsAndShowsTheGlyphTab() {
         testing::AppHarness h;
         auto* empty = h.window().findChild<ui::EmptyStateView*>();
         QVERIFY(empty && empty->acceptDrops());

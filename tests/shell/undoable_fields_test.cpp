@@ -18,8 +18,7 @@ class UndoableFieldsTest : public QObject {
     core::ProjectManager& manager() { return harness->manager; }
     const core::FontProject& project() { return harness->manager.currentProject(); }
 
-    QLineEdit* field(const QString& label)
-    {
+    QLineEdit* field(const QString& label) {
         for (QLineEdit* edit : harness->window().sidebar()->findChildren<QLineEdit*>()) {
             if (edit->accessibleName() == label) {
                 return edit;
@@ -30,8 +29,7 @@ class UndoableFieldsTest : public QObject {
 
     // Focus the field, replace its text by typing (or pasting it at once), and (unless told
     // not to) leave it.
-    void type(const QString& label, const QString& text, bool leave = true, bool paste = false)
-    {
+    void type(const QString& label, const QString& text, bool leave = true, bool paste = false) {
         QLineEdit* edit = field(label);
         edit->setFocus(Qt::MouseFocusReason);
         QVERIFY(edit->hasFocus());
@@ -49,34 +47,31 @@ class UndoableFieldsTest : public QObject {
         }
     }
 
-    void leave()
-    {
+    void leave() {
         harness->window().sidebar()->exportButton()->setFocus(Qt::MouseFocusReason);
-        if (QWidget* focused = QApplication::focusWidget(); focused && focused->inherits("QLineEdit")) {
+        if (QWidget* focused = QApplication::focusWidget();
+            focused && focused->inherits("QLineEdit")) {
             focused->clearFocus();
         }
         testing::AppHarness::settle();
     }
 
-    void menu(const char* title)
-    {
+    void menu(const char* title) {
         QAction* action = harness->app.command(title);
         QVERIFY2(action->isEnabled(), title);
         action->trigger();
         testing::AppHarness::settle();
     }
 
-private slots:
-    void init()
-    {
+  private slots:
+    void init() {
         harness = std::make_unique<testing::AppHarness>();
         harness->window().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&harness->window()));
     }
     void cleanup() { harness.reset(); }
 
-    void unitsPerEmEditIsOneStepThatUndoAndRedoReplay()
-    {
+    void unitsPerEmEditIsOneStepThatUndoAndRedoReplay() {
         type("Units Per Em", "2048", false);
         QCOMPARE(project().unitsPerEm, 2048);  // live, before the field is left
         QVERIFY(!manager().undoManager().canUndo());
@@ -94,8 +89,7 @@ private slots:
         QCOMPARE(manager().undoManager().undoActionName(), std::string("Change Units Per Em"));
     }
 
-    void textFieldEditIsOneNamedStep()
-    {
+    void textFieldEditIsOneNamedStep() {
         type("Font Name", "Serif");
         QCOMPARE(project().name, std::string("Serif"));
         QCOMPARE(manager().undoManager().undoActionName(), std::string("Change Font Name"));
@@ -106,8 +100,7 @@ private slots:
         QVERIFY(!manager().undoManager().canUndo());
     }
 
-    void focusWithoutChangeRegistersNothing()
-    {
+    void focusWithoutChangeRegistersNothing() {
         for (const char* label : {"Designer", "Ascender", "Units Per Em"}) {
             field(label)->setFocus(Qt::MouseFocusReason);
             leave();
@@ -118,8 +111,7 @@ private slots:
         QVERIFY(!manager().undoManager().canUndo());
     }
 
-    void focusGivenByTheWindowStartsAnEditToo()
-    {
+    void focusGivenByTheWindowStartsAnEditToo() {
         // The window hands focus to a field as it opens or comes back to the front; leaving
         // that field unchanged registers nothing, and a window switch does not end an edit.
         for (const char* label : {"Font Name", "Units Per Em"}) {
@@ -140,8 +132,7 @@ private slots:
         QCOMPARE(project().version, std::string("1.0"));
     }
 
-    void unreadableNumberLeavesTheModelAndTheTextReturnsOnLeaving()
-    {
+    void unreadableNumberLeavesTheModelAndTheTextReturnsOnLeaving() {
         type("Units Per Em", "12a", false);
         QCOMPARE(project().unitsPerEm, 1000);
         QCOMPARE(field("Units Per Em")->text(), QString("12a"));
@@ -150,8 +141,7 @@ private slots:
         QVERIFY(!manager().undoManager().canUndo());
     }
 
-    void fractionIsStoredThenRoundedByTheShownText()
-    {
+    void fractionIsStoredThenRoundedByTheShownText() {
         type("x-Height", "12.6", false);
         QCOMPARE(project().xHeight, 12.6);
         leave();
@@ -164,8 +154,7 @@ private slots:
         QCOMPARE(field("x-Height")->text(), QString("500"));
     }
 
-    void exponentAndHexadecimalTextsAreRead()
-    {
+    void exponentAndHexadecimalTextsAreRead() {
         type("Cap Height", "1e3");
         QCOMPARE(project().capHeight, 1000.0);
         type("Cap Height", "0x10");
@@ -174,20 +163,25 @@ private slots:
         QCOMPARE(project().capHeight, 16.0);
     }
 
-    void valuesThatWouldBreakTheFontAreRefused_data()
-    {
+    void valuesThatWouldBreakTheFontAreRefused_data() {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("text");
-        QTest::newRow("units per em 0") << "Units Per Em" << "0";
-        QTest::newRow("units per em below 16") << "Units Per Em" << "8";
-        QTest::newRow("units per em above 16384") << "Units Per Em" << "20000";
-        QTest::newRow("ascender below descender") << "Ascender" << "-300";
-        QTest::newRow("descender above ascender") << "Descender" << "800";
-        QTest::newRow("infinite cap height") << "Cap Height" << "inf";
-        QTest::newRow("not-a-number x-height") << "x-Height" << "nan";
+        QTest::newRow("units per em 0") << "Units Per Em"
+                                        << "0";
+        QTest::newRow("units per em below 16") << "Units Per Em"
+                                               << "8";
+        QTest::newRow("units per em above 16384") << "Units Per Em"
+                                                  << "20000";
+        QTest::newRow("ascender below descender") << "Ascender"
+                                                  << "-300";
+        QTest::newRow("descender above ascender") << "Descender"
+                                                  << "800";
+        QTest::newRow("infinite cap height") << "Cap Height"
+                                             << "inf";
+        QTest::newRow("not-a-number x-height") << "x-Height"
+                                               << "nan";
     }
-    void valuesThatWouldBreakTheFontAreRefused()
-    {
+    void valuesThatWouldBreakTheFontAreRefused() {
         QFETCH(QString, label);
         QFETCH(QString, text);
         const core::FontProject before = project();
@@ -202,8 +196,7 @@ private slots:
         QVERIFY(field(label)->text() != text);
     }
 
-    void returnDoesNotEndTheEdit()
-    {
+    void returnDoesNotEndTheEdit() {
         type("Designer", "Ada", false);
         QTest::keyClick(field("Designer"), Qt::Key_Return);
         testing::AppHarness::settle();
@@ -213,8 +206,7 @@ private slots:
         QCOMPARE(manager().undoManager().undoActionName(), std::string("Change Designer"));
     }
 
-    void undoShortcutInAFieldReachesTheDocument()
-    {
+    void undoShortcutInAFieldReachesTheDocument() {
         type("Ascender", "900");
         QLineEdit* other = field("Designer");
         other->setFocus(Qt::MouseFocusReason);
@@ -224,8 +216,7 @@ private slots:
         QCOMPARE(field("Ascender")->text(), QString("800"));
     }
 
-    void anotherEditorsChangeReachesAnUnfocusedField()
-    {
+    void anotherEditorsChangeReachesAnUnfocusedField() {
         manager().setDescender(-250);
         testing::AppHarness::settle();
         QCOMPARE(field("Descender")->text(), QString("-250"));

@@ -23,14 +23,12 @@ struct DropState {
     std::atomic<std::size_t> remaining{0};
 };
 
-std::string errorDescription(const std::error_code& error)
-{
+std::string errorDescription(const std::error_code& error) {
     return error.message();
 }
 
 // Copies source to destination inside a new folder; the error's description when a step fails.
-std::optional<std::string> copyIntoFolder(const fs::path& source, const fs::path& destination)
-{
+std::optional<std::string> copyIntoFolder(const fs::path& source, const fs::path& destination) {
     std::error_code error;
     fs::create_directories(destination.parent_path(), error);
     if (error) {
@@ -60,8 +58,7 @@ std::optional<std::string> copyIntoFolder(const fs::path& source, const fs::path
 
 SVGDropDelegate::SVGDropDelegate(Services services) : services_(std::move(services)) {}
 
-bool SVGDropDelegate::validateDrop(const std::vector<Item>& items)
-{
+bool SVGDropDelegate::validateDrop(const std::vector<Item>& items) {
     for (const Item& item : items) {
         if (item.conformsToSVG) {
             return true;
@@ -70,8 +67,7 @@ bool SVGDropDelegate::validateDrop(const std::vector<Item>& items)
     return false;
 }
 
-bool SVGDropDelegate::performDrop(const std::vector<Item>& items) const
-{
+bool SVGDropDelegate::performDrop(const std::vector<Item>& items) const {
     if (!validateDrop(items)) {
         return false;
     }
@@ -84,15 +80,13 @@ bool SVGDropDelegate::performDrop(const std::vector<Item>& items) const
 
     auto state = std::make_shared<DropState>();
     state->remaining = delivered.size();
-    const fs::path temporary = services_.temporaryDirectory.empty()
-                                   ? fs::temp_directory_path()
-                                   : services_.temporaryDirectory;
+    const fs::path temporary = services_.temporaryDirectory.empty() ? fs::temp_directory_path()
+                                                                    : services_.temporaryDirectory;
     ProjectManager& manager = services_.projectManager;
     platform::MainQueue& mainQueue = services_.mainQueue;
-    LogSink log = services_.log ? services_.log
-                                : LogSink([](const std::string& line) {
-                                      std::cout << line << std::endl;
-                                  });
+    LogSink log = services_.log
+                      ? services_.log
+                      : LogSink([](const std::string& line) { std::cout << line << std::endl; });
 
     // Runs on the main queue once every copy has posted its destination.
     auto importAndCleanUp = [state, &manager] {
@@ -117,17 +111,15 @@ bool SVGDropDelegate::performDrop(const std::vector<Item>& items) const
                 leave();
                 return;
             }
-            const fs::path destination =
-                temporary / Uuid::generate().toString() / file->filename();
+            const fs::path destination = temporary / Uuid::generate().toString() / file->filename();
             if (const std::optional<std::string> failure = copyIntoFolder(*file, destination)) {
                 log("✗ Failed to read SVG: " + *failure);
             } else {
                 log("✓ Fresh SVG data loaded for: " + file->filename().string());
             }
             // The destination goes to the import also when its copy failed; the import skips it.
-            mainQueue.post([state, destination] {
-                state->destinations.push_back(destination.string());
-            });
+            mainQueue.post(
+                [state, destination] { state->destinations.push_back(destination.string()); });
             leave();
         });
     }

@@ -17,7 +17,7 @@ namespace quillmark::core {
 class ProjectManager;
 
 class SVGDropDelegate {
-public:
+  public:
     // One item of a drop, as the view found it.
     struct Item {
         bool conformsToSVG = false;
@@ -45,7 +45,7 @@ public:
     // once. The import and the clean-up follow on the main queue.
     bool performDrop(const std::vector<Item>& items) const;
 
-private:
+  private:
     Services services_;
 };
 

@@ -19,8 +19,7 @@ using Kind = core::ExportStatus::Kind;
 
 constexpr int symbolSize = 60;
 
-QLabel* symbolLabel(ui::Symbol symbol, const QColor& color, qreal ratio, QWidget* parent)
-{
+QLabel* symbolLabel(ui::Symbol symbol, const QColor& color, qreal ratio, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setAlignment(Qt::AlignCenter);
     label->setPixmap(ui::symbolPixmap(symbol, symbolSize, color, ratio));
@@ -41,8 +40,7 @@ ExportProgressView::ExportProgressView(ui::Binding<bool> isExporting,
       message_(new QLabel(this)),
       showInFinderButton_(new QPushButton(tr("Show in Finder"), this)),
       doneButton_(new QPushButton(tr("Done"), this)),
-      okButton_(new QPushButton(tr("OK"), this))
-{
+      okButton_(new QPushButton(tr("OK"), this)) {
     setObjectName("exportProgressSheet");
     setWindowTitle(tr("Export Font"));
     setWindowModality(Qt::WindowModal);
@@ -65,8 +63,10 @@ ExportProgressView::ExportProgressView(ui::Binding<bool> isExporting,
     spinner->setFixedWidth(150);
     spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
     icon_->addWidget(spinnerFrame);
-    icon_->addWidget(symbolLabel(ui::Symbol::checkmarkCircleFill, ui::colors::green, devicePixelRatioF(), icon_));
-    icon_->addWidget(symbolLabel(ui::Symbol::xmarkCircleFill, ui::colors::red, devicePixelRatioF(), icon_));
+    icon_->addWidget(symbolLabel(ui::Symbol::checkmarkCircleFill, ui::colors::green,
+                                 devicePixelRatioF(), icon_));
+    icon_->addWidget(
+        symbolLabel(ui::Symbol::xmarkCircleFill, ui::colors::red, devicePixelRatioF(), icon_));
     icon_->setFixedSize(400, symbolSize);
     layout->addWidget(icon_, 0, Qt::AlignHCenter);
 
@@ -112,26 +112,25 @@ ExportProgressView::ExportProgressView(ui::Binding<bool> isExporting,
     refresh();
 }
 
-void ExportProgressView::refresh()
-{
+void ExportProgressView::refresh() {
     const Kind kind = exportStatus_.get().kind;
     switch (kind) {
-    case Kind::success:
-        icon_->setCurrentIndex(1);
-        title_->setText(tr("Export Complete!"));
-        break;
-    case Kind::failed:
-        icon_->setCurrentIndex(2);
-        title_->setText(tr("Export Failed"));
-        break;
-    case Kind::preparing:
-        icon_->setCurrentIndex(0);
-        title_->setText(tr("Preparing Export..."));
-        break;
-    case Kind::exporting:
-        icon_->setCurrentIndex(0);
-        title_->setText(tr("Generating Font..."));
-        break;
+        case Kind::success:
+            icon_->setCurrentIndex(1);
+            title_->setText(tr("Export Complete!"));
+            break;
+        case Kind::failed:
+            icon_->setCurrentIndex(2);
+            title_->setText(tr("Export Failed"));
+            break;
+        case Kind::preparing:
+            icon_->setCurrentIndex(0);
+            title_->setText(tr("Preparing Export..."));
+            break;
+        case Kind::exporting:
+            icon_->setCurrentIndex(0);
+            title_->setText(tr("Generating Font..."));
+            break;
     }
     message_->setText(QString::fromStdString(statusMessage()));
     showInFinderButton_->setVisible(kind == Kind::success);
@@ -141,31 +140,28 @@ void ExportProgressView::refresh()
     okButton_->setDefault(kind == Kind::failed);
 }
 
-std::string ExportProgressView::statusMessage() const
-{
+std::string ExportProgressView::statusMessage() const {
     const core::ExportStatus status = exportStatus_.get();
     switch (status.kind) {
-    case Kind::success:
-        return tr("Font successfully exported to:\n").toStdString() + status.text;
-    case Kind::failed:
-        return status.text;
-    case Kind::preparing:
-        return tr("Preparing font data for ").toStdString() + fontName_;
-    case Kind::exporting:
-        return tr("Creating ").toStdString() + outputFormat_ + tr(" file...").toStdString();
+        case Kind::success:
+            return tr("Font successfully exported to:\n").toStdString() + status.text;
+        case Kind::failed:
+            return status.text;
+        case Kind::preparing:
+            return tr("Preparing font data for ").toStdString() + fontName_;
+        case Kind::exporting:
+            return tr("Creating ").toStdString() + outputFormat_ + tr(" file...").toStdString();
     }
     return {};
 }
 
-void ExportProgressView::showInFinder(const std::string& path)
-{
+void ExportProgressView::showInFinder(const std::string& path) {
     if (!path.empty()) {
         workspace_.revealFile(path);
     }
 }
 
-void ExportProgressView::closeEvent(QCloseEvent* event)
-{
+void ExportProgressView::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 

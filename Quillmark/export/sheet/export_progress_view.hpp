@@ -21,7 +21,7 @@ namespace quillmark::exporting {
 class ExportProgressView : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     ExportProgressView(ui::Binding<bool> isExporting, ui::Binding<core::ExportStatus> exportStatus,
                        platform::Workspace& workspace, QWidget* parent = nullptr);
 
@@ -42,10 +42,10 @@ public:
     // Escape and the window's close button do not end the sheet.
     void reject() override {}
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     ui::Binding<bool> isExporting_;
     ui::Binding<core::ExportStatus> exportStatus_;
     platform::Workspace& workspace_;
