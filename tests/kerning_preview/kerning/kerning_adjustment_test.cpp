@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 #include "Quillmark/editing/mouse_tracking_view.hpp"
@@ -270,6 +271,22 @@ class KerningAdjustmentTest : public QObject {
         QFETCH(double, total);
         QFETCH(double, scale);
         QCOMPARE(ui::KerningCanvas::fitScale(size, total), scale);
+    }
+
+    void dragWithoutRoomToDrawLeavesTheValueFinite() {
+        // Glyphs without advance in a canvas exactly as wide as its margins give 0/0 for the
+        // scale; no such number may reach the document.
+        double k = 0;
+        ui::KerningCanvas canvas;
+        canvas.setInputs({.leftGlyph = testing::squareGlyph("A", 0),
+                          .rightGlyph = testing::squareGlyph("V", 0),
+                          .kerningValue = {[&] { return k; }, [&](double v) { k = v; }},
+                          .registerUndo = {}});
+        QVERIFY(std::isnan(ui::KerningCanvas::fitScale({80, 80}, 0)));
+        canvas.handleMouseDown({40, 40}, ui::MouseButton::left);
+        canvas.handleMouseDragged({40, 40}, {80, 80});
+        canvas.handleMouseUp();
+        QCOMPARE(k, 0.0);
     }
 
     void drawingPlacesTheRightGlyphByTheValueAndShowsTheArrow() {
