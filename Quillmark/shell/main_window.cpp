@@ -3,13 +3,15 @@
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Quillmark/core/document/project_manager.hpp"
+#include "Quillmark/editing/glyph_tab_split_view.hpp"
 #include "Quillmark/export/sheet/export_progress_view.hpp"
+#include "Quillmark/kerning_preview/kerning_editor_view.hpp"
+#include "Quillmark/kerning_preview/preview_panel.hpp"
 #include "Quillmark/shell/empty_state_view.hpp"
 #include "Quillmark/shell/project_manager_bridge.hpp"
 #include "Quillmark/shell/project_sidebar.hpp"
@@ -20,15 +22,6 @@
 namespace quillmark::ui {
 
 namespace {
-
-// Holds the place of a view that is not built yet.
-QWidget* placeholder(const char* objectName, const QString& text) {
-    auto* label = new QLabel(text);
-    label->setObjectName(objectName);
-    label->setAlignment(Qt::AlignCenter);
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
-}
 
 QWidget* expandingSpacer() {
     auto* spacer = new QWidget;
@@ -151,9 +144,9 @@ void MainWindow::refresh() {
 
 QWidget* MainWindow::makeTabContent() const {
     if (environment_.projectManager.manager().selectedTab() == 0) {
-        return placeholder("glyphTab", tr("Glyphs"));
+        return new GlyphSplitView(environment_);
     }
-    return placeholder("kerningTab", tr("Kerning"));
+    return new KerningEditorView(environment_.projectManager);
 }
 
 void MainWindow::refreshDetail() {
@@ -174,7 +167,7 @@ void MainWindow::refreshDetail() {
         detailContent_ = new EmptyStateView(environment_);
     } else if (branch.preview) {
         detailContent_ =
-            new ResizableSplitView(makeTabContent(), placeholder("previewPanel", tr("Preview")),
+            new ResizableSplitView(makeTabContent(), new PreviewPanel(environment_.projectManager),
                                    minTopHeight, minBottomHeight);
     } else {
         detailContent_ = makeTabContent();

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "Quillmark/editing/glyph_tab_split_view.hpp"
+#include "Quillmark/kerning_preview/preview_panel.hpp"
 #include "Quillmark/shell/empty_state_view.hpp"
 #include "Quillmark/shell/export_warnings_view.hpp"
 #include "Quillmark/shell/licenses_view.hpp"
@@ -40,9 +42,10 @@ class MainWindowTest : public QObject {
             return static_cast<ui::ResizableSplitView*>(split)
                 ->topPane()
                 ->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
-                ->objectName();
+                ->metaObject()
+                ->className();
         }
-        return detailName();
+        return window().detailContent()->metaObject()->className();
     }
     QStringList warningTitles() {
         QStringList titles;
@@ -195,17 +198,18 @@ class MainWindowTest : public QObject {
         QVERIFY(window().previewToggle()->isEnabled());
         auto* split = dynamic_cast<ui::ResizableSplitView*>(window().detailContent());
         QVERIFY(split);
-        QCOMPARE(tabName(), QString("glyphTab"));  // the import shows the glyph tab
-        QVERIFY(split->bottomPane()->findChild<QWidget*>("previewPanel"));
+        QCOMPARE(tabName(),
+                 QString("quillmark::ui::GlyphSplitView"));  // the import shows the glyph tab
+        QVERIFY(split->bottomPane()->findChild<ui::PreviewPanel*>());
         QCOMPARE(window().tabSegments()->checkedId(), 0);
 
         window().tabSegments()->button(1)->click();
         testing::AppHarness::settle();
         QCOMPARE(manager().selectedTab(), 1);
-        QCOMPARE(tabName(), QString("kerningTab"));
+        QCOMPARE(tabName(), QString("quillmark::ui::KerningEditorView"));
         manager().setSelectedTab(7);
         testing::AppHarness::settle();
-        QCOMPARE(tabName(), QString("kerningTab"));
+        QCOMPARE(tabName(), QString("quillmark::ui::KerningEditorView"));
         QCOMPARE(window().tabSegments()->checkedId(), -1);
         manager().setSelectedTab(0);
         testing::AppHarness::settle();
@@ -213,7 +217,7 @@ class MainWindowTest : public QObject {
         window().previewToggle()->click();
         testing::AppHarness::settle();
         QVERIFY(!window().showPreview());
-        QCOMPARE(detailName(), QString("glyphTab"));
+        QCOMPARE(tabName(), QString("quillmark::ui::GlyphSplitView"));
         window().previewToggle()->click();
         testing::AppHarness::settle();
         split = dynamic_cast<ui::ResizableSplitView*>(window().detailContent());

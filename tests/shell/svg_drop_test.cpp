@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <fstream>
 
+#include "Quillmark/editing/glyph_tab_split_view.hpp"
 #include "Quillmark/platform/manual_background_executor.hpp"
 #include "Quillmark/platform/manual_main_queue.hpp"
 #include "Quillmark/shell/empty_state_view.hpp"
@@ -174,7 +175,7 @@ class SvgDropTest : public QObject {
         testing::AppHarness::settle();
         QVERIFY(!h.window().findChild<ui::EmptyStateView*>() ||
                 !h.window().findChild<ui::EmptyStateView*>()->isVisible());
-        QVERIFY(h.window().findChild<QWidget*>("glyphTab"));
+        QVERIFY(h.window().findChild<ui::GlyphSplitView*>());
 
         QMimeData pictures;
         pictures.setUrls(
