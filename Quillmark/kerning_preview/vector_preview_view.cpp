@@ -108,6 +108,21 @@ void drawHighlight(QPainter& painter, const core::Rect& bounds, QColor color) {
     painter.strokePath(shape, QPen(color, 2));
 }
 
+// Whether the values that place the hit boxes differ (outlines do not place them).
+bool boxesMayDiffer(const VectorPreviewView::Inputs& a, const VectorPreviewView::Inputs& b) {
+    const auto sameGlyph = [](const core::Glyph& x, const core::Glyph& y) {
+        return x.unicode == y.unicode && x.name == y.name && x.advanceWidth() == y.advanceWidth();
+    };
+    const auto samePair = [](const core::KerningPair& x, const core::KerningPair& y) {
+        return x.leftGlyph == y.leftGlyph && x.rightGlyph == y.rightGlyph && x.value == y.value;
+    };
+    return !(
+        a.metrics == b.metrics &&
+        std::equal(a.glyphs.begin(), a.glyphs.end(), b.glyphs.begin(), b.glyphs.end(), sameGlyph) &&
+        std::equal(a.kerningPairs.begin(), a.kerningPairs.end(), b.kerningPairs.begin(),
+                   b.kerningPairs.end(), samePair));
+}
+
 }  // namespace
 
 VectorPreviewView::VectorPreviewView(Inputs inputs, QWidget* parent)
@@ -164,6 +179,12 @@ void VectorPreviewView::setInputs(Inputs inputs) {
     }
     if (previous.glyphs.size() != inputs_.glyphs.size() &&
         (inputs_.interactiveKerningMode || inputs_.interactiveGlyphMode)) {
+        requestRecalculation();
+    }
+    // A new advance width, character, name, pair value or font metric moves the boxes even when
+    // the content keeps its size; stale boxes would report the wrong glyph or pair.
+    if ((inputs_.interactiveKerningMode || inputs_.interactiveGlyphMode) &&
+        boxesMayDiffer(previous, inputs_)) {
         requestRecalculation();
     }
     refreshContent();

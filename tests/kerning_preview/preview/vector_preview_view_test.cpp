@@ -110,6 +110,10 @@ class VectorPreviewViewTest : public QObject {
         shown.click({100, 60});
         QCOMPARE(shown.clicks, std::vector<std::string>{"V"});
 
+        // (100, 25) lies in V's box above its outline: only the orange highlight tints it.
+        const QColor tint = shown.view->viewport()->grab().toImage().pixelColor(100, 25);
+        QVERIFY2(tint.red() > tint.blue() + 10, qPrintable(tint.name()));
+
         shown.hover({300, 60});  // inside the overlay, outside every box
         QVERIFY(!shown.view->hoveredGlyph());
         shown.click({300, 60});
@@ -160,6 +164,22 @@ class VectorPreviewViewTest : public QObject {
         QVERIFY(shown.view->characters().empty());
         QCOMPARE(shown.view->overlayKind(), VectorPreviewView::OverlayKind::none);
         QVERIFY(!shown.view->overlay());
+    }
+
+    void boxesFollowEditsThatKeepTheContentSize() {
+        // The long second line sets the width; widening A on the first line does not change it.
+        VectorPreviewView::Inputs in = inputs("AV\nVVVVVVVV");
+        in.interactiveGlyphMode = true;
+        Shown shown(in);
+        const QSize size = shown.view->canvas()->size();
+        in.glyphs[0].storeMetrics({.advanceWidth = 900});
+        shown.setInputs(in);
+        settle();
+        QCOMPARE(shown.view->canvas()->size(), size);
+        QCOMPARE(shown.view->characters()[1].bounds.x, 20 + 90.0);
+        shown.hover({100, 60});  // once V, now the wider A
+        shown.click({100, 60});
+        QCOMPARE(shown.clicks, std::vector<std::string>{"A"});
     }
 
     void pairHighlightTurnsGreenOnceThePairExists() {
