@@ -14,6 +14,7 @@
 #include "Quillmark/core/model/uuid.hpp"
 #include "Quillmark/platform/child_process.hpp"
 #include "Quillmark/platform/unicode.hpp"
+#include "Quillmark/platform/write_all.hpp"
 
 namespace quillmark::exporting {
 
@@ -37,18 +38,9 @@ void writeNewPrivateFile(const std::string& path, const std::string& bytes) {
     if (fd < 0) {
         throw std::system_error(errno, std::generic_category(), "Could not create " + path);
     }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int error = errno;
-            ::close(fd);
-            throw std::system_error(error, std::generic_category(), "Could not write " + path);
-        }
-        written += static_cast<std::size_t>(put);
+    if (const int error = platform::writeAll(fd, bytes); error != 0) {
+        ::close(fd);
+        throw std::system_error(error, std::generic_category(), "Could not write " + path);
     }
     if (::close(fd) != 0) {
         throw std::system_error(errno, std::generic_category(), "Could not write " + path);

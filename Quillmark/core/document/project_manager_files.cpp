@@ -12,6 +12,7 @@
 #include "Quillmark/core/model/project_file.hpp"
 #include "Quillmark/core/recent/recent_projects_manager.hpp"
 #include "Quillmark/platform/unicode.hpp"
+#include "Quillmark/platform/write_all.hpp"
 
 namespace quillmark::core {
 
@@ -96,16 +97,8 @@ void replaceFileAtomically(const std::string& path, const std::string& bytes) {
     if (::fchmod(fd, mode) != 0) {
         fail(errno);
     }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            fail(errno);
-        }
-        written += static_cast<std::size_t>(put);
+    if (const int error = platform::writeAll(fd, bytes); error != 0) {
+        fail(error);
     }
     if (::fsync(fd) != 0) {
         fail(errno);
