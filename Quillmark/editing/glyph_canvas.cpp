@@ -1,0 +1,282 @@
+#include "Quillmark/editing/glyph_canvas.hpp"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "Quillmark/core/document/project_manager.hpp"
+#include "Quillmark/core/model/font_project.hpp"
+#include "Quillmark/core/model/glyph.hpp"
+#include "Quillmark/editing/glyph_binding.hpp"
+#include "Quillmark/editing/glyph_card_preview.hpp"
+#include "Quillmark/shell/project_manager_bridge.hpp"
+
+namespace quillmark::ui {
+
+namespace {
+
+using core::Glyph;
+
+// The desktop's named colours.
+const QColor systemBlue(0x00, 0x7a, 0xff);
+const QColor systemGreen(0x34, 0xc7, 0x59);
+const QColor systemOrange(0xff, 0x95, 0x00);
+const QColor systemGrey(0x8e, 0x8e, 0x93);
+const QColor systemPurple(0xaf, 0x52, 0xde);
+const QColor systemRed(0xff, 0x3b, 0x30);
+
+// Guide lines run this far beyond the em on either side, in font units.
+constexpr double guideOverhang = 500;
+
+QColor withOpacity(QColor colour, double opacity) {
+    colour.setAlphaF(static_cast<float>(opacity));
+    return colour;
+}
+
+QPen solidPen(const QColor& colour, double width) {
+    QPen pen(colour, width);
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+QPen dashedPen(const QColor& colour) {
+    QPen pen(colour, 1.0, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setMiterLimit(10);
+    pen.setDashPattern({5, 5});
+    pen.setDashOffset(0);
+    return pen;
+}
+
+// Limits a value: the upper bound first, then the lower one.
+double limited(double value, double lower, double upper) {
+    return std::max(std::min(value, upper), lower);
+}
+
+// The drawing the tracking host shows: the text background, then the canvas.
+class CanvasDrawing : public QWidget {
+  public:
+    explicit CanvasDrawing(const GlyphCanvas& canvas) : canvas_(canvas) {
+        setAutoFillBackground(false);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Base));
+        canvas_.drawCanvas(painter, size());
+    }
+
+  private:
+    const GlyphCanvas& canvas_;
+};
+
+}  // namespace
+
+CanvasMetrics CanvasMetrics::of(const core::FontProject& project) {
+    return {static_cast<double>(project.unitsPerEm), project.ascender, project.descender,
+            project.capHeight, project.xHeight};
+}
+
+CanvasMapping CanvasMapping::of(QSizeF size, const CanvasMetrics& metrics) {
+    const double w = size.width();
+    const double h = size.height();
+    const double u = metrics.unitsPerEm;
+    const double horizontal = (w - 80) / u;
+    const double vertical = (h - 80) / (metrics.ascender - metrics.descender);
+    CanvasMapping mapping;
+    mapping.s = vertical < horizontal ? vertical : horizontal;
+    mapping.offX = (w - u * mapping.s) / 2;
+    mapping.midY = (metrics.ascender + metrics.descender) / 2;
+    mapping.height = h;
+    return mapping;
+}
+
+bool CanvasMapping::isUsable() const {
+    return std::isfinite(s) && s > 0 && std::isfinite(offX) && std::isfinite(midY);
+}
+
+GlyphCanvas::GlyphCanvas(ProjectManagerBridge& projectManager, core::Uuid glyphId,
+                         CanvasMetrics metrics, QWidget* parent)
+    : QWidget(parent), projectManager_(projectManager), glyphId_(glyphId), metrics_(metrics) {
+    setObjectName("glyphCanvas");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    host_ = new MouseTrackingView(callbacks(), new CanvasDrawing(*this), this);
+    layout->addWidget(host_);
+}
+
+MouseTrackingView::Callbacks GlyphCanvas::callbacks() {
+    return {[this](QPointF location, MouseButton button) { handleMouseDown(location, button); },
+            [this](QPointF location) { handleDrag(location, size()); },
+            [this] { handleMouseUp(); }};
+}
+
+void GlyphCanvas::setMetrics(const CanvasMetrics& metrics) {
+    metrics_ = metrics;
+    host_->setCallbacks(callbacks());
+    host_->content()->update();
+}
+
+void GlyphCanvas::drawCanvas(QPainter& painter, QSizeF size) const {
+    const CanvasMapping m = CanvasMapping::of(size, metrics_);
+    if (!m.isUsable()) {
+        return;
+    }
+    const double u = metrics_.unitsPerEm;
+    const double a = metrics_.ascender;
+    const double d = metrics_.descender;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    auto guide = [&](double fontY, const QPen& pen) {
+        painter.setPen(pen);
+        painter.drawLine(m.map(-guideOverhang, fontY), m.map(u + guideOverhang, fontY));
+    };
+    auto upright = [&](double fontX, const QPen& pen) {
+        painter.setPen(pen);
+        painter.drawLine(m.map(fontX, d), m.map(fontX, a));
+    };
+    guide(0, solidPen(systemBlue, 1.5));
+    guide(metrics_.xHeight, solidPen(withOpacity(systemGreen, 0.5), 1));
+    guide(metrics_.capHeight, solidPen(withOpacity(systemOrange, 0.5), 1));
+    guide(d, dashedPen(withOpacity(systemGrey, 0.3)));
+    guide(a, dashedPen(withOpacity(systemGrey, 0.3)));
+    upright(0, solidPen(systemBlue, 2));
+
+    if (const Glyph* glyph = projectManager_.manager().findGlyph(glyphId_)) {
+        const QPen edge = dashedPen(withOpacity(systemPurple, 0.5));
+        upright(glyph->boundingBox.left(), edge);
+        upright(glyph->boundingBox.right(), edge);
+        upright(glyph->advanceWidth(), solidPen(withOpacity(systemRed, 0.5), 1.5));
+        drawGlyph(painter, *glyph, m);
+    }
+
+    QFont caption = painter.font();
+    caption.setPointSizeF(std::max(caption.pointSizeF() - 2, 6.0));
+    painter.setFont(caption);
+    auto label = [&](const QString& text, const QColor& colour, double viewY) {
+        painter.setPen(colour);
+        const QPointF centre(size.width() - 40, viewY);
+        painter.drawText(QRectF(centre - QPointF(100, 50), QSizeF(200, 100)), Qt::AlignCenter,
+                         text);
+    };
+    label(QObject::tr("Baseline"), systemBlue, m.y(0) - 10);
+    label(QObject::tr("x-height"), systemGreen, m.y(metrics_.xHeight) - 10);
+    label(QObject::tr("Cap"), systemOrange, m.y(metrics_.capHeight) - 10);
+    label(QObject::tr("Ascender"), systemGrey, m.y(a) - 10);
+    label(QObject::tr("Descender"), systemGrey, m.y(d) + 10);
+    painter.restore();
+}
+
+void GlyphCanvas::drawGlyph(QPainter& painter, const Glyph& glyph,
+                            const CanvasMapping& mapping) const {
+    if (glyph.fontPath.empty()) {
+        return;
+    }
+    const QPainterPath path = outlinePath(
+        glyph.fontPath, [&](core::Point p) { return mapping.map(p.x, p.y); });
+    painter.fillPath(path, palette().color(QPalette::Text));
+}
+
+void GlyphCanvas::handleMouseDown(QPointF location, MouseButton button) {
+    mouseButtonPressed_ = button;
+    dragStartLocation_ = location;
+    isDragging_ = false;
+    if (const Glyph* glyph = projectManager_.manager().findGlyph(glyphId_)) {
+        originalLeftSideBearing_ = glyph->leftSideBearing();
+        originalVerticalOffset_ = glyph->verticalOffset();
+        originalRightSideBearing_ = glyph->rightSideBearing();
+        originalScale_ = glyph->scale();
+    }
+}
+
+void GlyphCanvas::handleDrag(QPointF location, QSizeF size) {
+    const CanvasMapping mapping = CanvasMapping::of(size, metrics_);
+    if (!mapping.isUsable()) {
+        return;
+    }
+    isDragging_ = true;
+    const double s = mapping.s;
+    const double dx = (location.x() - dragStartLocation_.x()) / s;
+    const double dy = -(location.y() - dragStartLocation_.y()) / s;
+    core::ProjectManager& manager = projectManager_.manager();
+    switch (mouseButtonPressed_) {
+        case MouseButton::right: {
+            const double value =
+                limited(originalRightSideBearing_ + dx, minSideBearing, maxSideBearing);
+            manager.editGlyph(glyphId_, [&](Glyph& glyph) { glyph.setRightSideBearing(value); });
+            break;
+        }
+        case MouseButton::middle: {
+            const double value = limited(originalScale_ + dy * scalePerUnit, minScale, maxScale);
+            manager.editGlyph(glyphId_, [&](Glyph& glyph) { glyph.setScale(value); });
+            break;
+        }
+        case MouseButton::left: {
+            const double left =
+                limited(originalLeftSideBearing_ + dx, minSideBearing, maxSideBearing);
+            manager.editGlyph(glyphId_, [&](Glyph& glyph) { glyph.setLeftSideBearing(left); });
+            const double vertical =
+                limited(originalVerticalOffset_ + dy, minVerticalOffset, maxVerticalOffset);
+            manager.editGlyph(glyphId_, [&](Glyph& glyph) { glyph.setVerticalOffset(vertical); });
+            break;
+        }
+    }
+    host_->content()->update();
+}
+
+void GlyphCanvas::handleMouseUp() {
+    registerDragUndo();
+    isDragging_ = false;
+}
+
+void GlyphCanvas::registerDragUndo() {
+    if (!isDragging_) {
+        return;
+    }
+    core::ProjectManager& manager = projectManager_.manager();
+    const Glyph* glyph = manager.findGlyph(glyphId_);
+    if (!glyph) {
+        return;
+    }
+    // Each step's setter finds this glyph by id when it runs.
+    auto setter = [&](GlyphMetricAssign assign) {
+        return glyphMetricSetter(manager, glyphId_, assign);
+    };
+    const double leftSideBearing = glyph->leftSideBearing();
+    const double verticalOffset = glyph->verticalOffset();
+    switch (mouseButtonPressed_) {
+        case MouseButton::right:
+            manager.registerUndoableChange("Drag Right Sidebearing", originalRightSideBearing_,
+                                           glyph->rightSideBearing(),
+                                           setter(&Glyph::setRightSideBearing));
+            break;
+        case MouseButton::middle:
+            manager.registerUndoableChange("Drag Scale", originalScale_, glyph->scale(),
+                                           setter(&Glyph::setScale));
+            break;
+        case MouseButton::left: {
+            const bool leftChanged = leftSideBearing != originalLeftSideBearing_;
+            const bool verticalChanged = verticalOffset != originalVerticalOffset_;
+            if (leftChanged && verticalChanged) {
+                platform::UndoManager& undo = manager.undoManager();
+                undo.beginUndoGrouping();
+                manager.registerUndoableChange("Drag Glyph Position", originalLeftSideBearing_,
+                                               leftSideBearing, setter(&Glyph::setLeftSideBearing));
+                manager.registerUndoableChange("Drag Glyph Position", originalVerticalOffset_,
+                                               verticalOffset, setter(&Glyph::setVerticalOffset));
+                undo.endUndoGrouping();
+            } else if (leftChanged) {
+                manager.registerUndoableChange("Drag Left Sidebearing", originalLeftSideBearing_,
+                                               leftSideBearing, setter(&Glyph::setLeftSideBearing));
+            } else if (verticalChanged) {
+                manager.registerUndoableChange("Drag Vertical Offset", originalVerticalOffset_,
+                                               verticalOffset, setter(&Glyph::setVerticalOffset));
+            }
+            break;
+        }
+    }
+}
+
+}  // namespace quillmark::ui

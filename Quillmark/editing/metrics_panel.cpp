@@ -1,0 +1,111 @@
+#include "Quillmark/editing/metrics_panel.hpp"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "Quillmark/editing/glyph_binding.hpp"
+#include "Quillmark/editing/undoable_character_field.hpp"
+#include "Quillmark/editing/undoable_scale_slider.hpp"
+#include "Quillmark/editing/undoable_slider.hpp"
+#include "Quillmark/shell/project_manager_bridge.hpp"
+
+namespace quillmark::ui {
+
+namespace {
+
+using core::Glyph;
+
+QGroupBox* section(const QString& title, QWidget* parent, int spacing) {
+    auto* box = new QGroupBox(title, parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setSpacing(spacing);
+    return box;
+}
+
+}  // namespace
+
+MetricsPanel::MetricsPanel(ProjectManagerBridge& projectManager, core::Uuid glyphId,
+                           QWidget* parent)
+    : QWidget(parent), projectManager_(projectManager), glyphId_(glyphId) {
+    setObjectName("metricsPanel");
+    setFixedWidth(panelWidth);
+    core::ProjectManager& manager = projectManager_.manager();
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+
+    auto* form = new QWidget;
+    auto* formLayout = new QVBoxLayout(form);
+    formLayout->setContentsMargins(10, 10, 10, 10);
+    formLayout->setSpacing(12);
+
+    QGroupBox* character = section(tr("Character"), form, 6);
+    unicodeField_ =
+        new UndoableCharacterField(tr("Unicode"), glyphCharacterBinding(manager, glyphId_),
+                                   "Change Unicode", projectManager_, character);
+    character->layout()->addWidget(unicodeField_);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(new QLabel(tr("Name"), character));
+    nameRow->addStretch(1);
+    nameText_ = new QLabel(character);
+    nameText_->setObjectName("glyphName");
+    nameText_->setForegroundRole(QPalette::PlaceholderText);
+    nameText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    nameRow->addWidget(nameText_);
+    static_cast<QVBoxLayout*>(character->layout())->addLayout(nameRow);
+    formLayout->addWidget(character);
+
+    QGroupBox* metrics = section(tr("Metrics"), form, 16);
+    auto addSlider = [&](UndoableSlider* slider) {
+        metrics->layout()->addWidget(slider);
+        sliders_.push_back(slider);
+    };
+    auto binding = [&](GlyphMetricRead read, GlyphMetricAssign assign) {
+        return glyphMetricBinding(manager, glyphId_, read, assign);
+    };
+    addSlider(new UndoableSlider(tr("Left Sidebearing"),
+                                 binding(&Glyph::leftSideBearing, &Glyph::setLeftSideBearing),
+                                 {-100, 300}, "Change Left Sidebearing", projectManager_, metrics));
+    addSlider(new UndoableSlider(
+        tr("Right Sidebearing"), binding(&Glyph::rightSideBearing, &Glyph::setRightSideBearing),
+        {-100, 300}, "Change Right Sidebearing", projectManager_, metrics));
+    addSlider(new UndoableSlider(tr("Advance Width"),
+                                 binding(&Glyph::advanceWidth, &Glyph::setAdvanceWidth),
+                                 {100, 1200}, "Change Advance Width", projectManager_, metrics));
+    addSlider(new UndoableSlider(tr("Vertical Offset"),
+                                 binding(&Glyph::verticalOffset, &Glyph::setVerticalOffset),
+                                 {-500, 600}, "Change Vertical Offset", projectManager_, metrics));
+    addSlider(new UndoableScaleSlider(tr("Scale"), binding(&Glyph::scale, &Glyph::setScale),
+                                      {0.25, 2.0}, "Scale Glyph", projectManager_, metrics));
+    formLayout->addWidget(metrics);
+    formLayout->addStretch(1);
+    scroll->setWidget(form);
+
+    connect(&projectManager_, &ProjectManagerBridge::changed, this, [this] { refresh(); });
+    refresh();
+}
+
+UndoableSlider* MetricsPanel::slider(const QString& label) const {
+    for (UndoableSlider* slider : sliders_) {
+        if (slider->slider()->accessibleName() == label) {
+            return slider;
+        }
+    }
+    return nullptr;
+}
+
+void MetricsPanel::refresh() {
+    const Glyph* glyph = projectManager_.manager().findGlyph(glyphId_);
+    nameText_->setText(glyph ? QString::fromStdString(glyph->name) : QString());
+}
+
+}  // namespace quillmark::ui
