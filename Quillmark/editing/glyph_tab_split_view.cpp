@@ -5,6 +5,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "Quillmark/editing/glyph_editor_view.hpp"
 #include "Quillmark/editing/glyph_grid_fonts.hpp"
 #include "Quillmark/editing/glyph_grid_symbols.hpp"
 #include "Quillmark/editing/glyph_grid_view.hpp"
@@ -72,10 +73,8 @@ std::vector<core::Glyph> GlyphSplitView::filterSelectedGlyphs(
 }
 
 GlyphSplitView::SingleGlyphEditorFactory GlyphSplitView::defaultSingleGlyphEditor() {
-    return [](ProjectManagerBridge&, const core::Uuid&) -> QWidget* {
-        auto* editor = new QWidget;
-        editor->setObjectName("glyphEditor");
-        return editor;
+    return [](ProjectManagerBridge& projectManager, const core::Uuid& glyphId) -> QWidget* {
+        return new GlyphEditorView(projectManager, glyphId);
     };
 }
 

@@ -2,12 +2,11 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "Quillmark/core/document/project_manager.hpp"
+#include "Quillmark/editing/editor_loading_view.hpp"
 #include "Quillmark/editing/glyph_tab_split_view.hpp"
 #include "Quillmark/editing/multi_glyph_editor_canvas.hpp"
 #include "Quillmark/editing/multi_glyph_editor_panel.hpp"
@@ -22,20 +21,7 @@ MultiGlyphEditorView::MultiGlyphEditorView(ProjectManagerBridge& projectManager,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    loading_ = new QWidget(this);
-    loading_->setObjectName("loadingEditor");
-    auto* column = new QVBoxLayout(loading_);
-    column->addStretch(1);
-    auto* progress = new QProgressBar(loading_);
-    progress->setRange(0, 0);  // indeterminate
-    progress->setTextVisible(false);
-    progress->setFixedSize(progress->sizeHint() * 1.5);
-    column->addWidget(progress, 0, Qt::AlignHCenter);
-    column->addSpacing(16);
-    auto* text = new QLabel(tr("Loading editor..."), loading_);
-    text->setForegroundRole(QPalette::PlaceholderText);
-    column->addWidget(text, 0, Qt::AlignHCenter);
-    column->addStretch(1);
+    loading_ = new EditorLoadingView(this);
     layout->addWidget(loading_);
 
     connect(&projectManager_, &ProjectManagerBridge::changed, this, &MultiGlyphEditorView::refresh);

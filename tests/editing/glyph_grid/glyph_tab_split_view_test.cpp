@@ -6,10 +6,13 @@
 #include <QPointer>
 #include <QSplitter>
 
+#include "Quillmark/editing/glyph_editor_view.hpp"
 #include "Quillmark/editing/glyph_grid_cells.hpp"
 #include "Quillmark/editing/glyph_grid_view.hpp"
 #include "Quillmark/editing/multi_glyph_editor_canvas.hpp"
 #include "Quillmark/editing/multi_glyph_editor_view.hpp"
+#include "Quillmark/platform/recording_workspace.hpp"
+#include "Quillmark/shell/shell_environment.hpp"
 #include "glyph_tab_harness.hpp"
 
 using namespace quillmark;
@@ -113,6 +116,22 @@ class GlyphTabSplitViewTest : public QObject {
         QTRY_VERIFY(editor->isFullyLoaded());
         tab.h.settle();
         QCOMPARE(tab.h.names(editor->canvas()->glyphs()), std::vector<std::string>{"a"});
+    }
+
+    void windowEnvironmentBuildsTheSingleGlyphEditor() {
+        testing::GlyphTabHarness h;
+        h.setGlyphs({boxGlyph("a", "a"), boxGlyph("b", "b")});
+        platform::RecordingWorkspace workspace;
+        const ui::ShellEnvironment environment{h.bridge, workspace, h.drop, {}};
+        ui::GlyphSplitView view(environment);
+        view.resize(1000, 600);
+        view.show();
+        h.manager.selectGlyph(h.id("b"));
+        h.settle();
+        auto* editor = dynamic_cast<ui::GlyphEditorView*>(view.detail());
+        QVERIFY(editor);
+        QCOMPARE(editor->glyphId(), h.id("b"));
+        QTRY_VERIFY(editor->isFullyLoaded());
     }
 
     void filterKeepsListOrderAndDuplicates() {
