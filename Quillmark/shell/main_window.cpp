@@ -158,7 +158,15 @@ void MainWindow::refreshDetail() {
     if (sameView) {
         return;
     }
+    // Only the tab changed under a shown preview: the split view and the preview panel stay (with
+    // the typed text, preset, size and divider), and the top pane gets the new tab's content.
+    const bool onlyTabChanged = branch_ && !branch_->empty && !branch.empty &&
+                                branch_->preview && branch.preview;
     branch_ = branch;
+    if (onlyTabChanged) {
+        static_cast<ResizableSplitView*>(detailContent_)->setTopContent(makeTabContent());
+        return;
+    }
     if (detailContent_) {
         detailContent_->hide();
         detailContent_->deleteLater();

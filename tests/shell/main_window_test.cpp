@@ -12,6 +12,7 @@
 
 #include "Quillmark/editing/glyph_tab_split_view.hpp"
 #include "Quillmark/kerning_preview/preview_panel.hpp"
+#include "Quillmark/kerning_preview/mac_text_editor.hpp"
 #include "Quillmark/shell/empty_state_view.hpp"
 #include "Quillmark/shell/export_warnings_view.hpp"
 #include "Quillmark/shell/licenses_view.hpp"
@@ -230,6 +231,40 @@ class MainWindowTest : public QObject {
         testing::AppHarness::settle();
         QCOMPARE(detailName(), QString("emptyState"));
         QVERIFY(!window().tabPicker()->isVisibleTo(&window()));
+    }
+
+    void previewPanelKeepsItsTextAcrossTabsAndStartsFreshWhenShownAgain() {
+        harness->importFixtures({"A.svg"});
+        auto* split = dynamic_cast<ui::ResizableSplitView*>(window().detailContent());
+        QVERIFY(split);
+        auto* panel = split->bottomPane()->findChild<ui::PreviewPanel*>();
+        QVERIFY(panel);
+        const std::string firstPresetText = panel->previewText();
+        panel->textEditor()->setFocus();
+        QTest::keyClicks(panel->textEditor(), "AVA");
+        testing::AppHarness::settle();
+        const std::string typed = panel->previewText();
+        QVERIFY(typed != firstPresetText);
+        QTRY_VERIFY(!split->needsInitialLayout());
+        split->splitter()->setSizes({split->splitter()->height() - 200, 200});
+        const int dragged = split->dividerPosition();
+
+        window().tabSegments()->button(1)->click();
+        testing::AppHarness::settle();
+        QCOMPARE(tabName(), QString("quillmark::ui::KerningEditorView"));
+        QCOMPARE(window().detailContent(), static_cast<QWidget*>(split));
+        QCOMPARE(split->bottomPane()->findChild<ui::PreviewPanel*>(), panel);
+        QCOMPARE(panel->previewText(), typed);
+        QCOMPARE(split->dividerPosition(), dragged);
+
+        window().previewToggle()->click();
+        testing::AppHarness::settle();
+        window().previewToggle()->click();
+        testing::AppHarness::settle();
+        split = dynamic_cast<ui::ResizableSplitView*>(window().detailContent());
+        QVERIFY(split);
+        QCOMPARE(split->bottomPane()->findChild<ui::PreviewPanel*>()->previewText(),
+                 firstPresetText);
     }
 
     void sidebarCountsGlyphsAndStartsTheExport() {
