@@ -17,6 +17,7 @@
 #include "Quillmark/shell/letterloom_app.hpp"
 #include "Quillmark/shell/main_window.hpp"
 #include "Quillmark/shell/project_manager_bridge.hpp"
+#include "tests/support/view_harness.hpp"
 
 namespace quillmark::testing {
 
@@ -68,12 +69,7 @@ struct AppHarness {
     ui::MainWindow& window() { return app.window(); }
 
     // Lets the posted work (announcements, queued alerts, refreshes) run.
-    static void settle() {
-        for (int turn = 0; turn < 4; ++turn) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void settle() { processEventsAndDeletions(4); }
 
     void importFixtures(const std::vector<std::string>& names) {
         std::vector<std::string> paths;

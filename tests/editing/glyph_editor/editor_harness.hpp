@@ -1,25 +1,15 @@
-// A document controller with scripted panels, settings in memory and a generator that is never
-// run, seen by the views through the bridge; and glyphs with a square outline.
+// The editor tests' document controller on a manual main queue, with undo and redo as the menu
+// runs them; and glyphs with a square outline.
 #pragma once
 
-#include <QApplication>
 #include <QTest>
-#include <memory>
+#include <string>
+#include <vector>
 
-#include "Quillmark/core/document/project_manager.hpp"
-#include "Quillmark/core/recent/recent_projects_manager.hpp"
 #include "Quillmark/platform/manual_main_queue.hpp"
-#include "Quillmark/platform/memory_settings_store.hpp"
-#include "Quillmark/platform/scripted_dialogs.hpp"
-#include "Quillmark/shell/project_manager_bridge.hpp"
+#include "tests/support/view_harness.hpp"
 
 namespace quillmark::testing {
-
-class UnusedGenerator : public core::FontGenerationService {
-  public:
-    core::GeneratorAvailability checkAvailability() override { return {}; }
-    void generateFont(const core::FontProject&, const std::string&, Completion) override {}
-};
 
 // A square outline from (x, 0) to (x + size, size), with the spacing an import gives it.
 inline core::Glyph squareGlyph(const std::string& name, double x = 50, double size = 500) {
@@ -39,19 +29,7 @@ inline core::Glyph squareGlyph(const std::string& name, double x = 50, double si
     return glyph;
 }
 
-struct EditorHarness {
-    platform::ManualMainQueue mainQueue;
-    platform::ScriptedDialogs dialogs;
-    platform::MemorySettingsStore settings;
-    core::RecentProjectsManager recent{settings};
-    UnusedGenerator generator;
-    core::ProjectManager manager{{.mainQueue = mainQueue,
-                                  .dialogs = dialogs,
-                                  .recentProjects = recent,
-                                  .fontGenerator = generator,
-                                  .log = [](const std::string&) {}}};
-    ui::ProjectManagerBridge bridge{manager};
-
+struct EditorHarness : ViewHarness<platform::ManualMainQueue> {
     // A project holding these glyphs, in this order.
     explicit EditorHarness(std::vector<core::Glyph> glyphs = {squareGlyph("A")}) {
         manager.editProject([&](core::FontProject& project) { project.glyphs = glyphs; });
@@ -79,11 +57,7 @@ struct EditorHarness {
     }
 
     // Lets queued work (announcements, the editor's loading step, refreshes) run.
-    static void settle() {
-        for (int turn = 0; turn < 3; ++turn) {
-            QCoreApplication::processEvents();
-        }
-    }
+    static void settle() { processEvents(3); }
 };
 
 }  // namespace quillmark::testing

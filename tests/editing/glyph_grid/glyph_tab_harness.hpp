@@ -1,54 +1,28 @@
-// A document controller for the glyph tab's tests: manual queues, scripted panels, no generator,
-// the Qt-side bridge and the SVG drop target; plus small glyphs made to measure.
+// The glyph tab tests' document controller on manual queues, with the SVG drop target; plus small
+// glyphs made to measure.
 #pragma once
 
-#include <QApplication>
-#include <QTest>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/core/drop/svg_drop_delegate.hpp"
-#include "Quillmark/core/recent/recent_projects_manager.hpp"
 #include "Quillmark/platform/manual_background_executor.hpp"
 #include "Quillmark/platform/manual_main_queue.hpp"
-#include "Quillmark/platform/memory_settings_store.hpp"
-#include "Quillmark/platform/scripted_dialogs.hpp"
-#include "Quillmark/shell/project_manager_bridge.hpp"
+#include "tests/support/view_harness.hpp"
 
 namespace quillmark::testing {
 
-struct NoGenerator : core::FontGenerationService {
-    core::GeneratorAvailability checkAvailability() override { return {}; }
-    void generateFont(const core::FontProject&, const std::string&, Completion) override {}
-};
-
-struct GlyphTabHarness {
-    platform::ManualMainQueue mainQueue;
+struct GlyphTabHarness : ViewHarness<platform::ManualMainQueue> {
     platform::ManualBackgroundExecutor background;
-    platform::ScriptedDialogs dialogs;
-    platform::MemorySettingsStore settings;
-    core::RecentProjectsManager recent{settings};
-    NoGenerator generator;
-    core::ProjectManager manager{{.mainQueue = mainQueue,
-                                  .dialogs = dialogs,
-                                  .recentProjects = recent,
-                                  .fontGenerator = generator,
-                                  .log = [](const std::string&) {}}};
     core::SVGDropDelegate drop{{.projectManager = manager,
                                 .mainQueue = mainQueue,
                                 .background = background,
                                 .log = [](const std::string&) {}}};
-    ui::ProjectManagerBridge bridge{manager};
 
     // Lets the queued refreshes and deferred deletions run.
-    static void settle() {
-        for (int turn = 0; turn < 3; ++turn) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void settle() { processEventsAndDeletions(3); }
 
     void setGlyphs(std::vector<core::Glyph> glyphs) {
         core::FontProject project = manager.currentProject();

@@ -1,26 +1,14 @@
-// A document controller for the kerning views' tests: scripted panels, settings in memory, a
-// generator that is never run; with small square glyphs and pairs to fill the project.
+// The kerning views' tests' document controller on the Qt main queue; with small square glyphs
+// and pairs to fill the project.
 #pragma once
 
-#include <QApplication>
-#include <QTest>
 #include <string>
 #include <vector>
 
-#include "Quillmark/core/document/project_manager.hpp"
-#include "Quillmark/core/recent/recent_projects_manager.hpp"
-#include "Quillmark/platform/memory_settings_store.hpp"
 #include "Quillmark/platform/qt/qt_main_queue.hpp"
-#include "Quillmark/platform/scripted_dialogs.hpp"
-#include "Quillmark/shell/project_manager_bridge.hpp"
+#include "tests/support/view_harness.hpp"
 
 namespace quillmark::testing {
-
-class IdleGenerator : public core::FontGenerationService {
-  public:
-    core::GeneratorAvailability checkAvailability() override { return {}; }
-    void generateFont(const core::FontProject&, const std::string&, Completion) override {}
-};
 
 // A glyph whose outline is the square from (0, 0) to (side, side), advancing by advance.
 inline core::Glyph squareGlyph(const std::string& name, double advance = 500, double side = 400) {
@@ -45,19 +33,7 @@ inline core::KerningPair pair(const std::string& left, const std::string& right,
     return made;
 }
 
-struct KerningHarness {
-    platform::qt::QtMainQueue mainQueue;
-    platform::ScriptedDialogs dialogs;
-    platform::MemorySettingsStore settings;
-    core::RecentProjectsManager recent{settings};
-    IdleGenerator generator;
-    core::ProjectManager manager{{.mainQueue = mainQueue,
-                                  .dialogs = dialogs,
-                                  .recentProjects = recent,
-                                  .fontGenerator = generator,
-                                  .log = [](const std::string&) {}}};
-    ui::ProjectManagerBridge bridge{manager};
-
+struct KerningHarness : ViewHarness<platform::qt::QtMainQueue> {
     // A project with these glyphs (squares) and pairs.
     void load(const std::vector<std::string>& glyphNames,
               std::vector<core::KerningPair> pairs = {}) {
@@ -75,12 +51,7 @@ struct KerningHarness {
     }
 
     // Lets the queued announcements and refreshes run.
-    static void settle() {
-        for (int turn = 0; turn < 4; ++turn) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void settle() { processEventsAndDeletions(4); }
 };
 
 }  // namespace quillmark::testing

@@ -10,16 +10,12 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "Quillmark/core/document/project_manager.hpp"
-#include "Quillmark/core/recent/recent_projects_manager.hpp"
 #include "Quillmark/kerning_preview/mac_text_editor.hpp"
 #include "Quillmark/kerning_preview/vector_preview_view.hpp"
-#include "Quillmark/platform/memory_settings_store.hpp"
 #include "Quillmark/platform/qt/qt_main_queue.hpp"
-#include "Quillmark/platform/scripted_dialogs.hpp"
 #include "Quillmark/platform/unicode.hpp"
-#include "Quillmark/shell/project_manager_bridge.hpp"
 #include "preview_fixtures.hpp"
+#include "tests/support/view_harness.hpp"
 
 namespace quillmark::ui {
 
@@ -28,32 +24,9 @@ using testing::pair;
 
 namespace {
 
-// The preview never exports.
-class NoGenerator : public core::FontGenerationService {
-  public:
-    core::GeneratorAvailability checkAvailability() override { return {}; }
-    void generateFont(const core::FontProject&, const std::string&, Completion) override {}
-};
+void settle() { testing::processEventsAndDeletions(4); }
 
-void settle() {
-    for (int turn = 0; turn < 4; ++turn) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-struct Harness {
-    platform::qt::QtMainQueue mainQueue;
-    platform::ScriptedDialogs dialogs;
-    platform::MemorySettingsStore settings;
-    core::RecentProjectsManager recent{settings};
-    NoGenerator generator;
-    core::ProjectManager manager{{.mainQueue = mainQueue,
-                                  .dialogs = dialogs,
-                                  .recentProjects = recent,
-                                  .fontGenerator = generator,
-                                  .log = [](const std::string&) {}}};
-    ProjectManagerBridge bridge{manager};
+struct Harness : testing::ViewHarness<platform::qt::QtMainQueue> {
     PreviewPanel panel{bridge};
 
     Harness() {
