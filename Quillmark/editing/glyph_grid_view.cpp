@@ -18,17 +18,17 @@
 #include "Quillmark/core/drop/svg_drop_delegate.hpp"
 #include "Quillmark/editing/glyph_grid_cells.hpp"
 #include "Quillmark/editing/glyph_grid_fonts.hpp"
-#include "Quillmark/editing/glyph_grid_symbols.hpp"
 #include "Quillmark/shell/project_manager_bridge.hpp"
 #include "Quillmark/shell/svg_drop_items.hpp"
+#include "Quillmark/shell/symbol_images.hpp"
 
 namespace quillmark::ui {
 
 namespace {
 
-QLabel* symbolLabel(GlyphTabSymbol symbol, int size, const QColor& color, QWidget* parent) {
+QLabel* symbolLabel(Symbol symbol, int size, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(parent);
-    label->setPixmap(glyphTabSymbolPixmap(symbol, size, color, parent->devicePixelRatioF()));
+    label->setPixmap(symbolPixmap(symbol, size, color, parent->devicePixelRatioF()));
     return label;
 }
 
@@ -67,7 +67,7 @@ GlyphGridView::GlyphGridView(ProjectManagerBridge& projectManager,
     sortButton_->setFocusPolicy(Qt::NoFocus);
     sortButton_->setPopupMode(QToolButton::InstantPopup);
     sortButton_->setIcon(
-        glyphTabSymbolIcon(GlyphTabSymbol::arrowUpArrowDown, palette().buttonText().color()));
+        symbolIcon(Symbol::arrowUpArrowDown, palette().buttonText().color(), 1.0));
     sortMenu_ = new QMenu(sortButton_);
     auto* orders = new QActionGroup(sortMenu_);
     orders->setExclusive(true);
@@ -86,7 +86,7 @@ GlyphGridView::GlyphGridView(ProjectManagerBridge& projectManager,
     auto* sizeControl = new QHBoxLayout;
     sizeControl->setSpacing(8);
     const QColor secondary = palette().color(QPalette::PlaceholderText);
-    sizeControl->addWidget(symbolLabel(GlyphTabSymbol::squareGrid3x3,
+    sizeControl->addWidget(symbolLabel(Symbol::squareGrid3x3,
                                        fontPixelSize(textStyleFont(font(), TextStyle::caption)),
                                        secondary, this));
     sizeSlider_ = new QSlider(Qt::Horizontal, this);
@@ -108,7 +108,7 @@ GlyphGridView::GlyphGridView(ProjectManagerBridge& projectManager,
         setCardSize(stepped);
     });
     sizeControl->addWidget(sizeSlider_);
-    sizeControl->addWidget(symbolLabel(GlyphTabSymbol::squareGrid2x2,
+    sizeControl->addWidget(symbolLabel(Symbol::squareGrid2x2,
                                        fontPixelSize(textStyleFont(font(), TextStyle::title3)),
                                        secondary, this));
     header->addLayout(sizeControl);
@@ -199,7 +199,7 @@ QMenu* GlyphGridView::contextMenuItems(const core::Glyph& glyph, QWidget* parent
     auto* menu = new QMenu(parent);
     menu->setObjectName("glyphContextMenu");
     const std::size_t count = manager_.selectedGlyphIds().size();
-    const QIcon trash = glyphTabSymbolIcon(GlyphTabSymbol::trash, palette().text().color());
+    const QIcon trash = symbolIcon(Symbol::trash, palette().text().color(), 1.0);
     if (count < 2) {
         const core::Uuid id = glyph.id;
         menu->addAction(trash, tr("Delete Glyph"), this, [this, id] { manager_.deleteGlyph(id); });

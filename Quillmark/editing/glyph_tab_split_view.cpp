@@ -7,11 +7,11 @@
 
 #include "Quillmark/editing/glyph_editor_view.hpp"
 #include "Quillmark/editing/glyph_grid_fonts.hpp"
-#include "Quillmark/editing/glyph_grid_symbols.hpp"
 #include "Quillmark/editing/glyph_grid_view.hpp"
 #include "Quillmark/editing/multi_glyph_editor_view.hpp"
 #include "Quillmark/shell/project_manager_bridge.hpp"
 #include "Quillmark/shell/shell_environment.hpp"
+#include "Quillmark/shell/symbol_images.hpp"
 
 namespace quillmark::ui {
 
@@ -100,8 +100,7 @@ QWidget* GlyphSplitView::makePlaceholder() {
     column->addStretch(1);
     const QColor secondary = palette().color(QPalette::PlaceholderText);
     auto* symbol = new QLabel(placeholder);
-    symbol->setPixmap(glyphTabSymbolPixmap(GlyphTabSymbol::pencilAndScribble, 48, secondary,
-                                           devicePixelRatioF()));
+    symbol->setPixmap(symbolPixmap(Symbol::pencilAndScribble, 48, secondary, devicePixelRatioF()));
     symbol->setAlignment(Qt::AlignCenter);
     column->addWidget(symbol);
     column->addWidget(secondaryLabel(tr("Select a glyph to edit"),

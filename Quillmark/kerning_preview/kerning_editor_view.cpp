@@ -21,16 +21,16 @@
 #include "Quillmark/kerning_preview/kerning_pair_list.hpp"
 #include "Quillmark/kerning_preview/kerning_pair_row.hpp"
 #include "Quillmark/kerning_preview/kerning_styles.hpp"
-#include "Quillmark/kerning_preview/kerning_symbols.hpp"
 #include "Quillmark/shell/project_manager_bridge.hpp"
+#include "Quillmark/shell/symbol_images.hpp"
 
 namespace quillmark::ui {
 
 namespace {
 
-QLabel* symbolLabel(KerningSymbol symbol, int size, const QColor& color) {
+QLabel* symbolLabel(Symbol symbol, int size, const QColor& color) {
     auto* label = new QLabel;
-    label->setPixmap(kerningSymbolPixmap(symbol, size, color, label->devicePixelRatioF()));
+    label->setPixmap(symbolPixmap(symbol, size, color, label->devicePixelRatioF()));
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
@@ -96,7 +96,7 @@ QWidget* KerningEditorView::makeListPanel() {
     header->addStretch(1);
     addButton_ = new QToolButton;
     addButton_->setObjectName("addKerningPairButton");
-    addButton_->setIcon(kerningSymbolIcon(KerningSymbol::plus, colors.buttonText().color()));
+    addButton_->setIcon(symbolIcon(Symbol::plus, colors.buttonText().color(), 1.0));
     addButton_->setToolTip(tr("Add Kerning Pair"));
     addButton_->setAccessibleName(tr("Add Kerning Pair"));
     connect(addButton_, &QToolButton::clicked, this, [this] { setShowAddPairSheet(true); });
@@ -122,7 +122,7 @@ QWidget* KerningEditorView::makeListPanel() {
     emptyColumn->setSpacing(12);
     emptyColumn->addStretch(1);
     emptyColumn->addWidget(
-        symbolLabel(KerningSymbol::arrowLeftArrowRight, 32, kerning_style::secondary(colors)));
+        symbolLabel(Symbol::arrowLeftArrowRight, 32, kerning_style::secondary(colors)));
     for (const auto& [text, font] :
          {std::pair{tr("No Kerning Pairs"), kerning_style::subheadline()},
           std::pair{tr("Click + to add pairs"), kerning_style::caption()}}) {
@@ -153,13 +153,13 @@ QWidget* KerningEditorView::makeListPanel() {
     generateButton_ = new QPushButton(tr("Generate Common"));
     generateButton_->setObjectName("generateCommonPairsButton");
     generateButton_->setIcon(
-        kerningSymbolIcon(KerningSymbol::wandAndStars, colors.buttonText().color()));
+        symbolIcon(Symbol::wandAndStars, colors.buttonText().color(), 1.0));
     connect(generateButton_, &QPushButton::clicked, this, [this] { generateCommonPairs(); });
     bottom->addWidget(generateButton_);
     bottom->addStretch(1);
     deleteButton_ = new QToolButton;
     deleteButton_->setObjectName("deleteKerningPairButton");
-    deleteButton_->setIcon(kerningSymbolIcon(KerningSymbol::trash, QColor(255, 59, 48)));
+    deleteButton_->setIcon(symbolIcon(Symbol::trashStriped, QColor(255, 59, 48), 1.0));
     deleteButton_->setToolTip(tr("Delete Pair"));
     deleteButton_->setAccessibleName(tr("Delete Pair"));
     connect(deleteButton_, &QToolButton::clicked, this, [this] {
@@ -182,7 +182,7 @@ QWidget* KerningEditorView::makePlaceholder() {
                                kerning_style::standardPadding, kerning_style::standardPadding);
     column->setSpacing(20);
     column->addStretch(1);
-    column->addWidget(symbolLabel(KerningSymbol::sliderHorizontal3, 48, secondary));
+    column->addWidget(symbolLabel(Symbol::sliderHorizontal3, 48, secondary));
     QLabel* title =
         kerning_style::label(tr("Select a kerning pair"), kerning_style::title3(), secondary);
     title->setAlignment(Qt::AlignCenter);
@@ -198,7 +198,7 @@ QWidget* KerningEditorView::makePlaceholder() {
     aboutRow->setSpacing(8);
     const int iconSize = QFontMetrics(kerning_style::title3()).height();
     QLabel* icon =
-        symbolLabel(KerningSymbol::infoCircleFill, iconSize, kerning_style::accent(colors));
+        symbolLabel(Symbol::infoCircleFill, iconSize, kerning_style::accent(colors));
     aboutRow->addWidget(icon, 0, Qt::AlignTop);
     auto* aboutText = new QVBoxLayout;
     aboutText->setSpacing(4);

@@ -15,9 +15,9 @@
 #include <algorithm>
 
 #include "Quillmark/kerning_preview/kerning_styles.hpp"
-#include "Quillmark/kerning_preview/kerning_symbols.hpp"
 #include "Quillmark/kerning_preview/kerning_text.hpp"
 #include "Quillmark/platform/unicode.hpp"
+#include "Quillmark/shell/symbol_images.hpp"
 
 namespace quillmark::ui {
 
@@ -43,9 +43,8 @@ class GlyphRow : public QWidget {
             auto* mark = new QLabel;
             mark->setObjectName("checkmark");
             const int size = QFontMetrics(kerning_style::caption()).height();
-            mark->setPixmap(kerningSymbolPixmap(KerningSymbol::checkmark, size,
-                                                kerning_style::accent(colors),
-                                                devicePixelRatioF()));
+            mark->setPixmap(symbolPixmap(Symbol::checkmark, size, kerning_style::accent(colors),
+                                         devicePixelRatioF()));
             row->addWidget(mark);
         }
     }

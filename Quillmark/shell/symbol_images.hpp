@@ -18,10 +18,23 @@ enum class Symbol {
     eyeFill,
     eyeSlash,
     squareAndArrowUp,
+    arrowUpArrowDown,
+    squareGrid3x3,
+    squareGrid2x2,
+    trash,
+    trashStriped,
+    pencilAndScribble,
+    plus,
+    wandAndStars,
+    arrowLeftArrowRight,
+    sliderHorizontal3,
+    infoCircleFill,
+    checkmark,
 };
 
 QPixmap symbolPixmap(Symbol symbol, int size, const QColor& color, qreal devicePixelRatio = 1.0);
-QIcon symbolIcon(Symbol symbol, const QColor& color);
+// The symbol at 16, 24 and 32 points, each drawn for the given pixel ratio.
+QIcon symbolIcon(Symbol symbol, const QColor& color, qreal devicePixelRatio = 2.0);
 
 namespace colors {
 inline const QColor green(52, 199, 89);
