@@ -92,7 +92,7 @@ QPixmap symbolPixmap(Symbol symbol, int size, const QColor& color, qreal deviceP
     const QPen whiteMark(Qt::white, s * 0.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     const QPen thinLine(color, qMax<qreal>(1.0, s * 0.08), Qt::SolidLine, Qt::RoundCap,
                         Qt::RoundJoin);
-    const QPen line(color, s * 0.09, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QPen mediumLine(color, s * 0.09, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 
     switch (symbol) {
         case Symbol::checkmarkCircleFill: {
@@ -195,7 +195,7 @@ QPixmap symbolPixmap(Symbol symbol, int size, const QColor& color, qreal deviceP
             drawTrashCan(painter, s, s * 0.24, s * 0.3);
             break;
         case Symbol::trashStriped:
-            painter.setPen(line);
+            painter.setPen(mediumLine);
             drawTrashCan(painter, s, s * 0.22, s * 0.22);
             painter.drawLine(QPointF(s * 0.43, s * 0.38), QPointF(s * 0.43, s * 0.75));
             painter.drawLine(QPointF(s * 0.57, s * 0.38), QPointF(s * 0.57, s * 0.75));
@@ -218,12 +218,12 @@ QPixmap symbolPixmap(Symbol symbol, int size, const QColor& color, qreal deviceP
             break;
         }
         case Symbol::plus:
-            painter.setPen(line);
+            painter.setPen(mediumLine);
             painter.drawLine(QPointF(s * 0.5, s * 0.15), QPointF(s * 0.5, s * 0.85));
             painter.drawLine(QPointF(s * 0.15, s * 0.5), QPointF(s * 0.85, s * 0.5));
             break;
         case Symbol::wandAndStars:
-            painter.setPen(line);
+            painter.setPen(mediumLine);
             painter.drawLine(QPointF(s * 0.12, s * 0.88), QPointF(s * 0.62, s * 0.38));
             painter.setPen(QPen(color, s * 0.06, Qt::SolidLine, Qt::RoundCap));
             for (const QPointF& star : {QPointF(s * 0.75, s * 0.2), QPointF(s * 0.4, s * 0.18),
@@ -233,7 +233,7 @@ QPixmap symbolPixmap(Symbol symbol, int size, const QColor& color, qreal deviceP
             }
             break;
         case Symbol::arrowLeftArrowRight:
-            painter.setPen(line);
+            painter.setPen(mediumLine);
             drawHorizontalArrow(painter, s, s * 0.32, true);
             drawHorizontalArrow(painter, s, s * 0.68, false);
             break;
@@ -255,7 +255,7 @@ QPixmap symbolPixmap(Symbol symbol, int size, const QColor& color, qreal deviceP
             painter.drawPoint(QPointF(s * 0.5, s * 0.28));
             break;
         case Symbol::checkmark:
-            painter.setPen(line);
+            painter.setPen(mediumLine);
             painter.drawPolyline(QPolygonF({QPointF(s * 0.15, s * 0.52), QPointF(s * 0.4, s * 0.78),
                                             QPointF(s * 0.86, s * 0.22)}));
             break;
