@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "Quillmark/editing/outline_path.hpp"
+
 namespace quillmark::ui {
 
 QPainterPath GlyphPreview::fittedPath(const core::Glyph& glyph, QSizeF canvas) {

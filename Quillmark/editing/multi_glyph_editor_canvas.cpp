@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "Quillmark/editing/glyph_card_preview.hpp"
+#include "Quillmark/editing/outline_path.hpp"
 
 namespace quillmark::ui {
 

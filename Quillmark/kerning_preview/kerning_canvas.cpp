@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Quillmark/editing/outline_path.hpp"
 #include "Quillmark/kerning_preview/kerning_styles.hpp"
 
 namespace quillmark::ui {
@@ -23,28 +24,9 @@ struct Mapping {
     double y(double fontY) const { return height - (KerningCanvas::margin + fontY * scale); }
 };
 
-QPainterPath outlinePath(const core::Glyph& glyph, const Mapping& mapping, double offset) {
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    for (const core::PathCommand& command : glyph.fontPath) {
-        switch (command.kind()) {
-            case core::PathCommand::Kind::moveTo:
-                path.moveTo(mapping.map(command.point(), offset));
-                break;
-            case core::PathCommand::Kind::lineTo:
-                path.lineTo(mapping.map(command.point(), offset));
-                break;
-            case core::PathCommand::Kind::curveTo:
-                path.cubicTo(mapping.map(command.control1(), offset),
-                             mapping.map(command.control2(), offset),
-                             mapping.map(command.end(), offset));
-                break;
-            case core::PathCommand::Kind::closePath:
-                path.closeSubpath();
-                break;
-        }
-    }
-    return path;
+// The glyph's outline in canvas coordinates, shifted right by `offset` font units.
+QPainterPath glyphPath(const core::Glyph& glyph, const Mapping& mapping, double offset) {
+    return outlinePath(glyph.fontPath, [&](core::Point p) { return mapping.map(p, offset); });
 }
 
 }  // namespace
@@ -122,7 +104,7 @@ void KerningCanvas::drawPair(QPainter& painter, QSizeF size) const {
                      QPointF(mapping.x(leftAdvance + rightAdvance + k), mapping.y(0)));
 
     const QColor outlineColor = kerning_style::primaryLabel(colors);
-    painter.fillPath(outlinePath(*inputs_.leftGlyph, mapping, 0), outlineColor);
+    painter.fillPath(glyphPath(*inputs_.leftGlyph, mapping, 0), outlineColor);
 
     QPen dashed(kerning_style::withOpacity(kerning_style::systemPurple, 0.5), 1.5,
                 Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
@@ -134,7 +116,7 @@ void KerningCanvas::drawPair(QPainter& painter, QSizeF size) const {
     painter.drawLine(QPointF(mapping.x(leftAdvance), mapping.y(0)),
                      QPointF(mapping.x(leftAdvance), mapping.y(emHeight)));
 
-    painter.fillPath(outlinePath(*inputs_.rightGlyph, mapping, leftAdvance + k), outlineColor);
+    painter.fillPath(glyphPath(*inputs_.rightGlyph, mapping, leftAdvance + k), outlineColor);
 
     if (k != 0) {
         const double arrowY = mapping.y(500);
