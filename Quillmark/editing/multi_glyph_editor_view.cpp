@@ -8,8 +8,8 @@
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/editing/editor_loading_view.hpp"
 #include "Quillmark/editing/glyph_tab_split_view.hpp"
-#include "Quillmark/editing/multi_glyph_editor_canvas.hpp"
-#include "Quillmark/editing/multi_glyph_editor_panel.hpp"
+#include "Quillmark/editing/multi_glyph_overlay_canvas.hpp"
+#include "Quillmark/editing/multi_metrics_panel.hpp"
 #include "Quillmark/shell/project_manager_bridge.hpp"
 
 namespace quillmark::ui {

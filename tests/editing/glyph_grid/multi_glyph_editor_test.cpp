@@ -4,10 +4,10 @@
 #include <QSlider>
 #include <QStyle>
 
-#include "Quillmark/editing/multi_glyph_editor_canvas.hpp"
-#include "Quillmark/editing/multi_glyph_editor_panel.hpp"
-#include "Quillmark/editing/multi_glyph_editor_slider.hpp"
 #include "Quillmark/editing/multi_glyph_editor_view.hpp"
+#include "Quillmark/editing/multi_glyph_overlay_canvas.hpp"
+#include "Quillmark/editing/multi_metrics_panel.hpp"
+#include "Quillmark/editing/multi_value_slider.hpp"
 #include "glyph_tab_harness.hpp"
 
 using namespace quillmark;

@@ -1,4 +1,4 @@
-#include "Quillmark/editing/multi_glyph_editor_canvas.hpp"
+#include "Quillmark/editing/multi_glyph_overlay_canvas.hpp"
 
 #include <QPainter>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Quillmark/editing/multi_glyph_editor_slider.hpp"
+#include "Quillmark/editing/multi_value_slider.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>

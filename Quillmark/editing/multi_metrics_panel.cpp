@@ -1,4 +1,4 @@
-#include "Quillmark/editing/multi_glyph_editor_panel.hpp"
+#include "Quillmark/editing/multi_metrics_panel.hpp"
 
 #include <QGraphicsOpacityEffect>
 #include <QGroupBox>
@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "Quillmark/core/document/project_manager.hpp"
-#include "Quillmark/editing/multi_glyph_editor_slider.hpp"
+#include "Quillmark/editing/multi_value_slider.hpp"
 
 namespace quillmark::ui {
 
