@@ -174,8 +174,8 @@ void GlyphCanvas::drawGlyph(QPainter& painter, const Glyph& glyph,
     if (glyph.fontPath.empty()) {
         return;
     }
-    const QPainterPath path = outlinePath(
-        glyph.fontPath, [&](core::Point p) { return mapping.map(p.x, p.y); });
+    const QPainterPath path =
+        outlinePath(glyph.fontPath, [&](core::Point p) { return mapping.map(p.x, p.y); });
     painter.fillPath(path, palette().color(QPalette::Text));
 }
 

@@ -66,8 +66,7 @@ GlyphGridView::GlyphGridView(ProjectManagerBridge& projectManager,
     sortButton_->setAutoRaise(true);
     sortButton_->setFocusPolicy(Qt::NoFocus);
     sortButton_->setPopupMode(QToolButton::InstantPopup);
-    sortButton_->setIcon(
-        symbolIcon(Symbol::arrowUpArrowDown, palette().buttonText().color(), 1.0));
+    sortButton_->setIcon(symbolIcon(Symbol::arrowUpArrowDown, palette().buttonText().color(), 1.0));
     sortMenu_ = new QMenu(sortButton_);
     auto* orders = new QActionGroup(sortMenu_);
     orders->setExclusive(true);

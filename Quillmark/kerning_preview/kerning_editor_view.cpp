@@ -152,8 +152,7 @@ QWidget* KerningEditorView::makeListPanel() {
                                kerning_style::standardPadding, kerning_style::standardPadding);
     generateButton_ = new QPushButton(tr("Generate Common"));
     generateButton_->setObjectName("generateCommonPairsButton");
-    generateButton_->setIcon(
-        symbolIcon(Symbol::wandAndStars, colors.buttonText().color(), 1.0));
+    generateButton_->setIcon(symbolIcon(Symbol::wandAndStars, colors.buttonText().color(), 1.0));
     connect(generateButton_, &QPushButton::clicked, this, [this] { generateCommonPairs(); });
     bottom->addWidget(generateButton_);
     bottom->addStretch(1);
@@ -197,8 +196,7 @@ QWidget* KerningEditorView::makePlaceholder() {
                                  kerning_style::standardPadding, kerning_style::standardPadding);
     aboutRow->setSpacing(8);
     const int iconSize = QFontMetrics(kerning_style::title3()).height();
-    QLabel* icon =
-        symbolLabel(Symbol::infoCircleFill, iconSize, kerning_style::accent(colors));
+    QLabel* icon = symbolLabel(Symbol::infoCircleFill, iconSize, kerning_style::accent(colors));
     aboutRow->addWidget(icon, 0, Qt::AlignTop);
     auto* aboutText = new QVBoxLayout;
     aboutText->setSpacing(4);

@@ -24,7 +24,9 @@ using testing::pair;
 
 namespace {
 
-void settle() { testing::processEventsAndDeletions(4); }
+void settle() {
+    testing::processEventsAndDeletions(4);
+}
 
 struct Harness : testing::ViewHarness<platform::qt::QtMainQueue> {
     PreviewPanel panel{bridge};
