@@ -131,6 +131,15 @@ TEST_F(ControllerTest, NotdefGlyphIsARectangleInsideTheEm) {
     EXPECT_NE(pm.currentProject().glyphs[1].id, notdef.id);
 }
 
+TEST_F(ControllerTest, NotdefPathWritesLargeWholeNumbersInFull) {
+    auto& pm = manager();
+    ASSERT_TRUE(pm.setAscender(100050));
+    ASSERT_TRUE(pm.setDescender(-1000200.5));
+    pm.addNotdefGlyph();
+    EXPECT_EQ(pm.currentProject().glyphs[0].svgPath,
+              "M 50.0 -1000150.5 L 450.0 -1000150.5 L 450.0 100000.0 L 50.0 100000.0 Z");
+}
+
 TEST_F(ControllerTest, DeleteOneGlyphDropsItFromTheSelectionOnly) {
     const auto ids = addGlyphs({makeGlyph("A"), makeGlyph("B")});
     auto& pm = manager();
