@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,36 @@ TEST_F(GeneratorTest, ASuccessfulRunGetsExactlyTwoArgumentsAndRemovesItsPrivateJ
     EXPECT_EQ(jsonFilesLeft().size(), 1u) << "only the failed run's file is left";
     EXPECT_TRUE(logged("=== Executable stderr ==="));
     EXPECT_TRUE(logged("Termination reason: exit"));
+}
+
+TEST_F(GeneratorTest, ARunLogsItsStepsInOrder) {
+    places.developmentExecutable = script("inkpress", "printf made\necho font > \"$2\"");
+    const std::string out = path("out.otf");
+    ASSERT_TRUE(generate(out).succeeded);
+    ASSERT_GE(log.size(), 8u);
+    const std::string creating = "   Creating JSON at: ";
+    ASSERT_EQ(log[7].rfind(creating, 0), 0u) << log[7];
+    const std::string json = log[7].substr(creating.size());
+    EXPECT_TRUE(std::regex_match(std::filesystem::path(json).filename().string(),
+                                 std::regex("font_data_[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}"
+                                            "\\.json")))
+        << json;
+    const std::vector<std::string> opening(log.begin(), log.begin() + 8);
+    EXPECT_EQ(opening, (std::vector<std::string>{
+                           "", "🚀 FontGenerator.generateFont() called", "   Project: My Font",
+                           "   Glyphs: 1", "   Kerning pairs: 0", "   Output: " + out,
+                           "   ✓ Background thread started in FontGenerator", creating + json}));
+    const auto written = std::find(log.begin(), log.end(), "✓ JSON written to: " + json);
+    ASSERT_NE(written, log.end());
+    const std::string executable = *places.developmentExecutable;
+    const std::vector<std::string> rest(written + 1, log.end());
+    EXPECT_EQ(rest, (std::vector<std::string>{
+                        "Using development executable: " + executable, "",
+                        "=== Running Bundled Executable ===", "Executable: " + executable,
+                        "Input: " + json, "Output: " + out,
+                        "=== Process Info ===", "Termination status: 0", "Termination reason: exit",
+                        "Output data size: 4 bytes", "Error data size: 0 bytes",
+                        "=== Executable stdout ===", "made"}));
 }
 
 TEST_F(GeneratorTest, ChildFailuresGiveTheirTexts) {
