@@ -142,7 +142,8 @@ ProjectSidebar::ProjectSidebar(ProjectManagerBridge& projectManager, QWidget* pa
 void ProjectSidebar::refresh() {
     const auto& glyphs = projectManager_.manager().currentProject().glyphs;
     glyphCount_->setText(tr("%1 glyphs").arg(static_cast<qlonglong>(glyphs.size())));
-    warningsContainer_->setVisible(!glyphs.empty());
+    // The box has already refreshed: with nothing to show, its padding goes too.
+    warningsContainer_->setVisible(!glyphs.empty() && !warnings_->isHidden());
     exportButton_->setEnabled(!glyphs.empty());
 }
 

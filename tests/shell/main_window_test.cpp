@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -11,8 +12,8 @@
 #include <QToolButton>
 
 #include "Quillmark/editing/glyph_tab_split_view.hpp"
-#include "Quillmark/kerning_preview/preview_panel.hpp"
 #include "Quillmark/kerning_preview/mac_text_editor.hpp"
+#include "Quillmark/kerning_preview/preview_panel.hpp"
 #include "Quillmark/shell/empty_state_view.hpp"
 #include "Quillmark/shell/export_warnings_view.hpp"
 #include "Quillmark/shell/licenses_view.hpp"
@@ -93,6 +94,25 @@ class MainWindowTest : public QObject {
         QVERIFY(!window().tabPicker()->isVisibleTo(&window()));
         QVERIFY(!window().previewToggle()->isEnabled());
         QCOMPARE(window().previewToggle()->toolTip(), QString("Toggle font preview panel"));
+    }
+
+    void menusHoldTheirCommandsInOrderWithTheirDividers() {
+        QStringList layout;
+        for (QAction* menu : window().menuBar()->actions()) {
+            QStringList items;
+            for (QAction* item : menu->menu()->actions()) {
+                items << (item->isSeparator() ? "-" : item->text());
+            }
+            layout << menu->text() + ": " + items.join(" | ");
+        }
+        QCOMPARE(layout,
+                 (QStringList{"&File: New Project | Import SVG... | - | Save | Save As... | "
+                              "Open Project... | Open Recent | - | Export Font... | - | Quit",
+                              "&Edit: Undo | Redo | - | Select All Glyphs | Clear Selection | - | "
+                              "Delete Selected",
+                              "&Help: Quillmark Help | - | Third-Party Licenses..."}));
+        QVERIFY(harness->app.command("Select All Glyphs")->shortcuts().isEmpty());
+        QVERIFY(harness->app.command("Third-Party Licenses...")->shortcuts().isEmpty());
     }
 
     void menuStatesFollowTheDocument() {
@@ -282,6 +302,7 @@ class MainWindowTest : public QObject {
 
     void warningsBoxListsFindingsAndItsFixesWork() {
         harness->importFixtures({"A.svg"});
+        QVERIFY(window().sidebar()->warningsContainer()->isVisibleTo(&window()));
         QVERIFY(window().sidebar()->warningsView()->isVisibleTo(&window()));
         QCOMPARE(warningTitles(),
                  (QStringList{"Missing Space Character", "Missing .notdef Glyph"}));
@@ -301,6 +322,8 @@ class MainWindowTest : public QObject {
         // What is left is information only: no box at all.
         QVERIFY(warningTitles().isEmpty());
         QVERIFY(!window().sidebar()->warningsView()->isVisibleTo(&window()));
+        // Nor its padding: the sidebar gives it no space.
+        QVERIFY(!window().sidebar()->warningsContainer()->isVisibleTo(&window()));
         QCOMPARE(window().sidebar()->glyphCountLabel()->text(), QString("3 glyphs"));
     }
 
