@@ -87,7 +87,8 @@ LicensesView::LicensesView(std::optional<std::filesystem::path> licenseFile, QWi
         QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         mono.setPointSizeF(mono.pointSizeF() - 1);
         textView_->setFont(mono);
-        textView_->setLineWrapMode(QPlainTextEdit::NoWrap);
+        // Long lines wrap at the sheet's width: the notices scroll only vertically.
+        textView_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         textView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         textView_->setFrameShape(QFrame::NoFrame);
         textView_->document()->setDocumentMargin(16);

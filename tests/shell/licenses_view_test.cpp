@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
@@ -38,6 +39,19 @@ class LicensesViewTest : public QObject {
         QVERIFY(QFontInfo(view.textView()->font()).fixedPitch());
         QCOMPARE(view.size(), QSize(700, 600));
         QVERIFY(!showsWarning(view));
+    }
+
+    void longLinesWrapInsteadOfScrollingSideways() {
+        std::string line;
+        for (int i = 0; i < 60; ++i) {
+            line += " is hereby granted";
+        }
+        LicensesView view(writeFile("wide.txt", "Permission " + line + "\n"));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.textView()->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(view.textView()->toPlainText(),
+                 QString::fromStdString("Permission " + line + "\n"));
     }
 
     void theShippedNoticesNameEveryComponent() {
