@@ -25,8 +25,12 @@ UndoableCharacterField::UndoableCharacterField(const QString& label,
     refresh();
     connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) { edited(text); });
     connect(&projectManager_, &ProjectManagerBridge::changed, this, [this] { refresh(); });
-    new FieldFocusWatcher(
+    focus_ = new FieldFocusWatcher(
         field_, [this] { focusGained(); }, [this] { focusLost(); });
+}
+
+UndoableCharacterField::~UndoableCharacterField() {
+    delete focus_;
 }
 
 void UndoableCharacterField::edited(const QString& text) {

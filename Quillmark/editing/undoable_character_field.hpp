@@ -13,6 +13,7 @@ class QLineEdit;
 
 namespace quillmark::ui {
 
+class FieldFocusWatcher;
 class ProjectManagerBridge;
 
 class UndoableCharacterField : public QWidget {
@@ -22,6 +23,9 @@ class UndoableCharacterField : public QWidget {
     UndoableCharacterField(const QString& label, Binding<std::optional<std::string>> value,
                            std::string actionName, ProjectManagerBridge& projectManager,
                            QWidget* parent = nullptr);
+
+    // The watcher goes first: a focused field that is destroyed loses its focus.
+    ~UndoableCharacterField() override;
 
     QLineEdit* lineEdit() const { return field_; }
 
@@ -37,6 +41,7 @@ class UndoableCharacterField : public QWidget {
     ProjectManagerBridge& projectManager_;
     std::optional<std::string> editingStartValue_;
     QLineEdit* field_;
+    FieldFocusWatcher* focus_;
     bool refreshing_ = false;
 };
 

@@ -254,6 +254,23 @@ class UndoableControlsTest : public QObject {
         QCOMPARE(character, std::nullopt);
         QVERIFY(!harness->undo().canUndo());
     }
+
+    void characterFieldDestroyedWhileFocusedRegistersNothing() {
+        character.emplace(1, 'A');
+        auto* field = place(new ui::UndoableCharacterField(
+            "Unicode", {[this] { return character; }, [this](auto v) { character = v; }},
+            "Change Unicode", harness->bridge));
+        QLineEdit* edit = field->lineEdit();
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, "B");
+        QVERIFY(edit->hasFocus());
+        // The editor goes away mid-edit (say, its glyph was deleted from the keyboard).
+        delete field;
+        testing::EditorHarness::settle();
+        QCOMPARE(character, std::optional<std::string>("B"));
+        QVERIFY(!harness->undo().canUndo());
+    }
 };
 
 QTEST_MAIN(UndoableControlsTest)
