@@ -9,7 +9,7 @@
 
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/core/model/glyph.hpp"
-#include "Quillmark/editing/binding.hpp"
+#include "Quillmark/ui/binding.hpp"
 
 namespace quillmark::ui {
 

@@ -10,8 +10,8 @@
 #include "Quillmark/core/model/font_project.hpp"
 #include "Quillmark/core/model/glyph.hpp"
 #include "Quillmark/editing/glyph_binding.hpp"
-#include "Quillmark/editing/outline_path.hpp"
-#include "Quillmark/shell/project_manager_bridge.hpp"
+#include "Quillmark/ui/outline_path.hpp"
+#include "Quillmark/ui/project_manager_bridge.hpp"
 
 namespace quillmark::ui {
 

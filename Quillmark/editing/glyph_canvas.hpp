@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "Quillmark/core/model/uuid.hpp"
-#include "Quillmark/editing/mouse_tracking_view.hpp"
+#include "Quillmark/ui/mouse_tracking_view.hpp"
 
 class QPainter;
 

@@ -8,7 +8,7 @@
 #include "Quillmark/editing/editor_loading_view.hpp"
 #include "Quillmark/editing/glyph_canvas.hpp"
 #include "Quillmark/editing/metrics_panel.hpp"
-#include "Quillmark/shell/project_manager_bridge.hpp"
+#include "Quillmark/ui/project_manager_bridge.hpp"
 
 namespace quillmark::ui {
 

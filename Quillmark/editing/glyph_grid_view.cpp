@@ -18,9 +18,9 @@
 #include "Quillmark/core/drop/svg_drop_delegate.hpp"
 #include "Quillmark/editing/glyph_grid_cells.hpp"
 #include "Quillmark/editing/glyph_grid_fonts.hpp"
-#include "Quillmark/shell/project_manager_bridge.hpp"
-#include "Quillmark/shell/svg_drop_items.hpp"
-#include "Quillmark/shell/symbol_images.hpp"
+#include "Quillmark/ui/project_manager_bridge.hpp"
+#include "Quillmark/ui/svg_drop_items.hpp"
+#include "Quillmark/ui/symbol_images.hpp"
 
 namespace quillmark::ui {
 

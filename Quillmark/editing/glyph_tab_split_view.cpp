@@ -9,9 +9,9 @@
 #include "Quillmark/editing/glyph_grid_fonts.hpp"
 #include "Quillmark/editing/glyph_grid_view.hpp"
 #include "Quillmark/editing/multi_glyph_editor_view.hpp"
-#include "Quillmark/shell/project_manager_bridge.hpp"
-#include "Quillmark/shell/shell_environment.hpp"
-#include "Quillmark/shell/symbol_images.hpp"
+#include "Quillmark/ui/project_manager_bridge.hpp"
+#include "Quillmark/ui/symbol_images.hpp"
+#include "Quillmark/ui/view_environment.hpp"
 
 namespace quillmark::ui {
 
@@ -27,7 +27,7 @@ QLabel* secondaryLabel(const QString& text, const QFont& font, QWidget* parent) 
 
 }  // namespace
 
-GlyphSplitView::GlyphSplitView(const ShellEnvironment& environment, QWidget* parent)
+GlyphSplitView::GlyphSplitView(const ViewEnvironment& environment, QWidget* parent)
     : GlyphSplitView(environment.projectManager, environment.dropDelegate,
                      defaultSingleGlyphEditor(), parent) {}
 

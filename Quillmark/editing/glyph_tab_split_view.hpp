@@ -20,7 +20,7 @@ namespace quillmark::ui {
 
 class GlyphGridView;
 class ProjectManagerBridge;
-struct ShellEnvironment;
+struct ViewEnvironment;
 
 class GlyphSplitView : public QWidget {
     Q_OBJECT
@@ -33,7 +33,7 @@ class GlyphSplitView : public QWidget {
     using SingleGlyphEditorFactory =
         std::function<QWidget*(ProjectManagerBridge& projectManager, const core::Uuid& glyphId)>;
 
-    explicit GlyphSplitView(const ShellEnvironment& environment, QWidget* parent = nullptr);
+    explicit GlyphSplitView(const ViewEnvironment& environment, QWidget* parent = nullptr);
     GlyphSplitView(ProjectManagerBridge& projectManager, const core::SVGDropDelegate& dropDelegate,
                    SingleGlyphEditorFactory singleGlyphEditor = {}, QWidget* parent = nullptr);
 

@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 
 #include "Quillmark/editing/glyph_binding.hpp"
-#include "Quillmark/editing/undoable_character_field.hpp"
-#include "Quillmark/editing/undoable_scale_slider.hpp"
-#include "Quillmark/editing/undoable_slider.hpp"
-#include "Quillmark/shell/project_manager_bridge.hpp"
+#include "Quillmark/ui/project_manager_bridge.hpp"
+#include "Quillmark/ui/undoable_character_field.hpp"
+#include "Quillmark/ui/undoable_scale_slider.hpp"
+#include "Quillmark/ui/undoable_slider.hpp"
 
 namespace quillmark::ui {
 

@@ -10,7 +10,7 @@
 #include "Quillmark/editing/glyph_tab_split_view.hpp"
 #include "Quillmark/editing/multi_glyph_overlay_canvas.hpp"
 #include "Quillmark/editing/multi_metrics_panel.hpp"
-#include "Quillmark/shell/project_manager_bridge.hpp"
+#include "Quillmark/ui/project_manager_bridge.hpp"
 
 namespace quillmark::ui {
 

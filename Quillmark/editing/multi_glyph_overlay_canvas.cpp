@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "Quillmark/editing/outline_path.hpp"
+#include "Quillmark/ui/outline_path.hpp"
 
 namespace quillmark::ui {
 

@@ -9,10 +9,10 @@
 
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/core/drop/svg_drop_delegate.hpp"
-#include "Quillmark/shell/project_manager_bridge.hpp"
-#include "Quillmark/shell/shell_environment.hpp"
-#include "Quillmark/shell/svg_drop_items.hpp"
-#include "Quillmark/shell/symbol_images.hpp"
+#include "Quillmark/ui/project_manager_bridge.hpp"
+#include "Quillmark/ui/svg_drop_items.hpp"
+#include "Quillmark/ui/symbol_images.hpp"
+#include "Quillmark/ui/view_environment.hpp"
 
 namespace quillmark::ui {
 
@@ -30,7 +30,7 @@ QLabel* dimmedLabel(const QString& text, qreal sizeChange, QWidget* parent) {
 
 }  // namespace
 
-EmptyStateView::EmptyStateView(const ShellEnvironment& environment, QWidget* parent)
+EmptyStateView::EmptyStateView(const ViewEnvironment& environment, QWidget* parent)
     : QWidget(parent), environment_(environment) {
     setObjectName("emptyState");
     setAcceptDrops(true);

@@ -8,13 +8,13 @@ class QPushButton;
 
 namespace quillmark::ui {
 
-struct ShellEnvironment;
+struct ViewEnvironment;
 
 class EmptyStateView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit EmptyStateView(const ShellEnvironment& environment, QWidget* parent = nullptr);
+    explicit EmptyStateView(const ViewEnvironment& environment, QWidget* parent = nullptr);
 
     QPushButton* importButton() const { return importButton_; }
     QPushButton* sampleButton() const { return sampleButton_; }
@@ -25,7 +25,7 @@ class EmptyStateView : public QWidget {
     void dropEvent(QDropEvent* event) override;
 
   private:
-    const ShellEnvironment& environment_;
+    const ViewEnvironment& environment_;
     QPushButton* importButton_;
     QPushButton* sampleButton_;
 };

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "Quillmark/core/document/project_manager.hpp"
-#include "Quillmark/shell/project_manager_bridge.hpp"
-#include "Quillmark/shell/symbol_images.hpp"
+#include "Quillmark/ui/project_manager_bridge.hpp"
+#include "Quillmark/ui/symbol_images.hpp"
 
 namespace quillmark::ui {
 

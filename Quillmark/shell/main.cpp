@@ -14,8 +14,8 @@
 #include "Quillmark/platform/qt/qt_main_queue.hpp"
 #include "Quillmark/platform/qt/qt_settings_store.hpp"
 #include "Quillmark/platform/qt/qt_workspace.hpp"
-#include "Quillmark/shell/letterloom_app.hpp"
 #include "Quillmark/shell/main_window.hpp"
+#include "Quillmark/shell/quillmark_app.hpp"
 
 using namespace quillmark;
 
@@ -47,11 +47,11 @@ int main(int argc, char* argv[]) {
     const core::SVGDropDelegate dropDelegate(
         {.projectManager = projectManager, .mainQueue = mainQueue, .background = background});
 
-    ui::LetterloomApp app({.projectManager = projectManager,
-                           .recentProjects = recentProjects,
-                           .workspace = workspace,
-                           .dropDelegate = dropDelegate,
-                           .resources = resources});
+    ui::QuillmarkApp app({.projectManager = projectManager,
+                          .recentProjects = recentProjects,
+                          .workspace = workspace,
+                          .dropDelegate = dropDelegate,
+                          .resources = resources});
     dialogs.setWindow(&app.window());
     app.window().show();
     const int status = QApplication::exec();

@@ -9,15 +9,15 @@
 
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/editing/glyph_tab_split_view.hpp"
-#include "Quillmark/export/sheet/export_progress_view.hpp"
-#include "Quillmark/kerning_preview/kerning_editor_view.hpp"
-#include "Quillmark/kerning_preview/preview_panel.hpp"
+#include "Quillmark/kerning/kerning_editor_view.hpp"
+#include "Quillmark/preview/preview_panel.hpp"
 #include "Quillmark/shell/empty_state_view.hpp"
-#include "Quillmark/shell/project_manager_bridge.hpp"
+#include "Quillmark/shell/export_progress_view.hpp"
 #include "Quillmark/shell/project_sidebar.hpp"
 #include "Quillmark/shell/resizable_split_view.hpp"
-#include "Quillmark/shell/symbol_images.hpp"
 #include "Quillmark/shell/title_view.hpp"
+#include "Quillmark/ui/project_manager_bridge.hpp"
+#include "Quillmark/ui/symbol_images.hpp"
 
 namespace quillmark::ui {
 
@@ -31,7 +31,7 @@ QWidget* expandingSpacer() {
 
 }  // namespace
 
-MainWindow::MainWindow(ShellEnvironment environment, QWidget* parent)
+MainWindow::MainWindow(ViewEnvironment environment, QWidget* parent)
     : QMainWindow(parent), environment_(std::move(environment)) {
     setObjectName("mainWindow");
     core::ProjectManager& manager = environment_.projectManager.manager();
@@ -160,8 +160,8 @@ void MainWindow::refreshDetail() {
     }
     // Only the tab changed under a shown preview: the split view and the preview panel stay (with
     // the typed text, preset, size and divider), and the top pane gets the new tab's content.
-    const bool onlyTabChanged = branch_ && !branch_->empty && !branch.empty &&
-                                branch_->preview && branch.preview;
+    const bool onlyTabChanged =
+        branch_ && !branch_->empty && !branch.empty && branch_->preview && branch.preview;
     branch_ = branch;
     if (onlyTabChanged) {
         static_cast<ResizableSplitView*>(detailContent_)->setTopContent(makeTabContent());

@@ -7,7 +7,7 @@
 #include <QMainWindow>
 #include <optional>
 
-#include "Quillmark/shell/shell_environment.hpp"
+#include "Quillmark/ui/view_environment.hpp"
 
 class QAction;
 class QButtonGroup;
@@ -30,7 +30,7 @@ class MainWindow : public QMainWindow {
     static constexpr int minTopHeight = 300;
     static constexpr int minBottomHeight = 150;
 
-    explicit MainWindow(ShellEnvironment environment, QWidget* parent = nullptr);
+    explicit MainWindow(ViewEnvironment environment, QWidget* parent = nullptr);
 
     // Re-reads the controller; called on every change it announces.
     void refresh();
@@ -47,7 +47,7 @@ class MainWindow : public QMainWindow {
     QButtonGroup* tabSegments() const { return tabSegments_; }
     QToolButton* previewToggle() const { return previewToggle_; }
     exporting::ExportProgressView* exportSheet() const { return exportSheet_; }
-    const ShellEnvironment& environment() const { return environment_; }
+    const ViewEnvironment& environment() const { return environment_; }
 
   private:
     // What the detail area holds; a change of branch builds it anew.
@@ -62,7 +62,7 @@ class MainWindow : public QMainWindow {
     void refreshDetail();
     void refreshExportSheet();
 
-    ShellEnvironment environment_;
+    ViewEnvironment environment_;
     bool showPreview_ = true;
 
     ProjectSidebar* sidebar_;

@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 
 #include "Quillmark/core/document/project_manager.hpp"
-#include "Quillmark/editing/undoable_cgfloat_field.hpp"
-#include "Quillmark/editing/undoable_int_field.hpp"
-#include "Quillmark/editing/undoable_text_field.hpp"
 #include "Quillmark/shell/export_warnings_view.hpp"
-#include "Quillmark/shell/project_manager_bridge.hpp"
-#include "Quillmark/shell/symbol_images.hpp"
+#include "Quillmark/ui/project_manager_bridge.hpp"
+#include "Quillmark/ui/symbol_images.hpp"
+#include "Quillmark/ui/undoable_decimal_field.hpp"
+#include "Quillmark/ui/undoable_int_field.hpp"
+#include "Quillmark/ui/undoable_text_field.hpp"
 
 namespace quillmark::ui {
 
@@ -90,7 +90,7 @@ ProjectSidebar::ProjectSidebar(ProjectManagerBridge& projectManager, QWidget* pa
     };
     for (const MetricRow& row : rows) {
         metrics->layout()->addWidget(
-            new UndoableCGFloatField(tr(row.label), metricBinding(manager, row.field, row.setter),
+            new UndoableDecimalField(tr(row.label), metricBinding(manager, row.field, row.setter),
                                      std::string("Change ") + row.label, projectManager_, metrics));
     }
     formLayout->addWidget(metrics);

@@ -5,7 +5,7 @@
 #include <QPropertyAnimation>
 
 #include "Quillmark/shell/scale_fade_effect.hpp"
-#include "Quillmark/shell/symbol_images.hpp"
+#include "Quillmark/ui/symbol_images.hpp"
 
 namespace quillmark::ui {
 

@@ -14,9 +14,9 @@
 #include "Quillmark/platform/qt/qt_main_queue.hpp"
 #include "Quillmark/platform/recording_workspace.hpp"
 #include "Quillmark/platform/scripted_dialogs.hpp"
-#include "Quillmark/shell/letterloom_app.hpp"
 #include "Quillmark/shell/main_window.hpp"
-#include "Quillmark/shell/project_manager_bridge.hpp"
+#include "Quillmark/shell/quillmark_app.hpp"
+#include "Quillmark/ui/project_manager_bridge.hpp"
 #include "tests/support/view_harness.hpp"
 
 namespace quillmark::testing {
@@ -54,11 +54,11 @@ struct AppHarness {
                                 .mainQueue = mainQueue,
                                 .background = background,
                                 .log = [](const std::string&) {}}};
-    ui::LetterloomApp app{{.projectManager = manager,
-                           .recentProjects = recent,
-                           .workspace = workspace,
-                           .dropDelegate = drop,
-                           .resources = resources}};
+    ui::QuillmarkApp app{{.projectManager = manager,
+                          .recentProjects = recent,
+                          .workspace = workspace,
+                          .dropDelegate = drop,
+                          .resources = resources}};
 
     AppHarness() {
         app.window().resize(1100, 760);

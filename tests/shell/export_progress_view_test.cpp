@@ -1,6 +1,6 @@
 // The export sheet read from plain values: what each status shows, which buttons it offers and
 // what they do; only Done and OK end the exporting state.
-#include "Quillmark/export/sheet/export_progress_view.hpp"
+#include "Quillmark/shell/export_progress_view.hpp"
 
 #include <QLabel>
 #include <QPushButton>

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 
-#include "Quillmark/export/sheet/export_progress_view.hpp"
+#include "Quillmark/shell/export_progress_view.hpp"
 #include "app_harness.hpp"
 
 using namespace quillmark;

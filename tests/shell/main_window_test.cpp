@@ -12,8 +12,8 @@
 #include <QToolButton>
 
 #include "Quillmark/editing/glyph_tab_split_view.hpp"
-#include "Quillmark/kerning_preview/mac_text_editor.hpp"
-#include "Quillmark/kerning_preview/preview_panel.hpp"
+#include "Quillmark/preview/plain_text_editor.hpp"
+#include "Quillmark/preview/preview_panel.hpp"
 #include "Quillmark/shell/empty_state_view.hpp"
 #include "Quillmark/shell/export_warnings_view.hpp"
 #include "Quillmark/shell/licenses_view.hpp"
@@ -354,7 +354,7 @@ class MainWindowTest : public QObject {
     void helpOpensTheHelpPage() {
         trigger("Quillmark Help");
         QCOMPARE(harness->workspace.openedUrls(),
-                 std::vector<std::string>{ui::LetterloomApp::helpPageAddress});
+                 std::vector<std::string>{ui::QuillmarkApp::helpPageAddress});
     }
 
     void licencesSheetShowsTheNoticesAndReturnClosesIt() {

@@ -10,7 +10,7 @@
 #include "Quillmark/platform/manual_background_executor.hpp"
 #include "Quillmark/platform/manual_main_queue.hpp"
 #include "Quillmark/shell/empty_state_view.hpp"
-#include "Quillmark/shell/svg_drop_items.hpp"
+#include "Quillmark/ui/svg_drop_items.hpp"
 #include "app_harness.hpp"
 
 using namespace quillmark;

@@ -10,7 +10,7 @@
 #include "Quillmark/core/recent/recent_projects_manager.hpp"
 #include "Quillmark/platform/memory_settings_store.hpp"
 #include "Quillmark/platform/scripted_dialogs.hpp"
-#include "Quillmark/shell/project_manager_bridge.hpp"
+#include "Quillmark/ui/project_manager_bridge.hpp"
 
 namespace quillmark::testing {
 

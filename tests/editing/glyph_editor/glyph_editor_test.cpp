@@ -10,9 +10,9 @@
 #include "Quillmark/editing/glyph_canvas.hpp"
 #include "Quillmark/editing/glyph_editor_view.hpp"
 #include "Quillmark/editing/metrics_panel.hpp"
-#include "Quillmark/editing/undoable_character_field.hpp"
-#include "Quillmark/editing/undoable_slider.hpp"
-#include "editor_harness.hpp"
+#include "Quillmark/ui/undoable_character_field.hpp"
+#include "Quillmark/ui/undoable_slider.hpp"
+#include "tests/support/editor_harness.hpp"
 
 using namespace quillmark;
 using ui::GlyphCanvas;

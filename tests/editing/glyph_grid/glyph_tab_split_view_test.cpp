@@ -12,7 +12,7 @@
 #include "Quillmark/editing/multi_glyph_editor_view.hpp"
 #include "Quillmark/editing/multi_glyph_overlay_canvas.hpp"
 #include "Quillmark/platform/recording_workspace.hpp"
-#include "Quillmark/shell/shell_environment.hpp"
+#include "Quillmark/ui/view_environment.hpp"
 #include "glyph_tab_harness.hpp"
 
 using namespace quillmark;
@@ -122,7 +122,7 @@ class GlyphTabSplitViewTest : public QObject {
         testing::GlyphTabHarness h;
         h.setGlyphs({boxGlyph("a", "a"), boxGlyph("b", "b")});
         platform::RecordingWorkspace workspace;
-        const ui::ShellEnvironment environment{h.bridge, workspace, h.drop, {}};
+        const ui::ViewEnvironment environment{h.bridge, workspace, h.drop, {}};
         ui::GlyphSplitView view(environment);
         view.resize(1000, 600);
         view.show();

@@ -1,0 +1,143 @@
+#include "Quillmark/kerning/kerning_canvas.hpp"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+#include "Quillmark/kerning/kerning_styles.hpp"
+#include "Quillmark/ui/outline_path.hpp"
+
+namespace quillmark::ui {
+
+namespace {
+
+struct Mapping {
+    double scale;
+    double height;
+
+    QPointF map(core::Point point, double offset) const {
+        return {KerningCanvas::margin + (point.x + offset) * scale,
+                height - (KerningCanvas::margin + point.y * scale)};
+    }
+    double x(double fontX) const { return KerningCanvas::margin + fontX * scale; }
+    double y(double fontY) const { return height - (KerningCanvas::margin + fontY * scale); }
+};
+
+// The glyph's outline in canvas coordinates, shifted right by `offset` font units.
+QPainterPath glyphPath(const core::Glyph& glyph, const Mapping& mapping, double offset) {
+    return outlinePath(glyph.fontPath, [&](core::Point p) { return mapping.map(p, offset); });
+}
+
+}  // namespace
+
+KerningCanvas::KerningCanvas(QWidget* parent) : QWidget(parent) {
+    setObjectName("kerningCanvas");
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void KerningCanvas::setInputs(Inputs inputs) {
+    inputs_ = std::move(inputs);
+    update();
+}
+
+double KerningCanvas::fitScale(QSizeF size, double totalAdvance) {
+    const double byHeight = (size.height() - 2 * margin) / emHeight;
+    const double byWidth = (size.width() - 2 * margin) / totalAdvance;
+    return byHeight < byWidth ? byHeight : byWidth;
+}
+
+void KerningCanvas::handleMouseDown(QPointF location, MouseButton button) {
+    if (button != MouseButton::left) {
+        return;
+    }
+    leftButtonDown_ = true;
+    dragStartLocation_ = location;
+    isDragging_ = false;
+    originalKerningValue_ = inputs_.kerningValue.get ? inputs_.kerningValue.get() : 0;
+}
+
+void KerningCanvas::handleMouseDragged(QPointF location, QSizeF size) {
+    if (!leftButtonDown_ || !inputs_.leftGlyph || !inputs_.rightGlyph) {
+        return;
+    }
+    // The scale of the press holds for the whole drag, however the drawing rescales meanwhile.
+    const double scale =
+        fitScale(size, inputs_.leftGlyph->advanceWidth() + inputs_.rightGlyph->advanceWidth() +
+                           originalKerningValue_);
+    isDragging_ = true;
+    const double value =
+        std::max(std::min(originalKerningValue_ + (location.x() - dragStartLocation_.x()) / scale,
+                          dragLimit),
+                 -dragLimit);
+    // A canvas with no room to draw gives no scale; no such value enters the document.
+    if (std::isfinite(value)) {
+        inputs_.kerningValue.set(value);
+    }
+}
+
+void KerningCanvas::handleMouseUp() {
+    if (isDragging_ && inputs_.registerUndo) {
+        inputs_.registerUndo(originalKerningValue_, inputs_.kerningValue.get());
+    }
+    isDragging_ = false;
+    leftButtonDown_ = false;
+}
+
+void KerningCanvas::drawPair(QPainter& painter, QSizeF size) const {
+    if (!inputs_.leftGlyph || !inputs_.rightGlyph || !inputs_.kerningValue.get) {
+        return;
+    }
+    const double k = inputs_.kerningValue.get();
+    const double leftAdvance = inputs_.leftGlyph->advanceWidth();
+    const double rightAdvance = inputs_.rightGlyph->advanceWidth();
+    const Mapping mapping{fitScale(size, leftAdvance + rightAdvance + k), size.height()};
+    if (!std::isfinite(mapping.scale)) {
+        return;
+    }
+    const QPalette& colors = palette();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    painter.setPen(QPen(kerning_style::withOpacity(kerning_style::systemBlue, 0.3), 1));
+    painter.drawLine(QPointF(mapping.x(0), mapping.y(0)),
+                     QPointF(mapping.x(leftAdvance + rightAdvance + k), mapping.y(0)));
+
+    const QColor outlineColor = kerning_style::primaryLabel(colors);
+    painter.fillPath(glyphPath(*inputs_.leftGlyph, mapping, 0), outlineColor);
+
+    QPen dashed(kerning_style::withOpacity(kerning_style::systemPurple, 0.5), 1.5,
+                Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    // Qt measures dashes in pen widths.
+    dashed.setDashPattern({5 / 1.5, 3 / 1.5});
+    dashed.setDashOffset(0);
+    dashed.setMiterLimit(10);
+    painter.setPen(dashed);
+    painter.drawLine(QPointF(mapping.x(leftAdvance), mapping.y(0)),
+                     QPointF(mapping.x(leftAdvance), mapping.y(emHeight)));
+
+    painter.fillPath(glyphPath(*inputs_.rightGlyph, mapping, leftAdvance + k), outlineColor);
+
+    if (k != 0) {
+        const double arrowY = mapping.y(500);
+        const double leftTip = mapping.x(leftAdvance);
+        const double rightTip = mapping.x(leftAdvance + k);
+        const double back = k > 0 ? 6 : -6;
+        painter.setPen(QPen(kerning_style::accent(colors), 2));
+        painter.drawLine(QPointF(leftTip, arrowY), QPointF(rightTip, arrowY));
+        for (const auto& [tip, toward] :
+             {std::pair{leftTip, leftTip + back}, std::pair{rightTip, rightTip - back}}) {
+            painter.drawLine(QPointF(tip, arrowY), QPointF(toward, arrowY - 6));
+            painter.drawLine(QPointF(tip, arrowY), QPointF(toward, arrowY + 6));
+        }
+    }
+    painter.restore();
+}
+
+void KerningCanvas::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), kerning_style::textBackground(palette()));
+    drawPair(painter, size());
+}
+
+}  // namespace quillmark::ui

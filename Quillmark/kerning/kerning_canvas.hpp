@@ -1,0 +1,62 @@
+// The drawing of a kerning pair: both outlines on one baseline, the right one moved by the
+// pair's value, the left advance as a dashed line and the value as an arrow; a horizontal
+// left-button drag changes the value (within ±200) and registers one undo step on release.
+#pragma once
+
+#include <QSizeF>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "Quillmark/core/model/glyph.hpp"
+#include "Quillmark/ui/binding.hpp"
+#include "Quillmark/ui/mouse_tracking_view.hpp"
+
+class QPainter;
+
+namespace quillmark::ui {
+
+class KerningCanvas : public QWidget {
+  public:
+    static constexpr double margin = 40;
+    static constexpr double emHeight = 1000;
+    static constexpr double dragLimit = 200;
+
+    struct Inputs {
+        std::optional<core::Glyph> leftGlyph;
+        std::optional<core::Glyph> rightGlyph;
+        Binding<double> kerningValue;
+        // (old value, new value)
+        std::function<void(double, double)> registerUndo;
+    };
+
+    explicit KerningCanvas(QWidget* parent = nullptr);
+
+    // The pane hands in the current glyphs, value binding and undo callback at every update.
+    void setInputs(Inputs inputs);
+    const Inputs& inputs() const { return inputs_; }
+
+    // Points per font unit: the em (1000 units) fits the height, or the pair's total advance
+    // fits the width, whichever is smaller, leaving 40 points on each side.
+    static double fitScale(QSizeF size, double totalAdvance);
+
+    void handleMouseDown(QPointF location, MouseButton button);
+    void handleMouseDragged(QPointF location, QSizeF size);
+    void handleMouseUp();
+
+    // Draws the pair (not the background) into a canvas of this size.
+    void drawPair(QPainter& painter, QSizeF size) const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    Inputs inputs_;
+    bool isDragging_ = false;
+    QPointF dragStartLocation_;
+    double originalKerningValue_ = 0;
+    // Drags act only after a left-button press.
+    bool leftButtonDown_ = false;
+};
+
+}  // namespace quillmark::ui

@@ -1,0 +1,42 @@
+// A plain-text editor bound to a text value: the user's edits are written through the binding,
+// and a bound text that differs from what the editor shows replaces the editor's whole content.
+#pragma once
+
+#include <QFont>
+#include <QSizeF>
+#include <QTextEdit>
+#include <string>
+
+#include "Quillmark/ui/binding.hpp"
+
+namespace quillmark::ui {
+
+class PlainTextEditor : public QTextEdit {
+    Q_OBJECT
+
+  public:
+    // insets: the horizontal (width) and vertical (height) inset of the text, in points.
+    PlainTextEditor(Binding<std::string> text, const QFont& font, QSizeF insets,
+                    QWidget* parent = nullptr);
+
+    // Pushes the bound text, the font and the insets into the editor; equal values are left
+    // alone, so the caret stays where the user put it.
+    void updateView(const QFont& font, QSizeF insets);
+    void updateView() { updateView(font_, insets_); }
+
+    // The editor's text as the binding receives it.
+    std::string editorText() const;
+    QSizeF insets() const { return insets_; }
+
+  private:
+    void applyInsets();
+    void textDidChange();
+
+    Binding<std::string> text_;
+    QFont font_;
+    QSizeF insets_;
+    std::string shown_;  // the bound text the editor's content stands for
+    bool applying_ = false;
+};
+
+}  // namespace quillmark::ui

@@ -1,0 +1,388 @@
+#include "Quillmark/preview/vector_preview_view.hpp"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "Quillmark/platform/unicode.hpp"
+#include "Quillmark/ui/symbol_images.hpp"
+
+namespace quillmark::ui {
+
+namespace {
+
+const QColor highlightBlue(0, 122, 255);
+
+// Widget pixels for a content size (never negative).
+QSize pixelSize(QSizeF size) {
+    return {static_cast<int>(std::ceil(std::max(0.0, size.width()))),
+            static_cast<int>(std::ceil(std::max(0.0, size.height())))};
+}
+
+// Draws the text; each rendering then queues the record of the size it was drawn at.
+class PreviewCanvas : public QWidget {
+  public:
+    PreviewCanvas(VectorPreviewView& view, QWidget* parent) : QWidget(parent), view_(view) {
+        setObjectName("previewCanvas");
+        setAutoFillBackground(false);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        view_.drawText(painter);
+        const PreviewLayout layout = view_.layout();
+        const QSizeF size(layout.contentWidth(), layout.contentHeight());
+        view_.post([view = &view_, size] { view->updateCanvasSize(size); });
+    }
+
+  private:
+    VectorPreviewView& view_;
+};
+
+// Takes the pointer and clicks over the whole content and draws the hovered box.
+class PreviewOverlay : public QWidget {
+  public:
+    PreviewOverlay(VectorPreviewView& view, VectorPreviewView::OverlayKind kind, QWidget* parent)
+        : QWidget(parent), view_(view), kind_(kind) {
+        setObjectName(kind == VectorPreviewView::OverlayKind::pair ? "pairOverlay"
+                                                                   : "glyphOverlay");
+        setMouseTracking(true);
+        setAttribute(Qt::WA_Hover);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        if (pairMode()) {
+            view_.drawPairHighlight(painter);
+        } else {
+            view_.drawGlyphHighlight(painter);
+        }
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (pairMode()) {
+            view_.updateHoveredPair(event->position());
+        } else {
+            view_.updateHoveredGlyph(event->position());
+        }
+    }
+
+    void leaveEvent(QEvent*) override { view_.clearHover(); }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        pressed_ = event->button() == Qt::LeftButton;
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (!pressed_ || event->button() != Qt::LeftButton) {
+            return;
+        }
+        pressed_ = false;
+        if (pairMode()) {
+            view_.handlePairTap();
+        } else {
+            view_.handleGlyphTap();
+        }
+    }
+
+  private:
+    bool pairMode() const { return kind_ == VectorPreviewView::OverlayKind::pair; }
+
+    VectorPreviewView& view_;
+    VectorPreviewView::OverlayKind kind_;
+    bool pressed_ = false;
+};
+
+void drawHighlight(QPainter& painter, const core::Rect& bounds, QColor color) {
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(bounds.x, bounds.y, bounds.width, bounds.height), 4, 4);
+    painter.setRenderHint(QPainter::Antialiasing);
+    color.setAlphaF(0.2f);
+    painter.fillPath(shape, color);
+    color.setAlphaF(0.6f);
+    painter.strokePath(shape, QPen(color, 2));
+}
+
+// Whether the values that place the hit boxes differ (outlines do not place them).
+bool boxesMayDiffer(const VectorPreviewView::Inputs& a, const VectorPreviewView::Inputs& b) {
+    const auto sameGlyph = [](const core::Glyph& x, const core::Glyph& y) {
+        return x.unicode == y.unicode && x.name == y.name && x.advanceWidth() == y.advanceWidth();
+    };
+    const auto samePair = [](const core::KerningPair& x, const core::KerningPair& y) {
+        return x.leftGlyph == y.leftGlyph && x.rightGlyph == y.rightGlyph && x.value == y.value;
+    };
+    return !(
+        a.metrics == b.metrics &&
+        std::equal(a.glyphs.begin(), a.glyphs.end(), b.glyphs.begin(), b.glyphs.end(), sameGlyph) &&
+        std::equal(a.kerningPairs.begin(), a.kerningPairs.end(), b.kerningPairs.begin(),
+                   b.kerningPairs.end(), samePair));
+}
+
+}  // namespace
+
+VectorPreviewView::VectorPreviewView(Inputs inputs, QWidget* parent)
+    : QScrollArea(parent), inputs_(std::move(inputs)) {
+    setObjectName("vectorPreview");
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    canvas_ = new PreviewCanvas(*this, nullptr);
+    setWidget(canvas_);
+    refreshContent();
+}
+
+PreviewLayout VectorPreviewView::layout() const {
+    return PreviewLayout(inputs_.text, inputs_.glyphs, inputs_.kerningPairs, inputs_.metrics,
+                         inputs_.fontSize);
+}
+
+void VectorPreviewView::setInputs(Inputs inputs) {
+    const Inputs previous = std::exchange(inputs_, std::move(inputs));
+    if (previous.text != inputs_.text) {
+        hoveredPair_.reset();
+        hoveredGlyph_.reset();
+        requestRecalculation();
+    }
+    if (previous.fontSize != inputs_.fontSize) {
+        requestRecalculation();
+    }
+    if (previous.interactiveKerningMode != inputs_.interactiveKerningMode) {
+        if (inputs_.interactiveKerningMode) {
+            requestRecalculation();
+            post([this] { calculateCharacterPairs(); });
+        } else {
+            hoveredPair_.reset();
+            characterPairs_.clear();
+        }
+    }
+    if (previous.interactiveGlyphMode != inputs_.interactiveGlyphMode) {
+        if (inputs_.interactiveGlyphMode) {
+            requestRecalculation();
+            post([this] { calculateCharacters(); });
+        } else {
+            hoveredGlyph_.reset();
+            characters_.clear();
+        }
+    }
+    if (previous.kerningPairs.size() != inputs_.kerningPairs.size() &&
+        inputs_.interactiveKerningMode) {
+        requestRecalculation();
+    }
+    if (previous.glyphs.size() != inputs_.glyphs.size() &&
+        (inputs_.interactiveKerningMode || inputs_.interactiveGlyphMode)) {
+        requestRecalculation();
+    }
+    // A new advance width, character, name, pair value or font metric moves the boxes even when
+    // the content keeps its size; stale boxes would report the wrong glyph or pair.
+    if ((inputs_.interactiveKerningMode || inputs_.interactiveGlyphMode) &&
+        boxesMayDiffer(previous, inputs_)) {
+        requestRecalculation();
+    }
+    refreshContent();
+}
+
+void VectorPreviewView::requestRecalculation() {
+    if (needsRecalculation_) {
+        return;
+    }
+    needsRecalculation_ = true;
+    post([this] { recalculateHitAreas(); });
+}
+
+void VectorPreviewView::refreshContent() {
+    const PreviewLayout layout = this->layout();
+    const QSize size = pixelSize({layout.contentWidth(), layout.contentHeight()});
+    canvas_->setFixedSize(size);
+
+    const OverlayKind kind = inputs_.interactiveKerningMode ? OverlayKind::pair
+                             : inputs_.interactiveGlyphMode ? OverlayKind::glyph
+                                                            : OverlayKind::none;
+    if (kind != overlayKind_) {
+        if (overlay_) {
+            // The overlay may be delivering the event that led here.
+            overlay_->hide();
+            overlay_->deleteLater();
+            overlay_ = nullptr;
+        }
+        overlayKind_ = kind;
+        if (kind != OverlayKind::none) {
+            overlay_ = new PreviewOverlay(*this, kind, canvas_);
+            overlay_->show();
+            if (kind == OverlayKind::pair) {
+                post([this] { calculateCharacterPairs(); });
+            } else {
+                post([this] { calculateCharacters(); });
+            }
+        }
+    }
+    if (overlay_) {
+        overlay_->setGeometry(0, 0, size.width(), size.height());
+        overlay_->update();
+    }
+    canvas_->update();
+}
+
+void VectorPreviewView::post(std::function<void()> task) {
+    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+}
+
+void VectorPreviewView::drawText(QPainter& painter) const {
+    const PreviewLayout layout = this->layout();
+    const QColor color = palette().color(QPalette::Text);
+    double baseline = layout.firstBaseline();
+    for (std::size_t line = 0; line < layout.lines().size(); ++line) {
+        for (const PreviewLayout::PlacedGlyph& placed :
+             layout.walkLine(line, PreviewLayout::margin).glyphs) {
+            painter.save();
+            drawGlyph(painter, placed.x, baseline, *placed.glyph, layout.scale(), color);
+            painter.restore();
+        }
+        baseline += layout.lineHeight();
+    }
+}
+
+void VectorPreviewView::drawGlyph(QPainter& painter, double x, double baseline,
+                                  const core::Glyph& glyph, double scale, const QColor& color) {
+    if (glyph.fontPath.empty()) {
+        return;
+    }
+    painter.translate(x, baseline);
+    painter.scale(scale, -scale);
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const core::PathCommand& command : glyph.fontPath) {
+        switch (command.kind()) {
+            case core::PathCommand::Kind::moveTo:
+                path.moveTo(command.point().x, command.point().y);
+                break;
+            case core::PathCommand::Kind::lineTo:
+                path.lineTo(command.point().x, command.point().y);
+                break;
+            case core::PathCommand::Kind::curveTo:
+                path.cubicTo(command.control1().x, command.control1().y, command.control2().x,
+                             command.control2().y, command.end().x, command.end().y);
+                break;
+            case core::PathCommand::Kind::closePath:
+                path.closeSubpath();
+                break;
+        }
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(path, color);
+}
+
+void VectorPreviewView::drawPairHighlight(QPainter& painter) const {
+    if (!hoveredPair_) {
+        return;
+    }
+    const bool exists = std::any_of(
+        inputs_.kerningPairs.begin(), inputs_.kerningPairs.end(),
+        [this](const core::KerningPair& pair) {
+            return platform::unicode::canonicallyEqual(pair.leftGlyph, hoveredPair_->leftGlyph) &&
+                   platform::unicode::canonicallyEqual(pair.rightGlyph, hoveredPair_->rightGlyph);
+        });
+    drawHighlight(painter, hoveredPair_->bounds, exists ? colors::green : highlightBlue);
+}
+
+void VectorPreviewView::drawGlyphHighlight(QPainter& painter) const {
+    if (hoveredGlyph_) {
+        drawHighlight(painter, hoveredGlyph_->bounds, colors::orange);
+    }
+}
+
+void VectorPreviewView::updateCanvasSize(QSizeF size) {
+    if (size == canvasSize_) {
+        return;
+    }
+    canvasSize_ = size;
+    if (inputs_.interactiveKerningMode) {
+        calculateCharacterPairs();
+    } else if (inputs_.interactiveGlyphMode) {
+        calculateCharacters();
+    }
+}
+
+void VectorPreviewView::calculateCharacters() {
+    characters_ =
+        inputs_.interactiveGlyphMode ? layout().characterBoxes() : std::vector<CharacterInfo>{};
+}
+
+void VectorPreviewView::calculateCharacterPairs() {
+    characterPairs_ = inputs_.interactiveKerningMode ? layout().characterPairBoxes()
+                                                     : std::vector<CharacterPairInfo>{};
+}
+
+void VectorPreviewView::recalculateHitAreas() {
+    if (inputs_.interactiveKerningMode) {
+        calculateCharacterPairs();
+    } else if (inputs_.interactiveGlyphMode) {
+        calculateCharacters();
+    }
+    needsRecalculation_ = false;
+}
+
+namespace {
+
+template <typename Box>
+std::optional<Box> firstBoxAt(const std::vector<Box>& boxes, QPointF point) {
+    const auto found = std::find_if(boxes.begin(), boxes.end(), [point](const Box& box) {
+        return boxContains(box.bounds, point.x(), point.y());
+    });
+    return found == boxes.end() ? std::nullopt : std::optional<Box>(*found);
+}
+
+}  // namespace
+
+void VectorPreviewView::updateHoveredPair(QPointF point) {
+    hoveredPair_ =
+        inputs_.interactiveKerningMode ? firstBoxAt(characterPairs_, point) : std::nullopt;
+    if (overlay_) {
+        overlay_->update();
+    }
+}
+
+void VectorPreviewView::updateHoveredGlyph(QPointF point) {
+    hoveredGlyph_ = inputs_.interactiveGlyphMode ? firstBoxAt(characters_, point) : std::nullopt;
+    if (overlay_) {
+        overlay_->update();
+    }
+}
+
+void VectorPreviewView::clearHover() {
+    if (overlayKind_ == OverlayKind::pair) {
+        hoveredPair_.reset();
+    } else {
+        hoveredGlyph_.reset();
+    }
+    if (overlay_) {
+        overlay_->update();
+    }
+}
+
+void VectorPreviewView::handlePairTap() {
+    if (inputs_.interactiveKerningMode && hoveredPair_ && inputs_.onPairClicked) {
+        // Copies: the callback may hand this view new inputs.
+        const PairCallback callback = inputs_.onPairClicked;
+        const CharacterPairInfo pair = *hoveredPair_;
+        callback(pair.leftGlyph, pair.rightGlyph);
+    }
+}
+
+void VectorPreviewView::handleGlyphTap() {
+    if (inputs_.interactiveGlyphMode && hoveredGlyph_ && inputs_.onGlyphClicked) {
+        const GlyphCallback callback = inputs_.onGlyphClicked;
+        const std::string glyphName = hoveredGlyph_->glyphName;
+        callback(glyphName);
+    }
+}
+
+}  // namespace quillmark::ui

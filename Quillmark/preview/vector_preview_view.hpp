@@ -1,0 +1,106 @@
+// The outline text preview: a sample text set from the project's glyph outlines, advance widths and
+// kerning pairs (no font file), in a scroll view, with an optional overlay whose hover highlight
+// and clicks report a glyph (glyph mode) or a pair of adjacent glyphs (pair mode).
+#pragma once
+
+#include <QScrollArea>
+#include <QSizeF>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Quillmark/core/model/glyph.hpp"
+#include "Quillmark/core/model/kerning_pair.hpp"
+#include "Quillmark/preview/preview_layout.hpp"
+
+class QPainter;
+
+namespace quillmark::ui {
+
+class VectorPreviewView : public QScrollArea {
+    Q_OBJECT
+
+  public:
+    using PairCallback = std::function<void(const std::string& left, const std::string& right)>;
+    using GlyphCallback = std::function<void(const std::string& glyphName)>;
+
+    // What the owner hands over each time it is re-evaluated; the view never changes it.
+    struct Inputs {
+        std::string text;
+        std::vector<core::Glyph> glyphs;
+        std::vector<core::KerningPair> kerningPairs;
+        PreviewMetrics metrics;
+        double fontSize = 48;
+        bool interactiveKerningMode = false;
+        bool interactiveGlyphMode = false;
+        PairCallback onPairClicked;
+        GlyphCallback onGlyphClicked;
+    };
+
+    enum class OverlayKind { none, pair, glyph };
+
+    explicit VectorPreviewView(Inputs inputs, QWidget* parent = nullptr);
+
+    // Takes fresh inputs and runs the change handlers against the previous ones. The handlers
+    // only clear state or request a rebuild; rebuilds run later on the main queue.
+    void setInputs(Inputs inputs);
+    const Inputs& inputs() const { return inputs_; }
+
+    // The layout of the current inputs (it refers to them: use it before the next setInputs).
+    PreviewLayout layout() const;
+
+    // View state.
+    const std::vector<CharacterInfo>& characters() const { return characters_; }
+    const std::vector<CharacterPairInfo>& characterPairs() const { return characterPairs_; }
+    const std::optional<CharacterInfo>& hoveredGlyph() const { return hoveredGlyph_; }
+    const std::optional<CharacterPairInfo>& hoveredPair() const { return hoveredPair_; }
+    QSizeF canvasSize() const { return canvasSize_; }
+    bool needsRecalculation() const { return needsRecalculation_; }
+
+    // The drawing canvas (content coordinates) and the overlay laid over it (absent without a
+    // mode).
+    QWidget* canvas() const { return canvas_; }
+    QWidget* overlay() const { return overlay_; }
+    OverlayKind overlayKind() const { return overlayKind_; }
+
+    // Drawing.
+    void drawText(QPainter& painter) const;
+    static void drawGlyph(QPainter& painter, double x, double baseline, const core::Glyph& glyph,
+                          double scale, const QColor& color);
+    void drawPairHighlight(QPainter& painter) const;
+    void drawGlyphHighlight(QPainter& painter) const;
+    // Records the size the canvas was drawn at; a new size rebuilds the active mode's boxes.
+    void updateCanvasSize(QSizeF size);
+
+    // Hit boxes, hover and clicks.
+    void calculateCharacters();
+    void calculateCharacterPairs();
+    void recalculateHitAreas();
+    void updateHoveredPair(QPointF point);
+    void updateHoveredGlyph(QPointF point);
+    void clearHover();
+    void handlePairTap();
+    void handleGlyphTap();
+
+    // Adds a task to the main queue; it runs after the current event.
+    void post(std::function<void()> task);
+
+  private:
+    void requestRecalculation();
+    void refreshContent();
+
+    Inputs inputs_;
+    std::optional<CharacterPairInfo> hoveredPair_;
+    std::optional<CharacterInfo> hoveredGlyph_;
+    std::vector<CharacterPairInfo> characterPairs_;
+    std::vector<CharacterInfo> characters_;
+    QSizeF canvasSize_{0, 0};
+    bool needsRecalculation_ = false;
+
+    QWidget* canvas_;
+    QWidget* overlay_ = nullptr;
+    OverlayKind overlayKind_ = OverlayKind::none;
+};
+
+}  // namespace quillmark::ui

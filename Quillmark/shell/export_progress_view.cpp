@@ -1,0 +1,168 @@
+#include "Quillmark/shell/export_progress_view.hpp"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "Quillmark/platform/workspace.hpp"
+#include "Quillmark/ui/symbol_images.hpp"
+
+namespace quillmark::exporting {
+
+namespace {
+
+using Kind = core::ExportStatus::Kind;
+
+constexpr int symbolSize = 60;
+
+QLabel* symbolLabel(ui::Symbol symbol, const QColor& color, qreal ratio, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setPixmap(ui::symbolPixmap(symbol, symbolSize, color, ratio));
+    return label;
+}
+
+}  // namespace
+
+ExportProgressView::ExportProgressView(ui::Binding<bool> isExporting,
+                                       ui::Binding<core::ExportStatus> exportStatus,
+                                       platform::Workspace& workspace, QWidget* parent)
+    : QDialog(parent),
+      isExporting_(std::move(isExporting)),
+      exportStatus_(std::move(exportStatus)),
+      workspace_(workspace),
+      icon_(new QStackedWidget(this)),
+      title_(new QLabel(this)),
+      message_(new QLabel(this)),
+      showInFinderButton_(new QPushButton(tr("Show in Finder"), this)),
+      doneButton_(new QPushButton(tr("Done"), this)),
+      okButton_(new QPushButton(tr("OK"), this)) {
+    setObjectName("exportProgressSheet");
+    setWindowTitle(tr("Export Font"));
+    setWindowModality(Qt::WindowModal);
+    // A sheet: no close button of its own in the title bar.
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                   ~(Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(20);
+    layout->setContentsMargins(30, 30, 30, 30);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Icon by status: spinner (page 0), tick (1), cross (2), each 60 high.
+    auto* spinnerFrame = new QWidget(icon_);
+    auto* spinnerLayout = new QHBoxLayout(spinnerFrame);
+    spinnerLayout->setContentsMargins(0, 0, 0, 0);
+    auto* spinner = new QProgressBar(spinnerFrame);
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedWidth(150);
+    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    icon_->addWidget(spinnerFrame);
+    icon_->addWidget(symbolLabel(ui::Symbol::checkmarkCircleFill, ui::colors::green,
+                                 devicePixelRatioF(), icon_));
+    icon_->addWidget(
+        symbolLabel(ui::Symbol::xmarkCircleFill, ui::colors::red, devicePixelRatioF(), icon_));
+    icon_->setFixedSize(400, symbolSize);
+    layout->addWidget(icon_, 0, Qt::AlignHCenter);
+
+    QFont titleFont = title_->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() + 5);
+    titleFont.setBold(true);
+    title_->setFont(titleFont);
+    title_->setAlignment(Qt::AlignCenter);
+    title_->setFixedWidth(400);
+    layout->addWidget(title_, 0, Qt::AlignHCenter);
+
+    message_->setAlignment(Qt::AlignCenter);
+    message_->setWordWrap(true);
+    message_->setTextFormat(Qt::PlainText);
+    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    message_->setForegroundRole(QPalette::PlaceholderText);
+    message_->setFixedWidth(400);
+    message_->setContentsMargins(16, 0, 16, 0);
+    layout->addWidget(message_, 0, Qt::AlignHCenter);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->setContentsMargins(0, 8, 0, 0);
+    buttons->addStretch(1);
+    buttons->addWidget(showInFinderButton_);
+    buttons->addWidget(doneButton_);
+    buttons->addWidget(okButton_);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    for (QPushButton* button : {showInFinderButton_, doneButton_, okButton_}) {
+        button->setAutoDefault(false);
+    }
+
+    connect(showInFinderButton_, &QPushButton::clicked, this, [this] {
+        const core::ExportStatus status = exportStatus_.get();
+        if (status.kind == Kind::success) {
+            showInFinder(status.text);
+        }
+    });
+    connect(doneButton_, &QPushButton::clicked, this, [this] { isExporting_.set(false); });
+    connect(okButton_, &QPushButton::clicked, this, [this] { isExporting_.set(false); });
+
+    refresh();
+}
+
+void ExportProgressView::refresh() {
+    const Kind kind = exportStatus_.get().kind;
+    switch (kind) {
+        case Kind::success:
+            icon_->setCurrentIndex(1);
+            title_->setText(tr("Export Complete!"));
+            break;
+        case Kind::failed:
+            icon_->setCurrentIndex(2);
+            title_->setText(tr("Export Failed"));
+            break;
+        case Kind::preparing:
+            icon_->setCurrentIndex(0);
+            title_->setText(tr("Preparing Export..."));
+            break;
+        case Kind::exporting:
+            icon_->setCurrentIndex(0);
+            title_->setText(tr("Generating Font..."));
+            break;
+    }
+    message_->setText(QString::fromStdString(statusMessage()));
+    showInFinderButton_->setVisible(kind == Kind::success);
+    doneButton_->setVisible(kind == Kind::success);
+    okButton_->setVisible(kind == Kind::failed);
+    showInFinderButton_->setDefault(kind == Kind::success);
+    okButton_->setDefault(kind == Kind::failed);
+}
+
+std::string ExportProgressView::statusMessage() const {
+    const core::ExportStatus status = exportStatus_.get();
+    switch (status.kind) {
+        case Kind::success:
+            return tr("Font successfully exported to:\n").toStdString() + status.text;
+        case Kind::failed:
+            return status.text;
+        case Kind::preparing:
+            return tr("Preparing font data for ").toStdString() + fontName_;
+        case Kind::exporting:
+            return tr("Creating ").toStdString() + outputFormat_ + tr(" file...").toStdString();
+    }
+    return {};
+}
+
+void ExportProgressView::showInFinder(const std::string& path) {
+    if (!path.empty()) {
+        workspace_.revealFile(path);
+    }
+}
+
+void ExportProgressView::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
+
+}  // namespace quillmark::exporting

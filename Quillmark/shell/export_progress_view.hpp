@@ -1,0 +1,63 @@
+// The window-modal sheet shown while an export runs: a spinner and a running message, then the
+// result with the buttons that close it. It has no cancel; only Done and OK leave it.
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+#include "Quillmark/core/document/export_status.hpp"
+#include "Quillmark/ui/binding.hpp"
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace quillmark::platform {
+class Workspace;
+}
+
+namespace quillmark::exporting {
+
+class ExportProgressView : public QDialog {
+    Q_OBJECT
+
+  public:
+    ExportProgressView(ui::Binding<bool> isExporting, ui::Binding<core::ExportStatus> exportStatus,
+                       platform::Workspace& workspace, QWidget* parent = nullptr);
+
+    // The values the presenting window passes; refresh() shows them.
+    void setFontName(std::string fontName) { fontName_ = std::move(fontName); }
+    void setOutputFormat(std::string outputFormat) { outputFormat_ = std::move(outputFormat); }
+
+    // Re-reads the bound status and shows it.
+    void refresh();
+
+    std::string statusMessage() const;
+    // Reveals the written file, selected, in the desktop's file manager.
+    void showInFinder(const std::string& path);
+
+    QLabel* titleLabel() const { return title_; }
+    QLabel* messageLabel() const { return message_; }
+
+    // Escape and the window's close button do not end the sheet.
+    void reject() override {}
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    ui::Binding<bool> isExporting_;
+    ui::Binding<core::ExportStatus> exportStatus_;
+    platform::Workspace& workspace_;
+    std::string fontName_;
+    std::string outputFormat_;
+
+    QStackedWidget* icon_;
+    QLabel* title_;
+    QLabel* message_;
+    QPushButton* showInFinderButton_;
+    QPushButton* doneButton_;
+    QPushButton* okButton_;
+};
+
+}  // namespace quillmark::exporting

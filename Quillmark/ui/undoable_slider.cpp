@@ -1,0 +1,134 @@
+#include "Quillmark/ui/undoable_slider.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "Quillmark/core/document/project_manager.hpp"
+#include "Quillmark/ui/number_text.hpp"
+#include "Quillmark/ui/project_manager_bridge.hpp"
+
+namespace quillmark::ui {
+
+UndoableSlider::UndoableSlider(const QString& label, Binding<double> value, Range range,
+                               std::string actionName, ProjectManagerBridge& projectManager,
+                               QWidget* parent)
+    : UndoableSlider(label, std::move(value), range, std::move(actionName), projectManager,
+                     Style{&roundToWhole, &formatDecimalText}, parent) {}
+
+UndoableSlider::UndoableSlider(const QString& label, Binding<double> value, Range range,
+                               std::string actionName, ProjectManagerBridge& projectManager,
+                               Style style, QWidget* parent)
+    : QWidget(parent),
+      value_(std::move(value)),
+      range_(range),
+      actionName_(std::move(actionName)),
+      projectManager_(projectManager),
+      style_(style),
+      valueText_(new QLabel(this)),
+      slider_(new QSlider(Qt::Horizontal, this)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+
+    auto* caption = new QHBoxLayout;
+    auto* title = new QLabel(label, this);
+    QFont captionFont = title->font();
+    captionFont.setPointSizeF(captionFont.pointSizeF() - 2);
+    title->setFont(captionFont);
+    caption->addWidget(title);
+    caption->addStretch(1);
+    QFont digits = captionFont;
+    digits.setFamily("monospace");
+    digits.setStyleHint(QFont::Monospace);
+    valueText_->setFont(digits);
+    valueText_->setForegroundRole(QPalette::PlaceholderText);
+    valueText_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caption->addWidget(valueText_);
+    column->addLayout(caption);
+
+    slider_->setRange(0, positionSteps);
+    slider_->setSingleStep(positionSteps / 100);
+    slider_->setPageStep(positionSteps / 10);
+    slider_->setAccessibleName(label);
+    column->addWidget(slider_);
+
+    connect(slider_, &QSlider::sliderPressed, this, [this] {
+        // A jump just before the drag belongs to it: the edit started before the jump.
+        if (ownEditPending_) {
+            ownEditPending_ = false;
+        } else {
+            handleEditingChanged(true);
+        }
+    });
+    connect(slider_, &QSlider::sliderReleased, this, [this] { handleEditingChanged(false); });
+    connect(slider_, &QSlider::valueChanged, this, [this](int step) { positionChanged(step); });
+    connect(&projectManager_, &ProjectManagerBridge::changed, this, [this] { refresh(); });
+    refresh();
+}
+
+double UndoableSlider::position() const {
+    return range_.lower + (range_.upper - range_.lower) * slider_->value() / positionSteps;
+}
+
+int UndoableSlider::stepOf(double value) const {
+    const double fraction = (value - range_.lower) / (range_.upper - range_.lower);
+    if (!std::isfinite(fraction)) {
+        return 0;
+    }
+    return static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * positionSteps));
+}
+
+void UndoableSlider::positionChanged(int) {
+    if (refreshing_) {
+        return;
+    }
+    if (!slider_->isSliderDown() && !ownEditPending_) {
+        // A key, the wheel or a click beside the handle moved the slider without a drag: the
+        // changes of this turn of the event loop are one edit, unless a drag starts from them
+        // (a click that makes the handle jump and then drags).
+        ownEditPending_ = true;
+        handleEditingChanged(true);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (ownEditPending_) {
+                    ownEditPending_ = false;
+                    handleEditingChanged(false);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    value_.set(style_.round(position()));
+    valueText_->setText(QString::fromStdString(style_.caption(value_.get())));
+}
+
+void UndoableSlider::refresh() {
+    const double value = value_.get();
+    valueText_->setText(QString::fromStdString(style_.caption(value)));
+    // While dragged, the slider stays under the pointer.
+    if (!slider_->isSliderDown()) {
+        refreshing_ = true;
+        slider_->setValue(stepOf(value));
+        refreshing_ = false;
+    }
+}
+
+void UndoableSlider::handleEditingChanged(bool editing) {
+    if (editing) {
+        editingStartValue_ = value_.get();
+        return;
+    }
+    // The step writes through the binding this slider holds now, without rounding.
+    projectManager_.manager().registerUndoableChange(actionName_, editingStartValue_, value_.get(),
+                                                     value_.set);
+}
+
+double UndoableSlider::roundToWhole(double position) {
+    return std::round(position);
+}
+
+}  // namespace quillmark::ui

@@ -1,0 +1,73 @@
+// A labelled continuous slider bound to one number of the document, with the value shown above
+// it. Every movement writes the value, rounded to a whole number, at once; one drag is one named
+// undo step, registered when the drag ends and only when the value changed.
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "Quillmark/ui/binding.hpp"
+
+class QLabel;
+class QSlider;
+
+namespace quillmark::ui {
+
+class ProjectManagerBridge;
+
+class UndoableSlider : public QWidget {
+    Q_OBJECT
+
+  public:
+    // A closed range of values.
+    struct Range {
+        double lower;
+        double upper;
+    };
+
+    UndoableSlider(const QString& label, Binding<double> value, Range range, std::string actionName,
+                   ProjectManagerBridge& projectManager, QWidget* parent = nullptr);
+
+    QSlider* slider() const { return slider_; }
+    QLabel* valueText() const { return valueText_; }
+    const Range& range() const { return range_; }
+    // Where the slider stands, as a value of the range (before rounding).
+    double position() const;
+
+    // The slider's editing flag: true when a drag starts, false when it ends.
+    void handleEditingChanged(bool editing);
+
+    // Halves away from zero: 2.5 gives 3, -2.5 gives -3. The caption shows "%.0f" of the value.
+    static double roundToWhole(double position);
+
+  protected:
+    // How a position becomes the stored value, and how the value is shown.
+    struct Style {
+        double (*round)(double position);
+        std::string (*caption)(double value);
+    };
+
+    UndoableSlider(const QString& label, Binding<double> value, Range range, std::string actionName,
+                   ProjectManagerBridge& projectManager, Style style, QWidget* parent);
+
+  private:
+    // Steps of the underlying slider across the range: fine enough to count as continuous.
+    static constexpr int positionSteps = 100000;
+
+    void positionChanged(int step);
+    void refresh();
+    int stepOf(double value) const;
+
+    Binding<double> value_;
+    Range range_;
+    std::string actionName_;
+    ProjectManagerBridge& projectManager_;
+    Style style_;
+    double editingStartValue_ = 0;
+    QLabel* valueText_;
+    QSlider* slider_;
+    bool refreshing_ = false;
+    bool ownEditPending_ = false;
+};
+
+}  // namespace quillmark::ui
