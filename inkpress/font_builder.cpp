@@ -87,11 +87,18 @@ std::vector<kerning::KerningPairInput> readKerningPairs(FontDocument& document,
     result.reserve(texts.size());
     std::size_t index = 0;
     for (JsonElement element : document.parseElements(texts)) {
-        within("kerning pair " + std::to_string(index++), [&] {
-            JsonObject pair = asObject(element, "a kerning pair");
-            result.push_back({readOptionalText(pair, "leftGlyph"),
-                              readOptionalText(pair, "rightGlyph"), readNumber(pair, "value", 0)});
-        });
+        // A pair that cannot be read fails the run when the kerning step reaches it, after the
+        // lines of the pairs before it.
+        try {
+            within("kerning pair " + std::to_string(index++), [&] {
+                JsonObject pair = asObject(element, "a kerning pair");
+                result.push_back({readOptionalText(pair, "leftGlyph"),
+                                  readOptionalText(pair, "rightGlyph"),
+                                  readNumber(pair, "value", 0)});
+            });
+        } catch (const Failure&) {
+            result.push_back({std::nullopt, std::nullopt, 0, std::current_exception()});
+        }
     }
     return result;
 }
