@@ -17,6 +17,7 @@
 #include "inkpress/kerning/kerning_setup.hpp"
 #include "inkpress/output_file.hpp"
 #include "inkpress/sfnt/font_names.hpp"
+#include "inkpress/sfnt/name_table.hpp"
 #include "inkpress/truetype/glyph_build_error.hpp"
 #include "inkpress/woff/woff2_writer.hpp"
 #include "inkpress/woff/woff_writer.hpp"
@@ -121,7 +122,13 @@ NameRecords nameRecords(const std::string& name, const std::string& postScriptNa
 // The font-wide values and name strings; partPostScriptName receives the name without spaces.
 FontValues readFontValues(JsonObject document, std::string& partPostScriptName) {
     FontValues font;
-    const std::string name = readText(document, "name", "MyFont");
+    // The naming table's texts are checked by size before anything converts them.
+    const auto nameText = [&](std::string_view key, std::string_view fallback) {
+        const std::string_view text = readTextView(document, key, fallback);
+        checkNameTextSize(text, "\"" + std::string(key) + "\"");
+        return std::string(text);
+    };
+    const std::string name = nameText("name", "MyFont");
     const double unitsPerEm = readNumber(document, "unitsPerEm", 1000);
     if (unitsPerEm != std::trunc(unitsPerEm))
         throw Failure("RangeError", "\"unitsPerEm\" must be a whole number");
@@ -132,14 +139,14 @@ FontValues readFontValues(JsonObject document, std::string& partPostScriptName) 
     font.capHeight =
         truncatedIn(readNumber(document, "capHeight", 700), -32768, 32767, "\"capHeight\"");
     font.xHeight = truncatedIn(readNumber(document, "xHeight", 500), -32768, 32767, "\"xHeight\"");
-    const std::string version = readText(document, "version", "1.0");
+    const std::string version = nameText("version", "1.0");
     font.fontRevision = fontRevisionFromVersion(version);
     partPostScriptName.clear();
     for (char c : name)
         if (c != ' ') partPostScriptName.push_back(c);
     font.postScriptName = mendPostScriptName(partPostScriptName);
-    font.names = nameRecords(name, font.postScriptName, version, readText(document, "designer", ""),
-                             readText(document, "copyright", ""));
+    font.names = nameRecords(name, font.postScriptName, version, nameText("designer", ""),
+                             nameText("copyright", ""));
     return font;
 }
 
