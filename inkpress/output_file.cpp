@@ -19,13 +19,18 @@ namespace {
     throw Failure("SaveError", "could not " + step + " " + path + ": " + std::strerror(error));
 }
 
-// The file to replace: a symbolic link stays a link and the file it points to is replaced.
+// The file to replace: a symbolic link stays a link and the file it points to is replaced, also
+// when that file does not exist yet.
 std::filesystem::path replacedFile(const std::string& path) {
-    const std::filesystem::path given(path);
+    constexpr int kMaxLinks = 40;  // as the kernel follows them
+    std::filesystem::path target(path);
     std::error_code error;
-    if (!std::filesystem::is_symlink(given, error)) return given;
-    std::filesystem::path target = std::filesystem::weakly_canonical(given, error);
-    if (error) fail(path, "follow the link", error.value());
+    for (int links = 0; std::filesystem::is_symlink(target, error); ++links) {
+        if (links == kMaxLinks) fail(path, "follow the links of", ELOOP);
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error) fail(path, "follow the link", error.value());
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
     return target;
 }
 

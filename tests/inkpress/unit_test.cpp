@@ -3,7 +3,9 @@
 
 #include "inkpress/document/glyph_name.hpp"
 #include "inkpress/driver.hpp"
+#include "inkpress/failure.hpp"
 #include "inkpress/sfnt/font_names.hpp"
+#include "inkpress/sfnt/name_table.hpp"
 
 namespace inkpress {
 namespace {
@@ -52,6 +54,29 @@ TEST(FontNames, MacRomanKeepsWhatItCanEncode) {
     EXPECT_EQ(mendForMacRoman("a中"), "azhong");
     EXPECT_EQ(mendForMacRoman("\xf0\x9f\x98\x80"), "?");  // no Latin form
     EXPECT_EQ(encodeMacRoman("é"), "\x8e");
+}
+
+TEST(NameTable, TextSizeIsCheckedAsUtf16) {
+    const auto fits = [](const std::string& text) {
+        try {
+            checkNameTextSize(text, "\"name\"");
+            return true;
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.kind(), "NameTableError");
+            return false;
+        }
+    };
+    const std::string e = "\xc3\xa9", emoji = "\xf0\x9f\x98\x80";  // 2 and 4 UTF-16 bytes
+    EXPECT_TRUE(fits(""));
+    EXPECT_TRUE(fits(std::string(32767, 'a')));  // 65,534 bytes
+    EXPECT_FALSE(fits(std::string(32768, 'a')));
+    std::string accents, emojis;
+    for (int i = 0; i < 32767; ++i) accents += e;
+    for (int i = 0; i < 16383; ++i) emojis += emoji;
+    EXPECT_TRUE(fits(accents));
+    EXPECT_FALSE(fits(accents + e));
+    EXPECT_TRUE(fits(emojis + "a"));  // 65,534 bytes
+    EXPECT_FALSE(fits(emojis + emoji));
 }
 
 TEST(Driver, FormatFromTheLastComponentsExtension) {
