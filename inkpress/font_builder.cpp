@@ -17,6 +17,7 @@
 #include "inkpress/kerning/kerning_setup.hpp"
 #include "inkpress/output_file.hpp"
 #include "inkpress/sfnt/font_names.hpp"
+#include "inkpress/sfnt/font_size_limits.hpp"
 #include "inkpress/sfnt/name_table.hpp"
 #include "inkpress/truetype/glyph_build_error.hpp"
 #include "inkpress/woff/woff2_writer.hpp"
@@ -296,6 +297,9 @@ void createFont(FontDocument& document, const std::string& outputPath, const std
             mended.push_back({"Mac Roman name " + std::to_string(id), text, mendForMacRoman(text)});
 
     within("saving " + outputPath, [&] {
+        std::map<std::string, std::size_t> tableSizes;
+        for (const auto& [tag, data] : tables) tableSizes[tag] = data.size();
+        checkFontSizeLimits(tableSizes, format);
         Bytes file = writeSfnt(trueType ? kSfntVersionTrueType : kSfntVersionCff, tables);
         if (format == "woff") file = writeWoff(file);
         if (format == "woff2") file = writeWoff2(file);

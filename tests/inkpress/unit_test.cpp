@@ -5,6 +5,7 @@
 #include "inkpress/driver.hpp"
 #include "inkpress/failure.hpp"
 #include "inkpress/sfnt/font_names.hpp"
+#include "inkpress/sfnt/font_size_limits.hpp"
 #include "inkpress/sfnt/name_table.hpp"
 
 namespace inkpress {
@@ -77,6 +78,39 @@ TEST(NameTable, TextSizeIsCheckedAsUtf16) {
     EXPECT_FALSE(fits(accents + e));
     EXPECT_TRUE(fits(emojis + "a"));  // 65,534 bytes
     EXPECT_FALSE(fits(emojis + emoji));
+}
+
+TEST(FontSizeLimits, TablesAndFontsBeyondWhatReadersLoadAreRefused) {
+    constexpr std::size_t MiB = 1024 * 1024;
+    struct Case {
+        std::map<std::string, std::size_t> sizes;
+        const char* format;
+        const char* refusal;  // nullptr: accepted
+    } cases[] = {
+        {{{"glyf", 150 * MiB}, {"loca", 4}}, "woff", nullptr},
+        {{{"glyf", 150 * MiB + 1}, {"loca", 4}}, "woff", "the font's glyf table would take"},
+        {{{"glyf", 150 * MiB + 1}}, "woff2", "glyf table"},
+        {{{"glyf", 150 * MiB + 1}}, "ttf", nullptr},
+        {{{"CFF ", 150 * MiB}, {"GPOS", 150 * MiB}}, "woff2", "the font would take"},
+        {{{"CFF ", 150 * MiB}, {"GPOS", 150 * MiB}}, "otf", nullptr},
+        {{{"CFF ", 1024 * MiB + 1}}, "otf", "the font's CFF table"},
+        {{{"glyf", 600 * MiB}, {"loca", 500 * MiB}}, "ttf", "the font would take"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        if (!c.refusal) {
+            EXPECT_NO_THROW(checkFontSizeLimits(c.sizes, c.format));
+            continue;
+        }
+        try {
+            checkFontSizeLimits(c.sizes, c.format);
+            ADD_FAILURE() << "accepted";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.kind(), "RangeError");
+            EXPECT_NE(std::string(failure.what()).find(c.refusal), std::string::npos)
+                << failure.what();
+        }
+    }
 }
 
 TEST(Driver, FormatFromTheLastComponentsExtension) {
