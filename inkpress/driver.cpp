@@ -69,7 +69,7 @@ int runDriver(const std::vector<std::string>& args, std::ostream& out, std::ostr
         out << "\nReceived data:\n";
         if (!document->rootIsObject())
             throw Failure("DocumentError", "the document's root must be a JSON object");
-        out << "  Font name: " << readText(document->top(), "name", "MyFont") << "\n";
+        out << "  Font name: " << readTextView(document->top(), "name", "MyFont") << "\n";
         out << "  Glyphs: " << elementCount(*document, "glyphs") << "\n";
         out << "  Kerning pairs: " << elementCount(*document, "kerningPairs") << "\n";
         out.flush();

@@ -17,6 +17,8 @@
 #include "inkpress/kerning/kerning_setup.hpp"
 #include "inkpress/output_file.hpp"
 #include "inkpress/sfnt/font_names.hpp"
+#include "inkpress/sfnt/font_size_limits.hpp"
+#include "inkpress/sfnt/name_table.hpp"
 #include "inkpress/truetype/glyph_build_error.hpp"
 #include "inkpress/woff/woff2_writer.hpp"
 #include "inkpress/woff/woff_writer.hpp"
@@ -87,11 +89,18 @@ std::vector<kerning::KerningPairInput> readKerningPairs(FontDocument& document,
     result.reserve(texts.size());
     std::size_t index = 0;
     for (JsonElement element : document.parseElements(texts)) {
-        within("kerning pair " + std::to_string(index++), [&] {
-            JsonObject pair = asObject(element, "a kerning pair");
-            result.push_back({readOptionalText(pair, "leftGlyph"),
-                              readOptionalText(pair, "rightGlyph"), readNumber(pair, "value", 0)});
-        });
+        // A pair that cannot be read fails the run when the kerning step reaches it, after the
+        // lines of the pairs before it.
+        try {
+            within("kerning pair " + std::to_string(index++), [&] {
+                JsonObject pair = asObject(element, "a kerning pair");
+                result.push_back({readOptionalText(pair, "leftGlyph"),
+                                  readOptionalText(pair, "rightGlyph"),
+                                  readNumber(pair, "value", 0)});
+            });
+        } catch (const Failure&) {
+            result.push_back({std::nullopt, std::nullopt, 0, std::current_exception()});
+        }
     }
     return result;
 }
@@ -114,7 +123,13 @@ NameRecords nameRecords(const std::string& name, const std::string& postScriptNa
 // The font-wide values and name strings; partPostScriptName receives the name without spaces.
 FontValues readFontValues(JsonObject document, std::string& partPostScriptName) {
     FontValues font;
-    const std::string name = readText(document, "name", "MyFont");
+    // The naming table's texts are checked by size before anything converts them.
+    const auto nameText = [&](std::string_view key, std::string_view fallback) {
+        const std::string_view text = readTextView(document, key, fallback);
+        checkNameTextSize(text, "\"" + std::string(key) + "\"");
+        return std::string(text);
+    };
+    const std::string name = nameText("name", "MyFont");
     const double unitsPerEm = readNumber(document, "unitsPerEm", 1000);
     if (unitsPerEm != std::trunc(unitsPerEm))
         throw Failure("RangeError", "\"unitsPerEm\" must be a whole number");
@@ -125,14 +140,14 @@ FontValues readFontValues(JsonObject document, std::string& partPostScriptName) 
     font.capHeight =
         truncatedIn(readNumber(document, "capHeight", 700), -32768, 32767, "\"capHeight\"");
     font.xHeight = truncatedIn(readNumber(document, "xHeight", 500), -32768, 32767, "\"xHeight\"");
-    const std::string version = readText(document, "version", "1.0");
+    const std::string version = nameText("version", "1.0");
     font.fontRevision = fontRevisionFromVersion(version);
     partPostScriptName.clear();
     for (char c : name)
         if (c != ' ') partPostScriptName.push_back(c);
     font.postScriptName = mendPostScriptName(partPostScriptName);
-    font.names = nameRecords(name, font.postScriptName, version, readText(document, "designer", ""),
-                             readText(document, "copyright", ""));
+    font.names = nameRecords(name, font.postScriptName, version, nameText("designer", ""),
+                             nameText("copyright", ""));
     return font;
 }
 
@@ -282,6 +297,9 @@ void createFont(FontDocument& document, const std::string& outputPath, const std
             mended.push_back({"Mac Roman name " + std::to_string(id), text, mendForMacRoman(text)});
 
     within("saving " + outputPath, [&] {
+        std::map<std::string, std::size_t> tableSizes;
+        for (const auto& [tag, data] : tables) tableSizes[tag] = data.size();
+        checkFontSizeLimits(tableSizes, format);
         Bytes file = writeSfnt(trueType ? kSfntVersionTrueType : kSfntVersionCff, tables);
         if (format == "woff") file = writeWoff(file);
         if (format == "woff2") file = writeWoff2(file);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "inkpress/cff/glyph_outline_bounds.hpp"
+#include "inkpress/failure.hpp"
 
 namespace inkpress {
 namespace {
@@ -15,6 +16,7 @@ constexpr int kRRCurveTo = 8;
 constexpr int kEndChar = 14;
 constexpr std::size_t kMaxArgs = 48;
 constexpr int kMaxOperand = 32767;
+constexpr std::size_t kMaxCharstringBytes = 65535;  // readers refuse longer charstrings
 
 Point rounded(Point p) { return {roundCoordinate(p.x), roundCoordinate(p.y)}; }
 
@@ -157,6 +159,11 @@ Charstring buildCharstring(const Outline& outline) {
     }
     encoder.op(kEndChar);
     result.bytes = encoder.take();
+    if (result.bytes.size() > kMaxCharstringBytes)
+        throw Failure("GlyphDataError",
+                      "outline takes " + std::to_string(result.bytes.size()) +
+                          " bytes as a CFF charstring; a charstring holds at most 65535 "
+                          "(TrueType flavours hold up to 65535 points)");
     return result;
 }
 

@@ -15,7 +15,8 @@ struct Charstring {
 };
 
 // The outline's coordinates must lie within the 16-bit range; a step longer than a charstring
-// operand can hold is split into shorter ones.
+// operand can hold is split into shorter ones. An outline whose charstring would pass 65,535
+// bytes is a GlyphDataError.
 Charstring buildCharstring(const Outline& outline);
 
 // Rounds as font tools do: halves go up (floor of x + 0.5).

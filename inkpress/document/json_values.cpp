@@ -37,8 +37,15 @@ std::optional<JsonElement> member(JsonObject object, std::string_view key) {
 }
 
 std::string readText(JsonObject object, std::string_view key, std::string_view fallback) {
-    auto text = readOptionalText(object, key);
-    return text ? *text : std::string(fallback);
+    return std::string(readTextView(object, key, fallback));
+}
+
+std::string_view readTextView(JsonObject object, std::string_view key, std::string_view fallback) {
+    auto e = member(object, key);
+    if (!e) return fallback;
+    std::string_view s;
+    if (e->get_string().get(s) != simdjson::SUCCESS) wrongType(quoted(key), "a string", *e);
+    return s;
 }
 
 std::optional<std::string> readOptionalText(JsonObject object, std::string_view key) {

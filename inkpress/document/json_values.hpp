@@ -17,6 +17,8 @@ using JsonArray = simdjson::dom::array;
 std::optional<JsonElement> member(JsonObject object, std::string_view key);
 
 std::string readText(JsonObject object, std::string_view key, std::string_view fallback);
+// The same text without a copy: a view into the parsed document, valid while it lives.
+std::string_view readTextView(JsonObject object, std::string_view key, std::string_view fallback);
 // Optional text member: nullopt when absent.
 std::optional<std::string> readOptionalText(JsonObject object, std::string_view key);
 double readNumber(JsonObject object, std::string_view key, double fallback);

@@ -67,6 +67,55 @@ std::string featureText(const AcceptedPairs& accepted) {
     return text;
 }
 
+// A glyph name as a message shows it: white space and control characters as escapes.
+std::string shownName(const std::string& name) {
+    std::string shown = "'";
+    for (unsigned char c : name) {
+        if (c == '\t') {
+            shown += "\\t";
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (c < 0x20 || c == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02x", c);
+            shown += escape;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown + "'";
+}
+
+// The feature text must name exactly the accepted glyphs: a name it cannot carry (trailing white
+// space, for one) could otherwise read back as another glyph's name and kern that glyph.
+void checkReadBack(const FeatureFile& file, const AcceptedPairs& accepted) {
+    const auto& entries = accepted.entries();
+    std::size_t index = 0;
+    for (const FeatureBlock& block : file.features) {
+        for (const PairRule& rule : block.rules) {
+            if (index == entries.size())
+                throw FeatureError(rule.firstPlace.line, rule.firstPlace.column,
+                                   "the feature text holds more rules than kerning pairs");
+            const auto& entry = entries[index++];
+            const auto check = [](const std::string& wanted, const std::string& read,
+                                  SourcePlace place) {
+                if (wanted != read)
+                    throw FeatureError(place.line, place.column,
+                                       "glyph name " + shownName(wanted) +
+                                           " cannot be written exactly in feature text (it reads "
+                                           "back as " +
+                                           shownName(read) + ")");
+            };
+            check(entry.left, rule.first, rule.firstPlace);
+            check(entry.right, rule.second, rule.secondPlace);
+        }
+    }
+    if (index != entries.size())
+        throw FeatureError(1, 1, "the feature text holds fewer rules than kerning pairs");
+}
+
 void writeTrace(std::ostream& err, const char* kind, const std::exception& e) {
     err << "Traceback (kerning step, setupKerning: compiling the generated kern feature into "
            "GPOS):\n";
@@ -98,6 +147,7 @@ std::optional<std::vector<std::uint8_t>> setupKerning(
     AcceptedPairs accepted;
     std::vector<std::string> reasons;
     for (const KerningPairInput& pair : pairs) {
+        if (pair.readError) std::rethrow_exception(pair.readError);
         double value = std::trunc(pair.value);
         std::optional<std::string> left = finalName(pair.leftGlyph);
         std::optional<std::string> right = finalName(pair.rightGlyph);
@@ -133,7 +183,9 @@ std::optional<std::vector<std::uint8_t>> setupKerning(
     out << "\nGenerated FEA code:\n" << text << "\n";
 
     try {
-        std::vector<std::uint8_t> gpos = buildGpos(parseFeatureFile(text), glyphOrder);
+        const FeatureFile file = parseFeatureFile(text);
+        checkReadBack(file, accepted);
+        std::vector<std::uint8_t> gpos = buildGpos(file, glyphOrder);
         out << "\n✓ Successfully added " << accepted.entries().size() << " kerning pairs to font\n";
         return gpos;
     } catch (const FeatureError& e) {

@@ -32,7 +32,22 @@ struct Record {
     std::string data;
 };
 
+constexpr std::size_t kMaxRecordBytes = 0xFFFF;
+
 }  // namespace
+
+void checkNameTextSize(std::string_view utf8, std::string_view what) {
+    // Every UTF-8 sequence becomes one UTF-16 unit, a four-byte one (beyond U+FFFF) two.
+    std::size_t utf16Bytes = 0;
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) != 0x80) utf16Bytes += b >= 0xF0 ? 4 : 2;
+    }
+    if (utf16Bytes > kMaxRecordBytes)
+        throw Failure("NameTableError", std::string(what) + " is too long for the naming table: " +
+                                            std::to_string(utf16Bytes) +
+                                            " bytes as UTF-16, a record holds at most 65535");
+}
 
 Bytes buildNameTable(const NameRecords& records) {
     std::vector<Record> all;
@@ -51,7 +66,7 @@ Bytes buildNameTable(const NameRecords& records) {
     w.u16(static_cast<std::uint32_t>(6 + 12 * all.size()));
     std::string storage;
     for (const Record& r : all) {
-        if (r.data.size() > 0xFFFF || storage.size() > 0xFFFF)
+        if (r.data.size() > kMaxRecordBytes || storage.size() > kMaxRecordBytes)
             throw Failure("NameTableError",
                           "the font's name texts are too long for the naming table (64 KiB)");
         w.u16(r.platform);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,5 +15,9 @@ using NameRecords = std::vector<std::pair<int, std::string>>;  // name ID to UTF
 
 // Fails when the texts do not fit the table's 16-bit offsets.
 Bytes buildNameTable(const NameRecords& records);
+
+// Refuses, by its size alone and before any conversion, a text (valid UTF-8) that no record of
+// the table can hold: its UTF-16 form passes a record's 16-bit length. what names it in the error.
+void checkNameTextSize(std::string_view utf8, std::string_view what);
 
 }  // namespace inkpress

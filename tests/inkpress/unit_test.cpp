@@ -3,7 +3,10 @@
 
 #include "inkpress/document/glyph_name.hpp"
 #include "inkpress/driver.hpp"
+#include "inkpress/failure.hpp"
 #include "inkpress/sfnt/font_names.hpp"
+#include "inkpress/sfnt/font_size_limits.hpp"
+#include "inkpress/sfnt/name_table.hpp"
 
 namespace inkpress {
 namespace {
@@ -52,6 +55,62 @@ TEST(FontNames, MacRomanKeepsWhatItCanEncode) {
     EXPECT_EQ(mendForMacRoman("a中"), "azhong");
     EXPECT_EQ(mendForMacRoman("\xf0\x9f\x98\x80"), "?");  // no Latin form
     EXPECT_EQ(encodeMacRoman("é"), "\x8e");
+}
+
+TEST(NameTable, TextSizeIsCheckedAsUtf16) {
+    const auto fits = [](const std::string& text) {
+        try {
+            checkNameTextSize(text, "\"name\"");
+            return true;
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.kind(), "NameTableError");
+            return false;
+        }
+    };
+    const std::string e = "\xc3\xa9", emoji = "\xf0\x9f\x98\x80";  // 2 and 4 UTF-16 bytes
+    EXPECT_TRUE(fits(""));
+    EXPECT_TRUE(fits(std::string(32767, 'a')));  // 65,534 bytes
+    EXPECT_FALSE(fits(std::string(32768, 'a')));
+    std::string accents, emojis;
+    for (int i = 0; i < 32767; ++i) accents += e;
+    for (int i = 0; i < 16383; ++i) emojis += emoji;
+    EXPECT_TRUE(fits(accents));
+    EXPECT_FALSE(fits(accents + e));
+    EXPECT_TRUE(fits(emojis + "a"));  // 65,534 bytes
+    EXPECT_FALSE(fits(emojis + emoji));
+}
+
+TEST(FontSizeLimits, TablesAndFontsBeyondWhatReadersLoadAreRefused) {
+    constexpr std::size_t MiB = 1024 * 1024;
+    struct Case {
+        std::map<std::string, std::size_t> sizes;
+        const char* format;
+        const char* refusal;  // nullptr: accepted
+    } cases[] = {
+        {{{"glyf", 150 * MiB}, {"loca", 4}}, "woff", nullptr},
+        {{{"glyf", 150 * MiB + 1}, {"loca", 4}}, "woff", "the font's glyf table would take"},
+        {{{"glyf", 150 * MiB + 1}}, "woff2", "glyf table"},
+        {{{"glyf", 150 * MiB + 1}}, "ttf", nullptr},
+        {{{"CFF ", 150 * MiB}, {"GPOS", 150 * MiB}}, "woff2", "the font would take"},
+        {{{"CFF ", 150 * MiB}, {"GPOS", 150 * MiB}}, "otf", nullptr},
+        {{{"CFF ", 1024 * MiB + 1}}, "otf", "the font's CFF table"},
+        {{{"glyf", 600 * MiB}, {"loca", 500 * MiB}}, "ttf", "the font would take"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        if (!c.refusal) {
+            EXPECT_NO_THROW(checkFontSizeLimits(c.sizes, c.format));
+            continue;
+        }
+        try {
+            checkFontSizeLimits(c.sizes, c.format);
+            ADD_FAILURE() << "accepted";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.kind(), "RangeError");
+            EXPECT_NE(std::string(failure.what()).find(c.refusal), std::string::npos)
+                << failure.what();
+        }
+    }
 }
 
 TEST(Driver, FormatFromTheLastComponentsExtension) {

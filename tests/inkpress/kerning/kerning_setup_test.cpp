@@ -120,5 +120,20 @@ TEST(SetupKerning, NameWithASpaceFailsTheCompilationAndIsReported) {
     EXPECT_NE(err.str().find("line 6, column 14"), std::string::npos);
 }
 
+TEST(SetupKerning, NameWithWhiteSpaceTheTextWouldLoseFailsInsteadOfKerningAnother) {
+    for (const std::string name : {"A ", "A\t", "A\r\n", "A \t "}) {
+        SCOPED_TRACE(name);
+        std::ostringstream out, err;
+        auto gpos = setupKerning(out, err, {{"T", "o", -5}, {name, "V", -70}},
+                                 {".notdef", "A", name, "V", "T", "o"}, {});
+        EXPECT_FALSE(gpos.has_value());
+        EXPECT_NE(out.str().find("\n✗ Error: Could not add kerning: line 7, column 9: glyph name "),
+                  std::string::npos)
+            << out.str();
+        EXPECT_NE(out.str().find("it reads back as 'A'"), std::string::npos) << out.str();
+        EXPECT_NE(err.str().find("FeatureError"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace inkpress::kerning

@@ -1,0 +1,33 @@
+#include "inkpress/sfnt/font_size_limits.hpp"
+
+#include "inkpress/failure.hpp"
+
+namespace inkpress {
+namespace {
+
+constexpr std::size_t kMiB = 1024 * 1024;
+
+}  // namespace
+
+void checkFontSizeLimits(const std::map<std::string, std::size_t>& tableSizes,
+                         const std::string& format) {
+    const bool web = format == "woff" || format == "woff2";
+    const std::size_t maxTable = web ? 150 * kMiB : 1024 * kMiB;
+    const std::size_t maxFont = web ? 300 * kMiB : 1024 * kMiB;
+    const std::string limits = web ? " (in WOFF and WOFF2 readers accept tables of at most 150 MiB "
+                                     "and fonts of at most 300 MiB)"
+                                   : " (readers accept tables and fonts of at most 1 GiB)";
+    std::size_t font = 12 + 16 * tableSizes.size();
+    for (const auto& [tag, size] : tableSizes) {
+        if (size > maxTable)
+            throw Failure("RangeError",
+                          "the font's " + tag.substr(0, tag.find_last_not_of(' ') + 1) +
+                              " table would take " + std::to_string(size) + " bytes" + limits);
+        font += (size + 3) & ~std::size_t{3};
+    }
+    if (font > maxFont)
+        throw Failure("RangeError",
+                      "the font would take " + std::to_string(font) + " bytes" + limits);
+}
+
+}  // namespace inkpress

@@ -1,0 +1,84 @@
+// End-to-end tests of the kerning step through the real executable: names the feature text
+// cannot carry, and a pair that cannot be read, each with the lines the run prints.
+#include <gtest/gtest.h>
+
+#include "tests/inkpress/inkpress_run.hpp"
+#include "tests/inkpress/outline_probe.hpp"
+
+namespace inkpress::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out + "\"";
+}
+
+// "A" (U+0041), a look-alike name (U+0042) and "V"; the pair kerns the look-alike before V.
+std::string lookAlikeDocument(const std::string& lookAlike) {
+    return R"({"name": "K", "glyphs": [{"name": "A", "unicode": "A", "advanceWidth": 600},
+               {"name": )" +
+           jsonString(lookAlike) + R"(, "unicode": "B", "advanceWidth": 600},
+               {"name": "V", "unicode": "V", "advanceWidth": 600}],
+              "kerningPairs": [{"leftGlyph": )" +
+           jsonString(lookAlike) + R"(, "rightGlyph": "V", "value": -70}]})";
+}
+
+// A name whose white space the feature text would lose must not kern the glyph it reads back
+// as: the kerning step fails as for a name with a space, and the font is saved without kerning.
+TEST(KerningRun, NameTheFeatureTextCannotCarryFailsTheKerningStep) {
+    const fs::path dir = scratchDir();
+    for (const std::string lookAlike : {"A ", "A\t", "A\n", "A\r", "A  "}) {
+        SCOPED_TRACE(jsonString(lookAlike));
+        const fs::path input = dir / "input.json", font = dir / "font.ttf";
+        writeFile(input, lookAlikeDocument(lookAlike));
+        const RunResult run = runInkpress({input.string(), font.string()});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("\n✗ Error: Could not add kerning: "), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Successfully added"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("Font generated successfully: "), std::string::npos);
+        EXPECT_NE(run.err.find("FeatureError: "), std::string::npos) << run.err;
+        std::string messages;
+        EXPECT_TRUE(otsAccepts(font, &messages)) << messages;
+        EXPECT_EQ(shapedAdvances(font, "AV"), (std::vector<int>{600, 600}));
+        EXPECT_EQ(shapedAdvances(font, "BV"), (std::vector<int>{600, 600}));
+    }
+    fs::remove_all(dir);
+}
+
+TEST(KerningRun, PairWhoseValueIsNotANumberFailsAfterTheEarlierPairsLines) {
+    const fs::path dir = scratchDir();
+    const fs::path input = dir / "input.json", font = dir / "font.otf";
+    writeFile(input, R"({"name": "K", "glyphs": [{"name": "A"}, {"name": "V"}, {"name": "T"}],
+                         "kerningPairs": [{"leftGlyph": "A", "rightGlyph": "V", "value": -50},
+                                          {"leftGlyph": "T", "rightGlyph": "V", "value": 0},
+                                          {"leftGlyph": "V", "rightGlyph": "A", "value": "x"},
+                                          {"leftGlyph": "T", "rightGlyph": "A", "value": -9}]})");
+    const RunResult run = runInkpress({input.string(), font.string()});
+    EXPECT_EQ(run.status, 1);
+    const std::string kerningLines =
+        "\n=== Kerning Setup ===\n"
+        "Received 4 kerning pairs\n"
+        "Font contains 4 glyphs\n"
+        "  Adding: A + V = -50\n";
+    ASSERT_GE(run.out.size(), kerningLines.size()) << run.out;
+    EXPECT_EQ(run.out.substr(run.out.size() - kerningLines.size()), kerningLines) << run.out;
+    EXPECT_NE(run.err.find("TypeError: \"value\" must be a number"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("kerning pair 2"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(font));
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace inkpress::testing
