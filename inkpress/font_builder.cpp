@@ -197,6 +197,14 @@ void printMended(std::ostream& err, const MendedName& m) {
 
 void createFont(FontDocument& document, const std::string& outputPath, const std::string& format,
                 std::ostream& out, std::ostream& err) {
+    buildFont(
+        document, outputPath, format,
+        [&](const Bytes& file) { writeFileAtomically(outputPath, file); }, out, err);
+}
+
+void buildFont(FontDocument& document, const std::string& outputPath, const std::string& format,
+               const std::function<void(const Bytes&)>& save, std::ostream& out,
+               std::ostream& err) {
     const bool trueType = format == "ttf" || format == "woff" || format == "woff2";
     out << "Format: " << format << " (TrueType outlines: " << (trueType ? "True" : "False")
         << ")\n";
@@ -303,7 +311,7 @@ void createFont(FontDocument& document, const std::string& outputPath, const std
         Bytes file = writeSfnt(trueType ? kSfntVersionTrueType : kSfntVersionCff, tables);
         if (format == "woff") file = writeWoff(file);
         if (format == "woff2") file = writeWoff2(file);
-        writeFileAtomically(outputPath, file);
+        save(file);
     });
     for (const MendedName& m : mended) printMended(err, m);
     out << "Font generated successfully: " << outputPath << " (format: " << format << ")\n";

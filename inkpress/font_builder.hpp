@@ -2,10 +2,12 @@
 // ("otf", "ttf", "woff" or "woff2") and prints its progress lines.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 
 #include "inkpress/document/font_document.hpp"
+#include "inkpress/sfnt/byte_writer.hpp"
 
 namespace inkpress {
 
@@ -13,5 +15,10 @@ namespace inkpress {
 // the kerning step handles its own compilation failures.
 void createFont(FontDocument& document, const std::string& outputPath, const std::string& format,
                 std::ostream& out, std::ostream& err);
+
+// createFont without writing a file: the finished font's bytes go to save, inside the step that
+// failures name "saving <outputPath>"; outputPath is only named, never written.
+void buildFont(FontDocument& document, const std::string& outputPath, const std::string& format,
+               const std::function<void(const Bytes&)>& save, std::ostream& out, std::ostream& err);
 
 }  // namespace inkpress
