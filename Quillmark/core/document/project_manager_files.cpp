@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,24 +23,28 @@ std::runtime_error fileError(const std::string& what, const std::string& path, i
     return std::runtime_error(what + " \"" + path + "\": " + std::strerror(error));
 }
 
-// The whole file; throws with the system's description when it cannot be read.
+// The whole file, with room for the project reader's padding after it; throws with the
+// system's description when it cannot be read.
 std::string readWholeFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         throw fileError("Could not read", path, errno);
     }
-    std::string bytes;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
         throw fileError("Could not read", path, EISDIR);
     }
-    if (info.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    }
-    char buffer[1 << 16];
+    // Read straight into the result; the size is only a first guess (the file may grow).
+    std::string bytes;
+    std::size_t size = 0;
+    const auto expected = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
+    bytes.resize(std::max(expected + projectReadPadding, std::size_t{1} << 16));
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (size == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -51,9 +56,11 @@ std::string readWholeFile(const std::string& path) {
         if (got == 0) {
             break;
         }
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        size += static_cast<std::size_t>(got);
     }
     ::close(fd);
+    bytes.resize(size);
+    bytes.reserve(size + projectReadPadding);
     return bytes;
 }
 
@@ -241,7 +248,8 @@ void ProjectManager::openRecentProject(const std::string& path) {
 void ProjectManager::loadProject(const std::string& path) {
     FontProject project;
     try {
-        project = decodeProject(readWholeFile(path));
+        const std::string bytes = readWholeFile(path);
+        project = decodeProject(bytes, bytes.capacity() - bytes.size());
     } catch (const std::exception& error) {
         throw ProjectLoadError(error.what());
     }

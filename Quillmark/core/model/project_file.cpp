@@ -2,7 +2,10 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -288,6 +291,7 @@ class Decoder {
                     if (d == std::trunc(d) && d >= -limit && d < limit) {
                         return static_cast<std::int64_t>(d);
                     }
+                    if (d == std::trunc(d)) break;
                     fail(ProjectFileError::Kind::invalidValue,
                          "Expected a whole number but found " + json::formatNumber(d) + ".");
                 }
@@ -414,6 +418,55 @@ class Decoder {
 // Deeper than any project needs; bounds the work of hostile nesting.
 constexpr std::size_t maxDepth = 64;
 
+// True for an integer literal (digits with an optional minus sign) outside the 64-bit range the
+// parser takes as an integer.
+bool beyond64Bits(std::string_view literal) {
+    const bool negative = literal.front() == '-';
+    const std::string_view digits = literal.substr(negative ? 1 : 0);
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc::result_out_of_range) return true;
+    return end == digits.data() + digits.size() && negative && value > (std::uint64_t{1} << 63);
+}
+
+// The text with ".0" after every integer literal beyond 64 bits, so that the parser reads it as
+// the nearest double, as it does any other number. Strings are copied untouched.
+std::string widenLongIntegers(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 64);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"') {
+            std::size_t end = i + 1;
+            while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+            end = std::min(end + 1, text.size());
+            out.append(text.substr(i, end - i));
+            i = end;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            std::size_t end = i + 1;
+            bool integer = true;
+            while (end < text.size()) {
+                const char d = text[end];
+                if (d == '.' || d == 'e' || d == 'E' || d == '+' || d == '-') {
+                    integer = false;
+                } else if (d < '0' || d > '9') {
+                    break;
+                }
+                ++end;
+            }
+            const std::string_view literal = text.substr(i, end - i);
+            out.append(literal);
+            if (integer && beyond64Bits(literal)) out += ".0";
+            i = end;
+        } else {
+            out.push_back(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 ProjectFileError::ProjectFileError(Kind kind, std::string codingPath, std::string detail)
@@ -469,15 +522,27 @@ std::string encodeProject(const FontProject& project) {
     return w.take();
 }
 
-FontProject decodeProject(std::string_view bytes) {
-    simdjson::dom::parser parser;
-    if (auto error = parser.allocate(bytes.size(), maxDepth)) {
-        throw ProjectFileError(
-            ProjectFileError::Kind::invalidJson, {},
-            std::string("The data could not be read: ") + simdjson::error_message(error));
+FontProject decodeProject(std::string_view bytes, std::size_t spareCapacity) {
+    static_assert(projectReadPadding >= simdjson::SIMDJSON_PADDING);
+    // Kept between opens: allocating and first touching the parser's buffers anew costs more
+    // than parsing a large project.
+    thread_local simdjson::dom::parser parser;
+    if (parser.capacity() < bytes.size() || parser.max_depth() != maxDepth) {
+        if (auto error = parser.allocate(bytes.size(), maxDepth)) {
+            throw ProjectFileError(
+                ProjectFileError::Kind::invalidJson, {},
+                std::string("The data could not be read: ") + simdjson::error_message(error));
+        }
     }
     element root;
-    if (auto error = parser.parse(bytes.data(), bytes.size()).get(root)) {
+    auto error =
+        parser.parse(bytes.data(), bytes.size(), spareCapacity < projectReadPadding).get(root);
+    simdjson::padded_string widened;
+    if (error == simdjson::NUMBER_ERROR) {
+        widened = simdjson::padded_string(widenLongIntegers(bytes));
+        error = parser.parse(widened).get(root);
+    }
+    if (error) {
         throw ProjectFileError(
             ProjectFileError::Kind::invalidJson, {},
             std::string("The data is not valid JSON: ") + simdjson::error_message(error));

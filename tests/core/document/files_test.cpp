@@ -253,6 +253,21 @@ TEST_F(ControllerTest, ARecentEntryWhoseFileWentIsDroppedAfterOpenFailed) {
     EXPECT_TRUE(logged("Project loaded from: " + kept));
 }
 
+TEST_F(ControllerTest, AnImportedHugeCoordinateSavesAndOpensAgain) {
+    auto& pm = manager();
+    pm.importSVGFiles({writeSvg("wide", "M0 0L123456789012345678901 1")});
+    ASSERT_EQ(pm.currentProject().glyphs.size(), 1u);
+    const std::string before = encodeProject(pm.currentProject());
+    const std::string path = (folder() / "Wide.fontproj").string();
+    dialogs.queueSaveAnswer(platform::SavePanelResult{path, -1});
+    pm.saveProjectAs();
+    pm.loadProject(path);
+    queue.runPending();
+    EXPECT_TRUE(dialogs.alertRequests().empty());
+    EXPECT_EQ(encodeProject(pm.currentProject()), before);
+    EXPECT_EQ(pm.currentProject().glyphs[0].viewBox.width, 123456789012345678901.0);
+}
+
 TEST(CodePointLabels, WritesFourHexDigitsAtLeast) {
     EXPECT_EQ(ProjectManager::codePointLabels("e\xCC\x81"), "U+0065 U+0301");
     EXPECT_EQ(ProjectManager::codePointLabels("\xF0\x9F\x98\x80"), "U+1F600");
