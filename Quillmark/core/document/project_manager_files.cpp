@@ -19,8 +19,18 @@ namespace quillmark::core {
 
 namespace {
 
-std::runtime_error fileError(const std::string& what, const std::string& path, int error) {
-    return std::runtime_error(what + " \"" + path + "\": " + std::strerror(error));
+// The system's description of a failed file step, for example
+//   "y.fontproj" could not be saved in "/x": No such file or directory
+// `step` is "saved in" or "read from".
+std::runtime_error fileError(const std::string& step, const std::string& path, int error) {
+    const std::filesystem::path location(path);
+    std::string text = "\"" + location.filename().string() + "\" could not be ";
+    if (location.has_parent_path()) {
+        text += step + " \"" + location.parent_path().string() + "\"";
+    } else {
+        text += step.substr(0, step.find(' '));
+    }
+    return std::runtime_error(text + ": " + std::strerror(error));
 }
 
 // The whole file, with room for the project reader's padding after it; throws with the
@@ -28,12 +38,12 @@ std::runtime_error fileError(const std::string& what, const std::string& path, i
 std::string readWholeFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        throw fileError("Could not read", path, errno);
+        throw fileError("read from", path, errno);
     }
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
-        throw fileError("Could not read", path, EISDIR);
+        throw fileError("read from", path, EISDIR);
     }
     // Read straight into the result; the size is only a first guess (the file may grow).
     std::string bytes;
@@ -51,7 +61,7 @@ std::string readWholeFile(const std::string& path) {
             }
             const int error = errno;
             ::close(fd);
-            throw fileError("Could not read", path, error);
+            throw fileError("read from", path, error);
         }
         if (got == 0) {
             break;
@@ -81,12 +91,12 @@ void replaceFileAtomically(const std::string& path, const std::string& bytes) {
     std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        throw fileError("Could not save", path, errno);
+        throw fileError("saved in", path, errno);
     }
     const auto fail = [&](int error) {
         ::close(fd);
         ::unlink(temporary.c_str());
-        throw fileError("Could not save", path, error);
+        throw fileError("saved in", path, error);
     };
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
     mode_t mode = 0666;
@@ -113,12 +123,12 @@ void replaceFileAtomically(const std::string& path, const std::string& bytes) {
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        throw fileError("Could not save", path, error);
+        throw fileError("saved in", path, error);
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        throw fileError("Could not save", path, error);
+        throw fileError("saved in", path, error);
     }
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {

@@ -72,8 +72,10 @@ TEST_F(ControllerTest, AFailedSaveAlertsAndKeepsFileLocationAndRecentList) {
         EXPECT_EQ(alert.buttons, std::vector<std::string>{"OK"});
         EXPECT_EQ(alert.style, platform::AlertStyle::informational);
     }
-    EXPECT_NE(dialogs.alertRequests()[1].message.find("No such file or directory"),
-              std::string::npos);
+    // The lead-in once, then the system's description of the failed step.
+    EXPECT_EQ(dialogs.alertRequests()[1].message,
+              "Could not save project: \"x.fontproj\" could not be saved in \"" +
+                  (folder() / "no/such").string() + "\": No such file or directory");
     EXPECT_EQ(readFile(path), saved);
     EXPECT_EQ(pm.currentProjectURL(), path);
     EXPECT_EQ(recent.recentProjects(), std::vector<std::string>{path});
@@ -181,6 +183,15 @@ TEST_F(ControllerTest, BadProjectFilesFailToOpenAndLeaveTheDocumentAlone) {
         EXPECT_EQ(alert.message.rfind("Could not open project: ", 0), 0u);
         EXPECT_GT(alert.message.size(), std::string("Could not open project: ").size());
     }
+    const auto& alerts = dialogs.alertRequests();
+    EXPECT_EQ(alerts[alerts.size() - 2].message,
+              "Could not open project: \"" + folder().filename().string() +
+                  "\" could not be read from \"" + folder().parent_path().string() +
+                  "\": Is a directory");
+    EXPECT_EQ(alerts.back().message,
+              "Could not open project: \"missing.fontproj\" could not be "
+              "read from \"" +
+                  folder().string() + "\": No such file or directory");
     EXPECT_EQ(pm.currentProject().id, projectId);
     EXPECT_EQ(glyphNames(), std::vector<std::string>{"Kept"});
     EXPECT_FALSE(pm.currentProjectURL());
