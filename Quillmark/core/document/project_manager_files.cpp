@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/core/model/project_file.hpp"
 #include "Quillmark/core/recent/recent_projects_manager.hpp"
+#include "Quillmark/platform/read_all.hpp"
 #include "Quillmark/platform/unicode.hpp"
 #include "Quillmark/platform/write_all.hpp"
 
@@ -33,9 +33,9 @@ std::runtime_error fileError(const std::string& step, const std::string& path, i
     return std::runtime_error(text + ": " + std::strerror(error));
 }
 
-// The whole file, with room for the project reader's padding after it; throws with the
-// system's description when it cannot be read.
-std::string readWholeFile(const std::string& path) {
+// The whole file into `bytes`, with room for the project reader's padding after it; throws
+// with the system's description when it cannot be read.
+void readWholeFile(const std::string& path, std::string& bytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         throw fileError("read from", path, errno);
@@ -45,33 +45,11 @@ std::string readWholeFile(const std::string& path) {
         ::close(fd);
         throw fileError("read from", path, EISDIR);
     }
-    // Read straight into the result; the size is only a first guess (the file may grow).
-    std::string bytes;
-    std::size_t size = 0;
-    const auto expected = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
-    bytes.resize(std::max(expected + projectReadPadding, std::size_t{1} << 16));
-    for (;;) {
-        if (size == bytes.size()) {
-            bytes.resize(bytes.size() * 2);
-        }
-        const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int error = errno;
-            ::close(fd);
-            throw fileError("read from", path, error);
-        }
-        if (got == 0) {
-            break;
-        }
-        size += static_cast<std::size_t>(got);
-    }
+    const int error = platform::readAll(fd, bytes, projectReadPadding);
     ::close(fd);
-    bytes.resize(size);
-    bytes.reserve(size + projectReadPadding);
-    return bytes;
+    if (error != 0) {
+        throw fileError("read from", path, error);
+    }
 }
 
 // Replaces the file at path with bytes atomically: a temporary file in the same folder, written,
@@ -153,7 +131,8 @@ std::string ProjectManager::codePointLabels(std::string_view text) {
 }
 
 void ProjectManager::writeProjectFile(const std::string& path) const {
-    replaceFileAtomically(path, encodeProject(currentProject_));
+    encodeProject(currentProject_, fileBuffer_);
+    replaceFileAtomically(path, fileBuffer_);
 }
 
 void ProjectManager::saveProject() {
@@ -258,8 +237,8 @@ void ProjectManager::openRecentProject(const std::string& path) {
 void ProjectManager::loadProject(const std::string& path) {
     FontProject project;
     try {
-        const std::string bytes = readWholeFile(path);
-        project = decodeProject(bytes, bytes.capacity() - bytes.size());
+        readWholeFile(path, fileBuffer_);
+        project = decodeProject(fileBuffer_, fileBuffer_.capacity() - fileBuffer_.size());
     } catch (const std::exception& error) {
         throw ProjectLoadError(error.what());
     }

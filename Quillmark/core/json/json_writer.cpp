@@ -119,7 +119,10 @@ void appendQuoted(std::string& out, std::string_view text) {
     appendEscaped(out, text);
 }
 
-Writer::Writer(WriterOptions options) : options_(options) {}
+Writer::Writer(WriterOptions options, std::string buffer)
+    : options_(options), out_(std::move(buffer)) {
+    out_.clear();
+}
 
 std::string Writer::codingPath() const {
     std::string path;

@@ -32,7 +32,8 @@ class WriteError : public std::runtime_error {
 
 class Writer {
   public:
-    explicit Writer(WriterOptions options = {});
+    // `buffer` is only storage to reuse: its contents are dropped, its capacity kept.
+    explicit Writer(WriterOptions options = {}, std::string buffer = {});
 
     void beginObject();
     void endObject();

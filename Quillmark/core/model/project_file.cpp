@@ -476,7 +476,14 @@ ProjectFileError::ProjectFileError(Kind kind, std::string codingPath, std::strin
       detail_(std::move(detail)) {}
 
 std::string encodeProject(const FontProject& project) {
-    json::Writer w;
+    std::string out;
+    encodeProject(project, out);
+    return out;
+}
+
+void encodeProject(const FontProject& project, std::string& out) {
+    json::Writer w({}, std::move(out));
+    out.clear();
     std::size_t commands = 0;
     for (const auto& glyph : project.glyphs) commands += glyph.fontPath.size();
     // Roughly what a command, a glyph and a pair take in the pretty form.
@@ -516,10 +523,12 @@ std::string encodeProject(const FontProject& project) {
         w.endArray();
         w.endObject();
     } catch (const json::WriteError& error) {
+        out = w.take();
+        out.clear();
         throw ProjectFileError(ProjectFileError::Kind::invalidValue, error.codingPath(),
                                error.detail() + ".");
     }
-    return w.take();
+    out = w.take();
 }
 
 FontProject decodeProject(std::string_view bytes, std::size_t spareCapacity) {

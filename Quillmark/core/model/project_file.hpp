@@ -41,6 +41,8 @@ class ProjectFileError : public std::runtime_error {
 // Pretty-printed JSON bytes of the project. Throws ProjectFileError (invalidValue) when any
 // floating-point value is not finite or a text is not valid UTF-8; nothing is produced then.
 std::string encodeProject(const FontProject& project);
+// The same into `out`, reusing its capacity; `out` is left empty when encoding fails.
+void encodeProject(const FontProject& project, std::string& out);
 
 // Spare bytes after the data that let decodeProject read the data in place, without a copy.
 inline constexpr std::size_t projectReadPadding = 64;
