@@ -146,9 +146,9 @@ class Decoder {
         result.capHeight = number(object, "capHeight");
         result.xHeight = number(object, "xHeight");
         result.lineGap = number(object, "lineGap");
-        eachElement(object, "glyphs", [&](element item) { result.glyphs.push_back(glyph(item)); });
-        eachElement(object, "kerningPairs",
-                    [&](element item) { result.kerningPairs.push_back(kerningPair(item)); });
+        readList(object, "glyphs", result.glyphs, [&](element item) { return glyph(item); });
+        readList(object, "kerningPairs", result.kerningPairs,
+                 [&](element item) { return kerningPair(item); });
         return result;
     }
 
@@ -319,13 +319,17 @@ class Decoder {
         return required(object, key, [&](element v) { return rectValue(v); });
     }
 
-    template <typename Each>
-    void eachElement(simdjson::dom::object object, std::string_view key, Each each) {
+    // Appends each element of the array at `key` to `list`, read by `read`; the list's room is
+    // made once from the array's size.
+    template <typename List, typename Read>
+    void readList(simdjson::dom::object object, std::string_view key, List& list, Read read) {
         required(object, key, [&](element v) {
+            auto array = asArray(v);
+            list.reserve(list.size() + array.size());
             std::size_t index = 0;
-            for (element item : asArray(v)) {
+            for (element item : array) {
                 Scope scope(*this, index++);
-                each(item);
+                list.push_back(read(item));
             }
             return 0;
         });
@@ -351,8 +355,7 @@ class Decoder {
         metrics.scale = number(object, "scale");
         result.storeMetrics(metrics);
         result.boundingBox = rect(object, "boundingBox");
-        eachElement(object, "fontPath",
-                    [&](element item) { result.fontPath.push_back(command(item)); });
+        readList(object, "fontPath", result.fontPath, [&](element item) { return command(item); });
         return result;
     }
 

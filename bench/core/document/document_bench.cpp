@@ -197,7 +197,7 @@ void BM_FirstOpenAndSave(benchmark::State& state) {
         }).join();
     }
 }
-BENCHMARK(BM_FirstOpenAndSave)->Apply(projectSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstOpenAndSave)->Apply(projectSizes)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // 1,000 files named with Cyrillic letters (glyph names such as "uni0416uni04307"), half of
 // which replace a glyph, into a project whose other glyphs have non-ASCII names, some of them
