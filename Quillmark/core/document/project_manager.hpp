@@ -286,6 +286,8 @@ class ProjectManager {
     void writeProjectFile(const std::string& path) const;
     void normaliseCharacters(FontProject& project) const;
     void sortGlyphsByName();
+    // The same, with each glyph's name key (see the import) given in glyph order.
+    void sortGlyphsByName(const std::vector<std::string>& nameKeys);
     void startGeneration(const std::string& outputPath);
 
     Services services_;
@@ -298,6 +300,9 @@ class ProjectManager {
     std::optional<Uuid> selectedKerningPairId_;
     GlyphIdSet selectedGlyphIds_;
     std::optional<Uuid> lastSelectedGlyphId_;
+    // Kept between saves and opens: a large project's text is written into and read into the
+    // same memory each time instead of freshly allocated memory.
+    mutable std::string fileBuffer_;
     bool showSavedBadge_ = false;
     std::shared_ptr<platform::Timer> savedBadgeTimer_;
     platform::UndoManager undoManager_;

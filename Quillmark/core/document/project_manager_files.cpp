@@ -11,6 +11,7 @@
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/core/model/project_file.hpp"
 #include "Quillmark/core/recent/recent_projects_manager.hpp"
+#include "Quillmark/platform/read_all.hpp"
 #include "Quillmark/platform/unicode.hpp"
 #include "Quillmark/platform/write_all.hpp"
 
@@ -18,43 +19,37 @@ namespace quillmark::core {
 
 namespace {
 
-std::runtime_error fileError(const std::string& what, const std::string& path, int error) {
-    return std::runtime_error(what + " \"" + path + "\": " + std::strerror(error));
+// The system's description of a failed file step, for example
+//   "y.fontproj" could not be saved in "/x": No such file or directory
+// `step` is "saved in" or "read from".
+std::runtime_error fileError(const std::string& step, const std::string& path, int error) {
+    const std::filesystem::path location(path);
+    std::string text = "\"" + location.filename().string() + "\" could not be ";
+    if (location.has_parent_path()) {
+        text += step + " \"" + location.parent_path().string() + "\"";
+    } else {
+        text += step.substr(0, step.find(' '));
+    }
+    return std::runtime_error(text + ": " + std::strerror(error));
 }
 
-// The whole file; throws with the system's description when it cannot be read.
-std::string readWholeFile(const std::string& path) {
+// The whole file into `bytes`, with room for the project reader's padding after it; throws
+// with the system's description when it cannot be read.
+void readWholeFile(const std::string& path, std::string& bytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        throw fileError("Could not read", path, errno);
+        throw fileError("read from", path, errno);
     }
-    std::string bytes;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
-        throw fileError("Could not read", path, EISDIR);
+        throw fileError("read from", path, EISDIR);
     }
-    if (info.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    }
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int error = errno;
-            ::close(fd);
-            throw fileError("Could not read", path, error);
-        }
-        if (got == 0) {
-            break;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
+    const int error = platform::readAll(fd, bytes, projectReadPadding);
     ::close(fd);
-    return bytes;
+    if (error != 0) {
+        throw fileError("read from", path, error);
+    }
 }
 
 // Replaces the file at path with bytes atomically: a temporary file in the same folder, written,
@@ -74,12 +69,12 @@ void replaceFileAtomically(const std::string& path, const std::string& bytes) {
     std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        throw fileError("Could not save", path, errno);
+        throw fileError("saved in", path, errno);
     }
     const auto fail = [&](int error) {
         ::close(fd);
         ::unlink(temporary.c_str());
-        throw fileError("Could not save", path, error);
+        throw fileError("saved in", path, error);
     };
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
     mode_t mode = 0666;
@@ -106,12 +101,12 @@ void replaceFileAtomically(const std::string& path, const std::string& bytes) {
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        throw fileError("Could not save", path, error);
+        throw fileError("saved in", path, error);
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        throw fileError("Could not save", path, error);
+        throw fileError("saved in", path, error);
     }
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
@@ -136,7 +131,8 @@ std::string ProjectManager::codePointLabels(std::string_view text) {
 }
 
 void ProjectManager::writeProjectFile(const std::string& path) const {
-    replaceFileAtomically(path, encodeProject(currentProject_));
+    encodeProject(currentProject_, fileBuffer_);
+    replaceFileAtomically(path, fileBuffer_);
 }
 
 void ProjectManager::saveProject() {
@@ -241,7 +237,8 @@ void ProjectManager::openRecentProject(const std::string& path) {
 void ProjectManager::loadProject(const std::string& path) {
     FontProject project;
     try {
-        project = decodeProject(readWholeFile(path));
+        readWholeFile(path, fileBuffer_);
+        project = decodeProject(fileBuffer_, fileBuffer_.capacity() - fileBuffer_.size());
     } catch (const std::exception& error) {
         throw ProjectLoadError(error.what());
     }

@@ -1,6 +1,10 @@
 #include <algorithm>
 #include <memory>
+#include <numeric>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/core/svg/path_converter.hpp"
@@ -16,31 +20,52 @@ bool isAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Glyph names compare under canonical equivalence; plain ASCII names need no normalisation.
-bool sameName(std::string_view a, std::string_view b) {
-    if (a == b) {
-        return true;
-    }
-    if (isAscii(a) && isAscii(b)) {
-        return false;
-    }
-    return platform::unicode::canonicallyEqual(a, b);
+// The form glyph names are matched and sorted by: their NFC form, which plain ASCII already is.
+// Two names are the same under canonical equivalence exactly when their keys are equal, and
+// UTF-8 byte order of the keys is code-point order (upper case before lower case).
+std::string nameKey(std::string_view name) {
+    return isAscii(name) ? std::string(name) : platform::unicode::toNFC(name);
 }
 
-// Plain code-point order of the composed names (upper case before lower case).
-bool nameBefore(std::string_view a, std::string_view b) {
-    if (isAscii(a) && isAscii(b)) {
-        return a < b;
+std::vector<std::string> nameKeys(const std::vector<Glyph>& glyphs) {
+    std::vector<std::string> keys;
+    keys.reserve(glyphs.size());
+    for (const Glyph& glyph : glyphs) {
+        keys.push_back(nameKey(glyph.name));
     }
-    return platform::unicode::compareCodePoints(a, b) < 0;
+    return keys;
 }
 
 }  // namespace
 
 void ProjectManager::sortGlyphsByName() {
-    editProject([](FontProject& project) {
-        std::stable_sort(project.glyphs.begin(), project.glyphs.end(),
-                         [](const Glyph& a, const Glyph& b) { return nameBefore(a.name, b.name); });
+    sortGlyphsByName(nameKeys(currentProject_.glyphs));
+}
+
+void ProjectManager::sortGlyphsByName(const std::vector<std::string>& keys) {
+    editProject([&](FontProject& project) {
+        // A stable sort of positions by key, so each name is normalised once, not per comparison.
+        std::vector<std::size_t> order(project.glyphs.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+        // Glyph i goes to where order names it, one cycle of moves at a time, in place.
+        auto& glyphs = project.glyphs;
+        std::vector<bool> placed(order.size(), false);
+        for (std::size_t start = 0; start < order.size(); ++start) {
+            if (placed[start] || order[start] == start) {
+                continue;
+            }
+            Glyph first = std::move(glyphs[start]);
+            std::size_t to = start;
+            for (std::size_t from = order[to]; from != start; from = order[to]) {
+                glyphs[to] = std::move(glyphs[from]);
+                placed[to] = true;
+                to = from;
+            }
+            glyphs[to] = std::move(first);
+            placed[to] = true;
+        }
     });
 }
 
@@ -58,6 +83,14 @@ void ProjectManager::importSVGs() {
 }
 
 void ProjectManager::importSVGFiles(const std::vector<std::string>& paths) {
+    // Each glyph's name key, and the first glyph of each key: one look-up per file.
+    std::vector<std::string> keys = nameKeys(currentProject_.glyphs);
+    std::unordered_map<std::string, std::size_t> firstWithKey;
+    firstWithKey.reserve(keys.size() + paths.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        firstWithKey.emplace(keys[i], i);
+    }
+    currentProject_.glyphs.reserve(currentProject_.glyphs.size() + paths.size());
     std::optional<Uuid> lastImported;
     const double unitsPerEm = static_cast<double>(currentProject_.unitsPerEm);
     for (const auto& path : paths) {
@@ -70,13 +103,12 @@ void ProjectManager::importSVGFiles(const std::vector<std::string>& paths) {
         glyph.fontPath = std::move(conversion.commands);
         glyph.boundingBox = conversion.boundingBox;
 
-        auto& glyphs = currentProject_.glyphs;
-        const auto existing = std::find_if(glyphs.begin(), glyphs.end(), [&](const Glyph& old) {
-            return sameName(old.name, glyph.name);
-        });
-        if (existing != glyphs.end()) {
-            const auto position = static_cast<std::size_t>(existing - glyphs.begin());
-            const Glyph& old = *existing;
+        std::string key = nameKey(glyph.name);
+        const auto existing = firstWithKey.find(key);
+        if (existing != firstWithKey.end()) {
+            // The replacement's name has the same key, so the index stays as it is.
+            const std::size_t position = existing->second;
+            const Glyph& old = currentProject_.glyphs[position];
             glyph.unicode = old.unicode;
             glyph.setScale(old.scale());
             glyph.setVerticalOffset(old.verticalOffset());
@@ -91,10 +123,12 @@ void ProjectManager::importSVGFiles(const std::vector<std::string>& paths) {
             glyph.setAdvanceWidth(glyph.boundingBox.absWidth() + glyph.leftSideBearing() +
                                   glyph.rightSideBearing());
             lastImported = glyph.id;
+            firstWithKey.emplace(key, keys.size());
+            keys.push_back(std::move(key));
             editProject([&](FontProject& project) { project.glyphs.push_back(std::move(glyph)); });
         }
     }
-    sortGlyphsByName();
+    sortGlyphsByName(keys);
     if (lastImported) {
         selectGlyph(*lastImported);
         setSelectedTab(0);

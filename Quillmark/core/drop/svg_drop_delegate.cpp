@@ -80,8 +80,12 @@ bool SVGDropDelegate::performDrop(const std::vector<Item>& items) const {
 
     auto state = std::make_shared<DropState>();
     state->remaining = delivered.size();
-    const fs::path temporary = services_.temporaryDirectory.empty() ? fs::temp_directory_path()
-                                                                    : services_.temporaryDirectory;
+    // A temporary folder that is missing or not a folder fails each copy, never the drop.
+    fs::path temporary = services_.temporaryDirectory;
+    std::error_code temporaryError;
+    if (temporary.empty()) {
+        temporary = fs::temp_directory_path(temporaryError);
+    }
     ProjectManager& manager = services_.projectManager;
     platform::MainQueue& mainQueue = services_.mainQueue;
     LogSink log = services_.log
@@ -106,8 +110,15 @@ bool SVGDropDelegate::performDrop(const std::vector<Item>& items) const {
     };
 
     for (const std::optional<fs::path>& file : delivered) {
-        services_.background.run([file, temporary, state, &mainQueue, log, leave] {
+        services_.background.run([file, temporary, temporaryError, state, &mainQueue, log, leave] {
             if (!file) {
+                leave();
+                return;
+            }
+            if (temporaryError) {
+                // No folder to copy into, so nothing reaches the import.
+                log("✗ Failed to read SVG: The temporary folder is not available: " +
+                    errorDescription(temporaryError));
                 leave();
                 return;
             }

@@ -31,9 +31,19 @@ void checkFinite(double value, const std::string& codingPath) {
 }
 
 // Shortest round-trip form; to_chars already leaves whole values without a fraction part.
+// Readers take a literal without fraction or exponent as a 64-bit integer, so a whole value
+// beyond that range gets the exponent form, and negative zero keeps its sign as "-0.0".
 void appendNumber(std::string& out, double value) {
+    constexpr double integerLimit = 9223372036854775808.0;  // 2^63
+    if (value == 0 && std::signbit(value)) {
+        out += "-0.0";
+        return;
+    }
     char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result =
+        std::fabs(value) >= integerLimit
+            ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific)
+            : std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
 }
 
@@ -109,7 +119,10 @@ void appendQuoted(std::string& out, std::string_view text) {
     appendEscaped(out, text);
 }
 
-Writer::Writer(WriterOptions options) : options_(options) {}
+Writer::Writer(WriterOptions options, std::string buffer)
+    : options_(options), out_(std::move(buffer)) {
+    out_.clear();
+}
 
 std::string Writer::codingPath() const {
     std::string path;

@@ -32,7 +32,8 @@ class WriteError : public std::runtime_error {
 
 class Writer {
   public:
-    explicit Writer(WriterOptions options = {});
+    // `buffer` is only storage to reuse: its contents are dropped, its capacity kept.
+    explicit Writer(WriterOptions options = {}, std::string buffer = {});
 
     void beginObject();
     void endObject();
@@ -75,7 +76,8 @@ class Writer {
 };
 
 // Shortest text that reads back as the same double; whole values have no fraction part
-// ("600", "-0.5", "1e+300"). Throws WriteError for NaN and infinities.
+// ("600", "-0.5", "1e+300"), except negative zero ("-0.0"); whole values of 2^63 and beyond are
+// written with an exponent ("1.2345678901234568e+20"). Throws WriteError for NaN and infinities.
 std::string formatNumber(double value);
 // Appends `text` as a quoted JSON string. Throws WriteError on invalid UTF-8.
 void appendQuoted(std::string& out, std::string_view text);

@@ -2,7 +2,10 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -143,9 +146,9 @@ class Decoder {
         result.capHeight = number(object, "capHeight");
         result.xHeight = number(object, "xHeight");
         result.lineGap = number(object, "lineGap");
-        eachElement(object, "glyphs", [&](element item) { result.glyphs.push_back(glyph(item)); });
-        eachElement(object, "kerningPairs",
-                    [&](element item) { result.kerningPairs.push_back(kerningPair(item)); });
+        readList(object, "glyphs", result.glyphs, [&](element item) { return glyph(item); });
+        readList(object, "kerningPairs", result.kerningPairs,
+                 [&](element item) { return kerningPair(item); });
         return result;
     }
 
@@ -288,6 +291,7 @@ class Decoder {
                     if (d == std::trunc(d) && d >= -limit && d < limit) {
                         return static_cast<std::int64_t>(d);
                     }
+                    if (d == std::trunc(d)) break;
                     fail(ProjectFileError::Kind::invalidValue,
                          "Expected a whole number but found " + json::formatNumber(d) + ".");
                 }
@@ -315,13 +319,17 @@ class Decoder {
         return required(object, key, [&](element v) { return rectValue(v); });
     }
 
-    template <typename Each>
-    void eachElement(simdjson::dom::object object, std::string_view key, Each each) {
+    // Appends each element of the array at `key` to `list`, read by `read`; the list's room is
+    // made once from the array's size.
+    template <typename List, typename Read>
+    void readList(simdjson::dom::object object, std::string_view key, List& list, Read read) {
         required(object, key, [&](element v) {
+            auto array = asArray(v);
+            list.reserve(list.size() + array.size());
             std::size_t index = 0;
-            for (element item : asArray(v)) {
+            for (element item : array) {
                 Scope scope(*this, index++);
-                each(item);
+                list.push_back(read(item));
             }
             return 0;
         });
@@ -347,8 +355,7 @@ class Decoder {
         metrics.scale = number(object, "scale");
         result.storeMetrics(metrics);
         result.boundingBox = rect(object, "boundingBox");
-        eachElement(object, "fontPath",
-                    [&](element item) { result.fontPath.push_back(command(item)); });
+        readList(object, "fontPath", result.fontPath, [&](element item) { return command(item); });
         return result;
     }
 
@@ -414,6 +421,55 @@ class Decoder {
 // Deeper than any project needs; bounds the work of hostile nesting.
 constexpr std::size_t maxDepth = 64;
 
+// True for an integer literal (digits with an optional minus sign) outside the 64-bit range the
+// parser takes as an integer.
+bool beyond64Bits(std::string_view literal) {
+    const bool negative = literal.front() == '-';
+    const std::string_view digits = literal.substr(negative ? 1 : 0);
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc::result_out_of_range) return true;
+    return end == digits.data() + digits.size() && negative && value > (std::uint64_t{1} << 63);
+}
+
+// The text with ".0" after every integer literal beyond 64 bits, so that the parser reads it as
+// the nearest double, as it does any other number. Strings are copied untouched.
+std::string widenLongIntegers(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 64);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"') {
+            std::size_t end = i + 1;
+            while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+            end = std::min(end + 1, text.size());
+            out.append(text.substr(i, end - i));
+            i = end;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            std::size_t end = i + 1;
+            bool integer = true;
+            while (end < text.size()) {
+                const char d = text[end];
+                if (d == '.' || d == 'e' || d == 'E' || d == '+' || d == '-') {
+                    integer = false;
+                } else if (d < '0' || d > '9') {
+                    break;
+                }
+                ++end;
+            }
+            const std::string_view literal = text.substr(i, end - i);
+            out.append(literal);
+            if (integer && beyond64Bits(literal)) out += ".0";
+            i = end;
+        } else {
+            out.push_back(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 ProjectFileError::ProjectFileError(Kind kind, std::string codingPath, std::string detail)
@@ -423,7 +479,14 @@ ProjectFileError::ProjectFileError(Kind kind, std::string codingPath, std::strin
       detail_(std::move(detail)) {}
 
 std::string encodeProject(const FontProject& project) {
-    json::Writer w;
+    std::string out;
+    encodeProject(project, out);
+    return out;
+}
+
+void encodeProject(const FontProject& project, std::string& out) {
+    json::Writer w({}, std::move(out));
+    out.clear();
     std::size_t commands = 0;
     for (const auto& glyph : project.glyphs) commands += glyph.fontPath.size();
     // Roughly what a command, a glyph and a pair take in the pretty form.
@@ -463,21 +526,35 @@ std::string encodeProject(const FontProject& project) {
         w.endArray();
         w.endObject();
     } catch (const json::WriteError& error) {
+        out = w.take();
+        out.clear();
         throw ProjectFileError(ProjectFileError::Kind::invalidValue, error.codingPath(),
                                error.detail() + ".");
     }
-    return w.take();
+    out = w.take();
 }
 
-FontProject decodeProject(std::string_view bytes) {
-    simdjson::dom::parser parser;
-    if (auto error = parser.allocate(bytes.size(), maxDepth)) {
-        throw ProjectFileError(
-            ProjectFileError::Kind::invalidJson, {},
-            std::string("The data could not be read: ") + simdjson::error_message(error));
+FontProject decodeProject(std::string_view bytes, std::size_t spareCapacity) {
+    static_assert(projectReadPadding >= simdjson::SIMDJSON_PADDING);
+    // Kept between opens: allocating and first touching the parser's buffers anew costs more
+    // than parsing a large project.
+    thread_local simdjson::dom::parser parser;
+    if (parser.capacity() < bytes.size() || parser.max_depth() != maxDepth) {
+        if (auto error = parser.allocate(bytes.size(), maxDepth)) {
+            throw ProjectFileError(
+                ProjectFileError::Kind::invalidJson, {},
+                std::string("The data could not be read: ") + simdjson::error_message(error));
+        }
     }
     element root;
-    if (auto error = parser.parse(bytes.data(), bytes.size()).get(root)) {
+    auto error =
+        parser.parse(bytes.data(), bytes.size(), spareCapacity < projectReadPadding).get(root);
+    simdjson::padded_string widened;
+    if (error == simdjson::NUMBER_ERROR) {
+        widened = simdjson::padded_string(widenLongIntegers(bytes));
+        error = parser.parse(widened).get(root);
+    }
+    if (error) {
         throw ProjectFileError(
             ProjectFileError::Kind::invalidJson, {},
             std::string("The data is not valid JSON: ") + simdjson::error_message(error));

@@ -2,6 +2,7 @@
 
 // The .fontproj file: a FontProject as pretty-printed JSON, and reading it back.
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,9 +41,16 @@ class ProjectFileError : public std::runtime_error {
 // Pretty-printed JSON bytes of the project. Throws ProjectFileError (invalidValue) when any
 // floating-point value is not finite or a text is not valid UTF-8; nothing is produced then.
 std::string encodeProject(const FontProject& project);
+// The same into `out`, reusing its capacity; `out` is left empty when encoding fails.
+void encodeProject(const FontProject& project, std::string& out);
+
+// Spare bytes after the data that let decodeProject read the data in place, without a copy.
+inline constexpr std::size_t projectReadPadding = 64;
 
 // Reads a project. Throws ProjectFileError on any malformed input; never yields a partial
-// project. No metric rule runs: every field holds exactly what the file holds.
-FontProject decodeProject(std::string_view bytes);
+// project. No metric rule runs: every field holds exactly what the file holds. Any JSON number
+// reads as the nearest double, an integer literal beyond 64 bits included. `spareCapacity` is
+// how many readable bytes follow `bytes` in memory (their contents do not matter).
+FontProject decodeProject(std::string_view bytes, std::size_t spareCapacity = 0);
 
 }  // namespace quillmark::core

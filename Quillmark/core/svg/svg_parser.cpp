@@ -1,11 +1,15 @@
 #include "Quillmark/core/svg/svg_parser.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Quillmark/core/svg/path_converter.hpp"
+#include "Quillmark/platform/read_all.hpp"
 #include "Quillmark/platform/unicode.hpp"
 
 namespace quillmark::core {
@@ -21,15 +25,12 @@ void printLine(std::string_view lead, std::string_view detail) {
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& file) {
-    std::FILE* handle = std::fopen(file.c_str(), "rb");
-    if (handle == nullptr) return std::nullopt;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
     std::string bytes;
-    char buffer[65536];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, handle)) > 0) bytes.append(buffer, count);
-    const bool failed = std::ferror(handle) != 0;
-    std::fclose(handle);
-    if (failed) return std::nullopt;
+    const int error = platform::readAll(fd, bytes);
+    ::close(fd);
+    if (error != 0) return std::nullopt;
     return bytes;
 }
 

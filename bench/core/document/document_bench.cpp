@@ -1,11 +1,15 @@
-// Import of 1,000 glyph-sized SVG files (target: under 1 s in all) and saving and opening a
-// project of 5,000 glyphs (target: under 0.5 s each).
+// Import of 1,000 glyph-sized SVG files (target: under 1 s in all), the same import into a
+// project of up to 20,000 glyphs with non-ASCII names (target at 20,000: under 0.1 s), and saving
+// and opening a project of 1,000 to 20,000 glyphs (target at 5,000: under 0.25 s each).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Quillmark/core/document/project_manager.hpp"
@@ -85,20 +89,23 @@ std::string glyphPathData(int seed) {
     return data;
 }
 
+// 1,000 glyph files in a folder of their own, named prefix0.svg to prefix999.svg.
+std::vector<std::string> writeSvgFiles(const std::string& folderName, const std::string& prefix) {
+    std::vector<std::string> paths;
+    const auto folder = benchFolder() / folderName;
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < 1000; ++i) {
+        const auto path = folder / (prefix + std::to_string(i) + ".svg");
+        std::ofstream(path) << "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/"
+                               "svg\" viewBox=\"0 0 100 100\">\n  <path fill=\"#000\" d=\""
+                            << glyphPathData(i) << "\"/>\n</svg>\n";
+        paths.push_back(path.string());
+    }
+    return paths;
+}
+
 const std::vector<std::string>& svgFiles() {
-    static const std::vector<std::string> files = [] {
-        std::vector<std::string> paths;
-        const auto folder = benchFolder() / "svg";
-        std::filesystem::create_directories(folder);
-        for (int i = 0; i < 1000; ++i) {
-            const auto path = folder / ("glyph" + std::to_string(i) + ".svg");
-            std::ofstream(path) << "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/"
-                                   "svg\" viewBox=\"0 0 100 100\">\n  <path fill=\"#000\" d=\""
-                                << glyphPathData(i) << "\"/>\n</svg>\n";
-            paths.push_back(path.string());
-        }
-        return paths;
-    }();
+    static const std::vector<std::string> files = writeSvgFiles("svg", "glyph");
     return files;
 }
 
@@ -113,57 +120,130 @@ void BM_Import1000SvgFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_Import1000SvgFiles)->Unit(benchmark::kMillisecond);
 
-// A 5,000-glyph project imported from the typical outlines, saved once.
-const std::string& largeProjectFile() {
-    static const std::string path = [] {
-        Bench bench;
-        const auto& files = svgFiles();
-        bench.manager.importSVGFiles(files);
-        bench.manager.editProject([](core::FontProject& project) {
-            const auto base = project.glyphs;
-            for (int copy = 1; copy < 5; ++copy) {
-                for (auto glyph : base) {
-                    glyph.id = core::Uuid::generate();
-                    glyph.name += "." + std::to_string(copy);
-                    project.glyphs.push_back(std::move(glyph));
-                }
+// The project sizes the scaling benchmarks run at.
+void projectSizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(1000)->Arg(5000)->Arg(20000);
+}
+
+// A project of `glyphs` glyphs (a multiple of 1,000) imported from the typical outlines, saved
+// once.
+const std::string& largeProjectFile(int glyphs) {
+    static std::map<int, std::string> paths;
+    auto& path = paths[glyphs];
+    if (!path.empty()) {
+        return path;
+    }
+    Bench bench;
+    const auto& files = svgFiles();
+    bench.manager.importSVGFiles(files);
+    bench.manager.editProject([glyphs](core::FontProject& project) {
+        const auto base = project.glyphs;
+        for (int copy = 1; copy < glyphs / 1000; ++copy) {
+            for (auto glyph : base) {
+                glyph.id = core::Uuid::generate();
+                glyph.name += "." + std::to_string(copy);
+                project.glyphs.push_back(std::move(glyph));
             }
-            for (int i = 0; i < 500; ++i) {
-                project.kerningPairs.push_back({core::Uuid::generate(), "glyph" + std::to_string(i),
-                                                "glyph" + std::to_string(i + 1), -10.0 - i % 40});
-            }
-        });
-        const std::string file = (benchFolder() / "Large.fontproj").string();
-        bench.dialogs.queueSaveAnswer(platform::SavePanelResult{file});
-        bench.manager.saveProjectAs();
-        return file;
-    }();
+        }
+        for (int i = 0; i < 500; ++i) {
+            project.kerningPairs.push_back({core::Uuid::generate(), "glyph" + std::to_string(i),
+                                            "glyph" + std::to_string(i + 1), -10.0 - i % 40});
+        }
+    });
+    path = (benchFolder() / ("Large" + std::to_string(glyphs) + ".fontproj")).string();
+    bench.dialogs.queueSaveAnswer(platform::SavePanelResult{path});
+    bench.manager.saveProjectAs();
     return path;
 }
 
-void BM_Save5000GlyphProject(benchmark::State& state) {
+void BM_SaveProject(benchmark::State& state) {
+    const int glyphs = static_cast<int>(state.range(0));
     Bench bench;
-    bench.manager.loadProject(largeProjectFile());
+    bench.manager.loadProject(largeProjectFile(glyphs));
     const std::string file = (benchFolder() / "Saved.fontproj").string();
-    bench.manager.editProject([](core::FontProject&) {});
     bench.dialogs.queueSaveAnswer(platform::SavePanelResult{file});
     bench.manager.saveProjectAs();
     for (auto _ : state) {
         bench.manager.saveProject();
     }
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
     state.counters["glyphs"] = static_cast<double>(bench.manager.currentProject().glyphs.size());
 }
-BENCHMARK(BM_Save5000GlyphProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProject)->Apply(projectSizes)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 
-void BM_Open5000GlyphProject(benchmark::State& state) {
+void BM_OpenProject(benchmark::State& state) {
+    const int glyphs = static_cast<int>(state.range(0));
     Bench bench;
-    const std::string& file = largeProjectFile();
+    const std::string& file = largeProjectFile(glyphs);
     for (auto _ : state) {
         bench.manager.loadProject(file);
     }
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
     state.counters["glyphs"] = static_cast<double>(bench.manager.currentProject().glyphs.size());
 }
-BENCHMARK(BM_Open5000GlyphProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProject)->Apply(projectSizes)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+
+// The first open and the first save of a session: a new controller on a new thread, so that no
+// memory of an earlier open or save is at hand.
+void BM_FirstOpenAndSave(benchmark::State& state) {
+    const std::string& file = largeProjectFile(static_cast<int>(state.range(0)));
+    const std::string saved = (benchFolder() / "FirstSaved.fontproj").string();
+    for (auto _ : state) {
+        std::thread([&] {
+            Bench bench;
+            bench.manager.loadProject(file);
+            bench.dialogs.queueSaveAnswer(platform::SavePanelResult{saved});
+            bench.manager.saveProjectAs();
+        }).join();
+    }
+}
+BENCHMARK(BM_FirstOpenAndSave)->Apply(projectSizes)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// 1,000 files named with Cyrillic letters (glyph names such as "uni0416uni04307"), half of
+// which replace a glyph, into a project whose other glyphs have non-ASCII names, some of them
+// stored decomposed.
+const std::vector<std::string>& nonAsciiSvgFiles() {
+    static const std::vector<std::string> files = writeSvgFiles("svg-cyrillic", "\u0416\u0430");
+    return files;
+}
+
+core::FontProject nonAsciiProject(int glyphs) {
+    core::FontProject project;
+    core::Glyph prototype;
+    prototype.fontPath = {core::PathCommand::moveTo({0, 0}), core::PathCommand::lineTo({500, 0}),
+                          core::PathCommand::lineTo({500, 700}), core::PathCommand::closePath()};
+    prototype.boundingBox = {0, 0, 500, 700};
+    prototype.storeMetrics({600, 50, 50, 0, 1});
+    for (int i = 0; i < glyphs; ++i) {
+        core::Glyph glyph = prototype;
+        glyph.id = core::Uuid::generate();
+        if (i % 2 == 0 && i < 1000) {
+            glyph.name = "uni0416uni0430" + std::to_string(i);  // what file i imports as
+        } else {
+            glyph.name =
+                (i % 3 == 0 ? "e\u0301" : "\u00e9") + std::string("t\u00fc") + std::to_string(i);
+        }
+        project.glyphs.push_back(std::move(glyph));
+    }
+    return project;
+}
+
+void BM_ImportNonAsciiIntoProject(benchmark::State& state) {
+    const auto& files = nonAsciiSvgFiles();
+    const core::FontProject project = nonAsciiProject(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bench = std::make_unique<Bench>();
+        bench->manager.editProject([&](core::FontProject& p) { p = project; });
+        state.ResumeTiming();
+        bench->manager.importSVGFiles(files);
+        benchmark::DoNotOptimize(bench->manager.currentProject().glyphs.size());
+        state.PauseTiming();
+        bench.reset();
+        state.ResumeTiming();
+    }
+    state.counters["glyphs"] = static_cast<double>(project.glyphs.size());
+}
+BENCHMARK(BM_ImportNonAsciiIntoProject)->Apply(projectSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -81,4 +81,31 @@ void BM_DecodeProject(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeProject)->Unit(benchmark::kMillisecond);
 
+// The same text with the parser's padding after it, as a project is read from a file: parsed
+// in place.
+void BM_DecodeProjectInPlace(benchmark::State& state) {
+    std::string text = encodeProject(largeProject());
+    text.reserve(text.size() + projectReadPadding);
+    for (auto _ : state) {
+        FontProject project = decodeProject(text, text.capacity() - text.size());
+        benchmark::DoNotOptimize(project.glyphs.data());
+    }
+    state.counters["file_MB"] = static_cast<double>(text.size()) / 1e6;
+    state.SetBytesProcessed(static_cast<std::int64_t>(text.size()) * state.iterations());
+}
+BENCHMARK(BM_DecodeProjectInPlace)->Unit(benchmark::kMillisecond);
+
+// Encoding into the same buffer each time, as the controller saves.
+void BM_EncodeProjectIntoBuffer(benchmark::State& state) {
+    const FontProject& project = largeProject();
+    std::string text;
+    for (auto _ : state) {
+        encodeProject(project, text);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["file_MB"] = static_cast<double>(text.size()) / 1e6;
+    state.SetBytesProcessed(static_cast<std::int64_t>(text.size()) * state.iterations());
+}
+BENCHMARK(BM_EncodeProjectIntoBuffer)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -72,8 +72,10 @@ TEST_F(ControllerTest, AFailedSaveAlertsAndKeepsFileLocationAndRecentList) {
         EXPECT_EQ(alert.buttons, std::vector<std::string>{"OK"});
         EXPECT_EQ(alert.style, platform::AlertStyle::informational);
     }
-    EXPECT_NE(dialogs.alertRequests()[1].message.find("No such file or directory"),
-              std::string::npos);
+    // The lead-in once, then the system's description of the failed step.
+    EXPECT_EQ(dialogs.alertRequests()[1].message,
+              "Could not save project: \"x.fontproj\" could not be saved in \"" +
+                  (folder() / "no/such").string() + "\": No such file or directory");
     EXPECT_EQ(readFile(path), saved);
     EXPECT_EQ(pm.currentProjectURL(), path);
     EXPECT_EQ(recent.recentProjects(), std::vector<std::string>{path});
@@ -181,6 +183,15 @@ TEST_F(ControllerTest, BadProjectFilesFailToOpenAndLeaveTheDocumentAlone) {
         EXPECT_EQ(alert.message.rfind("Could not open project: ", 0), 0u);
         EXPECT_GT(alert.message.size(), std::string("Could not open project: ").size());
     }
+    const auto& alerts = dialogs.alertRequests();
+    EXPECT_EQ(alerts[alerts.size() - 2].message,
+              "Could not open project: \"" + folder().filename().string() +
+                  "\" could not be read from \"" + folder().parent_path().string() +
+                  "\": Is a directory");
+    EXPECT_EQ(alerts.back().message,
+              "Could not open project: \"missing.fontproj\" could not be "
+              "read from \"" +
+                  folder().string() + "\": No such file or directory");
     EXPECT_EQ(pm.currentProject().id, projectId);
     EXPECT_EQ(glyphNames(), std::vector<std::string>{"Kept"});
     EXPECT_FALSE(pm.currentProjectURL());
@@ -251,6 +262,21 @@ TEST_F(ControllerTest, ARecentEntryWhoseFileWentIsDroppedAfterOpenFailed) {
     pm.openRecentProject(kept);
     EXPECT_EQ(pm.currentProjectURL(), kept);
     EXPECT_TRUE(logged("Project loaded from: " + kept));
+}
+
+TEST_F(ControllerTest, AnImportedHugeCoordinateSavesAndOpensAgain) {
+    auto& pm = manager();
+    pm.importSVGFiles({writeSvg("wide", "M0 0L123456789012345678901 1")});
+    ASSERT_EQ(pm.currentProject().glyphs.size(), 1u);
+    const std::string before = encodeProject(pm.currentProject());
+    const std::string path = (folder() / "Wide.fontproj").string();
+    dialogs.queueSaveAnswer(platform::SavePanelResult{path, -1});
+    pm.saveProjectAs();
+    pm.loadProject(path);
+    queue.runPending();
+    EXPECT_TRUE(dialogs.alertRequests().empty());
+    EXPECT_EQ(encodeProject(pm.currentProject()), before);
+    EXPECT_EQ(pm.currentProject().glyphs[0].viewBox.width, 123456789012345678901.0);
 }
 
 TEST(CodePointLabels, WritesFourHexDigitsAtLeast) {

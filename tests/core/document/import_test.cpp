@@ -87,6 +87,26 @@ TEST_F(ControllerTest, TheSecondFileOfANameReplacesTheFirstInOneImport) {
     EXPECT_EQ(pm.currentProject().glyphs[0].svgPath, "M0 0 L30 0 L30 200 Z");
 }
 
+// Names match under canonical equivalence (the Kelvin sign is K), the first match from the
+// front; the sort compares code points of the composed forms and keeps equal names in order.
+TEST_F(ControllerTest, CanonicallyEqualNamesMatchTheFirstAndSortComposed) {
+    const std::string kelvinSign = "\xE2\x84\xAA";
+    const std::string decomposedEx = "e\xCC\x81x", composedEa =
+                                                       "\xC3\xA9"
+                                                       "a";
+    addGlyphs({makeGlyph("Z"), makeGlyph(kelvinSign, "1"), makeGlyph("K", "2"),
+               makeGlyph(decomposedEx), makeGlyph(composedEa), makeGlyph("E")});
+    auto& pm = manager();
+    pm.importSVGFiles({writeSvg("K", tallBox), writeSvg("e", tallBox)});
+    EXPECT_EQ(glyphNames(),
+              (std::vector<std::string>{"E", "K", "K", "Z", "e", composedEa, decomposedEx}));
+    const auto& glyphs = pm.currentProject().glyphs;
+    EXPECT_EQ(glyphs[1].unicode, "1") << "the first of the two equal names was replaced";
+    EXPECT_EQ(glyphs[1].svgPath, tallBox);
+    EXPECT_EQ(glyphs[2].unicode, "2");
+    EXPECT_EQ(glyphs[2].svgPath, "");
+}
+
 TEST_F(ControllerTest, AnImportOfOnlyBadFilesSortsButKeepsSelectionAndTab) {
     const auto ids = addGlyphs({makeGlyph("b"), makeGlyph("B"), makeGlyph("a")});
     auto& pm = manager();

@@ -120,8 +120,6 @@ TEST(ProjectFileErrors, MalformedInputFailsCleanly) {
         {"lone surrogate escape", projectWith(with(glyph, "name", R"("\ud800")")),
          Kind::invalidJson, ""},
         {"number too large", projectWith(with(glyph, "scale", "1e400")), Kind::invalidJson, ""},
-        {"integer too large", projectWith(with(glyph, "scale", "99999999999999999999")),
-         Kind::invalidJson, ""},
         {"deep nesting", nested(100000), Kind::invalidJson, ""},
         {"missing lineGap", projectWith(glyph, pair, {{"lineGap", ""}}), Kind::missingKey, ""},
         {"missing glyphs", projectWith(glyph, pair, {{"glyphs", ""}}), Kind::missingKey, ""},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -239,4 +241,79 @@ TEST(ProjectFile, WholeFractionlessUnitsPerEmAccepted) {
     EXPECT_EQ(decodeProject(replaced("-9223372036854775808")).unitsPerEm,
               std::numeric_limits<std::int64_t>::min());
     EXPECT_THROW(decodeProject(replaced("1000.5")), ProjectFileError);
+}
+
+// Every number the writer produces reads back bit for bit, also where the shortest form is a
+// whole number beyond 64 bits or negative zero.
+TEST(ProjectFile, AwkwardDoublesRoundTripBitForBit) {
+    const double values[] = {
+        9007199254740993.0,      // 2^53 + 1, which rounds to 2^53
+        18446744073709551616.0,  // 2^64
+        1e20,
+        1.2345678901234568e20,
+        -1.2345678901234568e20,
+        9223372036854775808.0,  // 2^63
+        -9223372036854775808.0,
+        5e-324,
+        -0.0,
+        1.7976931348623157e308,
+        -1.7976931348623157e308,
+    };
+    for (const double value : values) {
+        FontProject p = smallProject();
+        p.ascender = value;
+        p.glyphs[0].fontPath[1] = PathCommand::lineTo({value, -value});
+        p.kerningPairs[0].value = value;
+        const std::string bytes = encodeProject(p);
+        FontProject back;
+        ASSERT_NO_THROW(back = decodeProject(bytes)) << value << "\n" << bytes.substr(0, 400);
+        const auto bits = std::bit_cast<std::uint64_t>(value);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(back.ascender), bits) << value;
+        const Point end = back.glyphs[0].fontPath[1].points()[0];
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(end.x), bits) << value;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(end.y), std::bit_cast<std::uint64_t>(-value));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(back.kerningPairs[0].value), bits) << value;
+        EXPECT_EQ(encodeProject(back), bytes) << "a second round gives the same text";
+    }
+}
+
+// Hand-written files: any number literal reads as the nearest double; text stays text.
+TEST(ProjectFile, IntegerLiteralsBeyond64BitsReadAsTheNearestDouble) {
+    struct Case {
+        const char* literal;
+        double expected;
+    } cases[] = {
+        {"99999999999999999999", 1e20},
+        {"123456789012345678901", 123456789012345678901.0},
+        {"18446744073709551616", 18446744073709551616.0},
+        {"18446744073709551615", 18446744073709551615.0},
+        {"-9223372036854775809", -9223372036854775809.0},
+        {"-123456789012345678901234567890", -123456789012345678901234567890.0},
+        {"100000000000000000000000000000000000000000", 1e41},
+    };
+    for (const auto& c : cases) {
+        const std::string json =
+            oneGlyphProject(std::string(R"({"lineTo":{"_0":[)") + c.literal + ",-1]}}",
+                            R"("unicode":"123456789012345678901\"12345678901234567890123",)");
+        FontProject p;
+        ASSERT_NO_THROW(p = decodeProject(json)) << c.literal;
+        EXPECT_EQ(p.glyphs[0].fontPath[0].points()[0].x, c.expected) << c.literal;
+        EXPECT_EQ(p.glyphs[0].unicode, "123456789012345678901\"12345678901234567890123");
+    }
+    // A whole number that no 64-bit integer holds is refused where one is required.
+    try {
+        decodeProject(oneGlyphProject("").replace(oneGlyphProject("").find("1000"), 4,
+                                                  "123456789012345678901"));
+        ADD_FAILURE() << "unitsPerEm beyond 64 bits was accepted";
+    } catch (const ProjectFileError& error) {
+        EXPECT_EQ(error.kind(), ProjectFileError::Kind::invalidValue);
+        EXPECT_EQ(error.codingPath(), "unitsPerEm");
+    }
+    // Numbers that are not JSON stay refused.
+    for (const char* bad : {"01", "1e400", "-", "123456789012345678901x", "1.e5"}) {
+        EXPECT_THROW(
+            decodeProject(oneGlyphProject(std::string(R"({"lineTo":{"_0":[)") + bad + ",1]}}")),
+            ProjectFileError)
+            << bad;
+    }
 }
