@@ -126,6 +126,7 @@ ProjectSidebar::ProjectSidebar(ProjectManagerBridge& projectManager, QWidget* pa
         new QPushButton(symbolIcon(Symbol::squareAndArrowUp, palette().buttonText().color()),
                         tr("Export Font"), this);
     exportButton_->setObjectName("exportButton");
+    exportButton_->setFocusPolicy(Qt::TabFocus);  // a click leaves the focus where it was
     exportButton_->setMinimumHeight(32);
     exportButton_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* buttonBox = new QVBoxLayout;
