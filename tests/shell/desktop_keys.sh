@@ -2,8 +2,9 @@
 # Drives the real program on the X display xvfb-run gives, with xdotool keys and clicks as a user
 # gives them: opens the sample project through File > Open Project, then checks that
 # Ctrl+Backspace in the Font Name field and in the preview text edits the text and keeps every
-# glyph, that holding the mouse on a slider's groove is one undo step, and that the Delete key
-# deletes the glyph selected in the grid. What the program holds is read back from copies saved
+# glyph, that holding the mouse on a slider's groove is one undo step, that the Delete key
+# deletes the glyphs selected in the grid, and that Ctrl+A still selects them all there after a
+# click on a slider. What the program holds is read back from copies saved
 # with Save As.
 set -euo pipefail
 app=$1
@@ -46,11 +47,22 @@ fail() {
     exit 1
 }
 
+# The first shown window whose name matches, once it is there (a search can meet a window
+# that is just going away, so it is asked again).
+find_window() {
+    local found
+    for _ in $(seq 100); do
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+        [ -n "$found" ] && echo "$found" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Answers a file panel: waits for it, types the path and presses Return.
 answer_panel() {
     local panel
-    panel=$(timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -1) ||
-        fail "no panel $1"
+    panel=$(find_window "$1") || fail "no panel $1"
     sleep 0.5
     xdotool windowfocus --sync "$panel" type --delay 5 "$2"
     to=$panel keys Return
@@ -78,7 +90,7 @@ save_copy() {
 
 keys ctrl+o
 answer_panel 'Open font project' "$work/Sample.fontproj"
-timeout 10 xdotool search --sync --name '^Quillmark - Sample' >/dev/null || fail "sample not opened"
+find_window '^Quillmark - Sample' >/dev/null || fail "sample not opened"
 sleep 1
 save_copy
 glyphs=$glyphs_now
@@ -113,5 +125,12 @@ click "$first_card"
 keys Delete
 save_copy
 [ "$glyphs_now" = "$((glyphs - 1))" ] || fail "Delete left $glyphs_now glyphs"
+
+# A click on a slider leaves the focus with the grid: Ctrl+A selects every glyph there.
+click "$first_card"
+click "$advance_groove"
+keys ctrl+a Delete
+save_copy
+[ "$glyphs_now" = 0 ] || fail "Ctrl+A and Delete after a slider click left $glyphs_now glyphs"
 kill -0 "$pid" || fail "the program ended"
 echo "desktop keys: all checks passed"

@@ -8,9 +8,13 @@
 #include <QTest>
 
 #include "Quillmark/editing/glyph_grid_view.hpp"
+#include "Quillmark/editing/metrics_panel.hpp"
 #include "Quillmark/kerning/kerning_editor_view.hpp"
 #include "Quillmark/preview/plain_text_editor.hpp"
+#include "Quillmark/preview/preview_panel.hpp"
+#include "Quillmark/preview/vector_preview_view.hpp"
 #include "Quillmark/shell/project_sidebar.hpp"
+#include "Quillmark/ui/undoable_slider.hpp"
 #include "app_harness.hpp"
 
 using namespace quillmark;
@@ -111,9 +115,16 @@ class EditingKeysTest : public QObject {
     void clicksOnSlidersAndButtonsLeaveSelectAllWithTheGrid() {
         auto* grid = find<ui::GlyphGridView>();
         focus(grid);
-        QSlider* slider = grid->sizeSlider();
-        QTest::mouseClick(slider, Qt::LeftButton, {},
-                          QPoint(slider->width() - 2, slider->height() / 2));
+        for (QSlider* slider :
+             {grid->sizeSlider(), find<ui::MetricsPanel>()->slider("Left Sidebearing")->slider()}) {
+            QTest::mouseClick(slider, Qt::LeftButton, {},
+                              QPoint(slider->width() - 2, slider->height() / 2));
+        }
+        // An empty spot of the outline preview.
+        auto* preview = find<ui::VectorPreviewView>();
+        QTest::mouseClick(
+            preview->viewport(), Qt::LeftButton, {},
+            QPoint(preview->viewport()->width() - 2, preview->viewport()->height() - 2));
         // A right click would take the focus as a left one does, without starting an export.
         QTest::mouseClick(harness->window().sidebar()->exportButton(), Qt::RightButton);
         testing::AppHarness::settle();
