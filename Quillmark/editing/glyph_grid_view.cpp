@@ -18,6 +18,7 @@
 #include "Quillmark/core/drop/svg_drop_delegate.hpp"
 #include "Quillmark/editing/glyph_grid_cells.hpp"
 #include "Quillmark/editing/glyph_grid_fonts.hpp"
+#include "Quillmark/ui/editing_key_guard.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
 #include "Quillmark/ui/svg_drop_items.hpp"
 #include "Quillmark/ui/symbol_images.hpp"
@@ -46,6 +47,7 @@ GlyphGridView::GlyphGridView(ProjectManagerBridge& projectManager,
       dropDelegate_(dropDelegate) {
     setObjectName("glyphGrid");
     setFocusPolicy(Qt::StrongFocus);
+    EditingKeyGuard::markDeleteKeyView(this);
     setAcceptDrops(true);
 
     auto* layout = new QVBoxLayout(this);
@@ -90,6 +92,7 @@ GlyphGridView::GlyphGridView(ProjectManagerBridge& projectManager,
                                        secondary, this));
     sizeSlider_ = new QSlider(Qt::Horizontal, this);
     sizeSlider_->setObjectName("cardSizeSlider");
+    sizeSlider_->setFocusPolicy(Qt::TabFocus);  // a click leaves the focus with the grid
     sizeSlider_->setRange(minCardSize, maxCardSize);
     sizeSlider_->setSingleStep(cardSizeStep);
     sizeSlider_->setPageStep(cardSizeStep);

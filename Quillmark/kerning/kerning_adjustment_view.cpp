@@ -17,6 +17,7 @@
 #include "Quillmark/platform/unicode.hpp"
 #include "Quillmark/ui/mouse_tracking_view.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
+#include "Quillmark/ui/slider_edit_tracker.hpp"
 #include "Quillmark/ui/symbol_images.hpp"
 
 namespace quillmark::ui {
@@ -66,6 +67,7 @@ KerningAdjustmentView::KerningAdjustmentView(ProjectManagerBridge& projectManage
     header->addStretch(1);
     reset_ = new QPushButton(tr("Reset"));
     reset_->setObjectName("kerningResetButton");
+    reset_->setFocusPolicy(Qt::TabFocus);
     connect(reset_, &QPushButton::clicked, this, [this] { resetKerning(); });
     header->addWidget(reset_);
     column->addLayout(header);
@@ -105,8 +107,8 @@ KerningAdjustmentView::KerningAdjustmentView(ProjectManagerBridge& projectManage
     slider_->setRange(sliderMinimum, sliderMaximum);
     slider_->setSingleStep(1);
     slider_->setPageStep(10);
-    connect(slider_, &QSlider::sliderPressed, this, [this] { handleSliderEditing(true); });
-    connect(slider_, &QSlider::sliderReleased, this, [this] { handleSliderEditing(false); });
+    // One press to its release, or one key or wheel step, is one edit.
+    new SliderEditTracker(slider_, [this](bool editing) { handleSliderEditing(editing); });
     connect(slider_, &QSlider::valueChanged, this, [this](int position) { sliderMoved(position); });
     sliderRow->addWidget(slider_, 1);
     sliderRow->addWidget(
@@ -206,14 +208,7 @@ void KerningAdjustmentView::sliderMoved(int position) {
     if (!current) {
         return;
     }
-    if (slider_->isSliderDown()) {
-        writeValue(position);
-        return;
-    }
-    // A step from the keyboard or the wheel is an edit of its own.
-    const double oldValue = current->value;
     writeValue(position);
-    registerKerningUndo(oldValue, position);
 }
 
 void KerningAdjustmentView::refresh() {

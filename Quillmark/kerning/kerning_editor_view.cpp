@@ -21,6 +21,7 @@
 #include "Quillmark/kerning/kerning_pair_list.hpp"
 #include "Quillmark/kerning/kerning_pair_row.hpp"
 #include "Quillmark/kerning/kerning_styles.hpp"
+#include "Quillmark/ui/editing_key_guard.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
 #include "Quillmark/ui/symbol_images.hpp"
 
@@ -135,14 +136,18 @@ QWidget* KerningEditorView::makeListPanel() {
 
     pairList_ = new QListView;
     pairList_->setObjectName("kerningPairList");
+    EditingKeyGuard::markDeleteKeyView(pairList_);
     model_ = new KerningPairListModel(pairList_);
     pairList_->setModel(model_);
     pairList_->setItemDelegate(new KerningPairRowDelegate(pairList_));
     pairList_->setSelectionMode(QAbstractItemView::SingleSelection);
     pairList_->setUniformItemSizes(true);
     pairList_->setFrameShape(QFrame::NoFrame);
-    connect(pairList_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { rowSelected(current); });
+    // The list's selection is the controller's: a Ctrl-click that empties it clears the pair.
+    connect(pairList_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList rows = pairList_->selectionModel()->selectedIndexes();
+        rowSelected(rows.isEmpty() ? QModelIndex() : rows.front());
+    });
     listStack_->addWidget(pairList_);
     column->addWidget(listStack_, 1);
     column->addWidget(kerning_style::divider(Qt::Horizontal));
@@ -152,6 +157,7 @@ QWidget* KerningEditorView::makeListPanel() {
                                kerning_style::standardPadding, kerning_style::standardPadding);
     generateButton_ = new QPushButton(tr("Generate Common"));
     generateButton_->setObjectName("generateCommonPairsButton");
+    generateButton_->setFocusPolicy(Qt::TabFocus);
     generateButton_->setIcon(symbolIcon(Symbol::wandAndStars, colors.buttonText().color(), 1.0));
     connect(generateButton_, &QPushButton::clicked, this, [this] { generateCommonPairs(); });
     bottom->addWidget(generateButton_);
@@ -332,7 +338,11 @@ void KerningEditorView::refreshDetail() {
 }
 
 void KerningEditorView::rowSelected(const QModelIndex& index) {
-    if (updatingSelection_ || !index.isValid()) {
+    if (updatingSelection_) {
+        return;
+    }
+    if (!index.isValid()) {
+        manager().setSelectedKerningPairId(std::nullopt);
         return;
     }
     const auto& pairs = model_->pairs();

@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +18,7 @@
 #include "Quillmark/platform/unicode.hpp"
 #include "Quillmark/preview/plain_text_editor.hpp"
 #include "Quillmark/preview/vector_preview_view.hpp"
+#include "Quillmark/ui/menu_text.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
 
 namespace quillmark::ui {
@@ -56,6 +58,39 @@ QPixmap labelSymbol(bool chevron, int size, const QColor& color) {
     }
     return pixmap;
 }
+
+// Moves a slider one single step per wheel notch (a slider's own wheel moves several).
+class WheelNotchStepper : public QObject {
+  public:
+    explicit WheelNotchStepper(QSlider* slider) : QObject(slider), slider_(slider) {
+        slider->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != slider_ || event->type() != QEvent::Wheel) {
+            return false;
+        }
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint angle = wheel->angleDelta();
+        // Up and left scroll towards the larger values, as the slider's own wheel does.
+        int delta = angle.y() != 0 ? angle.y() : -angle.x();
+        if (wheel->inverted()) {
+            delta = -delta;
+        }
+        pending_ += delta;
+        const int notches = pending_ / QWheelEvent::DefaultDeltasPerStep;
+        pending_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+        if (notches != 0) {
+            slider_->setValue(slider_->value() + notches * slider_->singleStep());
+        }
+        return true;
+    }
+
+  private:
+    QSlider* slider_;
+    int pending_ = 0;
+};
 
 QLabel* symbolLabel(bool chevron, int size, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -123,7 +158,7 @@ QWidget* PreviewPanel::makeHeader() {
     auto* group = new QActionGroup(presetMenu_);
     group->setExclusive(true);
     for (const TextPreset& preset : TextPreset::presets()) {
-        QAction* item = presetMenu_->addAction(QString::fromStdString(preset.name));
+        QAction* item = presetMenu_->addAction(verbatimMenuText(preset.name));
         item->setCheckable(true);
         group->addAction(item);
         connect(item, &QAction::triggered, this, [this, &preset] { choosePreset(preset); });
@@ -142,6 +177,12 @@ QWidget* PreviewPanel::makeHeader() {
     sizeSlider_->setFixedWidth(120);
     sizeSlider_->setRange(static_cast<int>(minFontSize * sliderUnitsPerPoint),
                           static_cast<int>(maxFontSize * sliderUnitsPerPoint));
+    // Arrow keys and wheel notches move by a point, page keys and groove clicks by ten; a
+    // click leaves the keyboard focus where it was.
+    sizeSlider_->setSingleStep(sliderUnitsPerPoint);
+    sizeSlider_->setPageStep(10 * sliderUnitsPerPoint);
+    sizeSlider_->setFocusPolicy(Qt::TabFocus);
+    new WheelNotchStepper(sizeSlider_);
     connect(sizeSlider_, &QSlider::valueChanged, this,
             [this](int value) { setFontSize(static_cast<double>(value) / sliderUnitsPerPoint); });
     size->addWidget(sizeSlider_);

@@ -128,6 +128,7 @@ bool boxesMayDiffer(const VectorPreviewView::Inputs& a, const VectorPreviewView:
 VectorPreviewView::VectorPreviewView(Inputs inputs, QWidget* parent)
     : QScrollArea(parent), inputs_(std::move(inputs)) {
     setObjectName("vectorPreview");
+    setFocusPolicy(Qt::NoFocus);  // a click leaves the focus where it was
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFrameShape(QFrame::NoFrame);

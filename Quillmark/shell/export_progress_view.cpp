@@ -38,7 +38,7 @@ ExportProgressView::ExportProgressView(ui::Binding<bool> isExporting,
       icon_(new QStackedWidget(this)),
       title_(new QLabel(this)),
       message_(new QLabel(this)),
-      showInFinderButton_(new QPushButton(tr("Show in Finder"), this)),
+      showInFolderButton_(new QPushButton(tr("Show in Folder"), this)),
       doneButton_(new QPushButton(tr("Done"), this)),
       okButton_(new QPushButton(tr("OK"), this)) {
     setObjectName("exportProgressSheet");
@@ -91,19 +91,19 @@ ExportProgressView::ExportProgressView(ui::Binding<bool> isExporting,
     buttons->setSpacing(12);
     buttons->setContentsMargins(0, 8, 0, 0);
     buttons->addStretch(1);
-    buttons->addWidget(showInFinderButton_);
+    buttons->addWidget(showInFolderButton_);
     buttons->addWidget(doneButton_);
     buttons->addWidget(okButton_);
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    for (QPushButton* button : {showInFinderButton_, doneButton_, okButton_}) {
+    for (QPushButton* button : {showInFolderButton_, doneButton_, okButton_}) {
         button->setAutoDefault(false);
     }
 
-    connect(showInFinderButton_, &QPushButton::clicked, this, [this] {
+    connect(showInFolderButton_, &QPushButton::clicked, this, [this] {
         const core::ExportStatus status = exportStatus_.get();
         if (status.kind == Kind::success) {
-            showInFinder(status.text);
+            showInFolder(status.text);
         }
     });
     connect(doneButton_, &QPushButton::clicked, this, [this] { isExporting_.set(false); });
@@ -133,10 +133,10 @@ void ExportProgressView::refresh() {
             break;
     }
     message_->setText(QString::fromStdString(statusMessage()));
-    showInFinderButton_->setVisible(kind == Kind::success);
+    showInFolderButton_->setVisible(kind == Kind::success);
     doneButton_->setVisible(kind == Kind::success);
     okButton_->setVisible(kind == Kind::failed);
-    showInFinderButton_->setDefault(kind == Kind::success);
+    showInFolderButton_->setDefault(kind == Kind::success);
     okButton_->setDefault(kind == Kind::failed);
 }
 
@@ -155,7 +155,7 @@ std::string ExportProgressView::statusMessage() const {
     return {};
 }
 
-void ExportProgressView::showInFinder(const std::string& path) {
+void ExportProgressView::showInFolder(const std::string& path) {
     if (!path.empty()) {
         workspace_.revealFile(path);
     }

@@ -34,7 +34,7 @@ class ExportProgressView : public QDialog {
 
     std::string statusMessage() const;
     // Reveals the written file, selected, in the desktop's file manager.
-    void showInFinder(const std::string& path);
+    void showInFolder(const std::string& path);
 
     QLabel* titleLabel() const { return title_; }
     QLabel* messageLabel() const { return message_; }
@@ -55,7 +55,7 @@ class ExportProgressView : public QDialog {
     QStackedWidget* icon_;
     QLabel* title_;
     QLabel* message_;
-    QPushButton* showInFinderButton_;
+    QPushButton* showInFolderButton_;
     QPushButton* doneButton_;
     QPushButton* okButton_;
 };

@@ -48,6 +48,7 @@ QWidget* makeRow(const Warning& warning, core::ProjectManager& manager, QWidget*
                                            : QObject::tr("Add Space Character"),
                                        row);
         button->setObjectName("exportWarningFix");
+        button->setFocusPolicy(Qt::TabFocus);
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
         QFont small = button->font();

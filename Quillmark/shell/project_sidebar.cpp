@@ -104,6 +104,7 @@ ProjectSidebar::ProjectSidebar(ProjectManagerBridge& projectManager, QWidget* pa
     formLayout->addStretch(1);
 
     auto* scroll = new QScrollArea(this);
+    scroll->setFocusPolicy(Qt::NoFocus);  // a click beside the fields leaves the focus alone
     scroll->setWidget(form);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -126,6 +127,7 @@ ProjectSidebar::ProjectSidebar(ProjectManagerBridge& projectManager, QWidget* pa
         new QPushButton(symbolIcon(Symbol::squareAndArrowUp, palette().buttonText().color()),
                         tr("Export Font"), this);
     exportButton_->setObjectName("exportButton");
+    exportButton_->setFocusPolicy(Qt::TabFocus);  // a click leaves the focus where it was
     exportButton_->setMinimumHeight(32);
     exportButton_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* buttonBox = new QVBoxLayout;

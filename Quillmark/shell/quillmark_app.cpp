@@ -12,6 +12,8 @@
 #include "Quillmark/platform/workspace.hpp"
 #include "Quillmark/shell/licenses_view.hpp"
 #include "Quillmark/shell/main_window.hpp"
+#include "Quillmark/ui/editing_key_guard.hpp"
+#include "Quillmark/ui/menu_text.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
 
 namespace quillmark::ui {
@@ -34,7 +36,8 @@ QuillmarkApp::QuillmarkApp(Services services)
     : projectManager_(services.projectManager),
       recentProjects_(services.recentProjects),
       resources_(services.resources),
-      bridge_(std::make_unique<ProjectManagerBridge>(services.projectManager)) {
+      bridge_(std::make_unique<ProjectManagerBridge>(services.projectManager)),
+      keyGuard_(std::make_unique<EditingKeyGuard>()) {
     window_ = std::make_unique<MainWindow>(
         ViewEnvironment{*bridge_, services.workspace, services.dropDelegate, services.resources});
     installCommands();
@@ -101,7 +104,9 @@ void QuillmarkApp::installCommands() {
     add(edit, tr("Clear Selection"), {QKeySequence(Qt::CTRL | Qt::Key_Escape)},
         [&manager] { manager.clearSelection(); });
     edit->addSeparator();
-    add(edit, tr("Delete Selected"), {QKeySequence(Qt::CTRL | Qt::Key_Backspace)},
+    // Ctrl+Backspace deletes a word in a text field; the Delete key deletes the selected glyphs
+    // where the grid or the pair list has the focus (the key guard keeps it there).
+    add(edit, tr("Delete Selected"), {QKeySequence(Qt::Key_Delete)},
         [&manager] { manager.deleteSelectedGlyphs(); });
 
     QMenu* help = bar->addMenu(tr("&Help"));
@@ -152,9 +157,8 @@ void QuillmarkApp::rebuildOpenRecentMenu() {
         return;
     }
     for (const std::string& path : recent) {
-        QString title = QString::fromStdString(std::filesystem::path(path).stem().string());
-        title.replace('&', "&&");  // a file name is shown verbatim, never as a mnemonic
-        QAction* item = openRecentMenu_->addAction(title);
+        const QString title = QString::fromStdString(std::filesystem::path(path).stem().string());
+        QAction* item = openRecentMenu_->addAction(verbatimMenuText(title));
         connect(item, &QAction::triggered, this,
                 [this, path] { projectManager_.openRecentProject(path); });
     }

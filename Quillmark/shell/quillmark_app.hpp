@@ -21,6 +21,7 @@ class RecentProjectsManager;
 
 namespace quillmark::ui {
 
+class EditingKeyGuard;
 class MainWindow;
 
 class QuillmarkApp : public QObject {
@@ -67,6 +68,7 @@ class QuillmarkApp : public QObject {
     core::RecentProjectsManager& recentProjects_;
     core::ResourceLocations resources_;
     std::unique_ptr<ProjectManagerBridge> bridge_;
+    std::unique_ptr<EditingKeyGuard> keyGuard_;
     std::unique_ptr<MainWindow> window_;
     bool showLicenses_ = false;
     QPointer<LicensesView> licensesSheet_;

@@ -10,6 +10,7 @@
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/ui/number_text.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
+#include "Quillmark/ui/slider_edit_tracker.hpp"
 
 namespace quillmark::ui {
 
@@ -56,15 +57,8 @@ UndoableSlider::UndoableSlider(const QString& label, Binding<double> value, Rang
     slider_->setAccessibleName(label);
     column->addWidget(slider_);
 
-    connect(slider_, &QSlider::sliderPressed, this, [this] {
-        // A jump just before the drag belongs to it: the edit started before the jump.
-        if (ownEditPending_) {
-            ownEditPending_ = false;
-        } else {
-            handleEditingChanged(true);
-        }
-    });
-    connect(slider_, &QSlider::sliderReleased, this, [this] { handleEditingChanged(false); });
+    // One press to its release, or one key or wheel step, is one edit.
+    new SliderEditTracker(slider_, [this](bool editing) { handleEditingChanged(editing); });
     connect(slider_, &QSlider::valueChanged, this, [this](int step) { positionChanged(step); });
     connect(&projectManager_, &ProjectManagerBridge::changed, this, [this] { refresh(); });
     refresh();
@@ -85,22 +79,6 @@ int UndoableSlider::stepOf(double value) const {
 void UndoableSlider::positionChanged(int) {
     if (refreshing_) {
         return;
-    }
-    if (!slider_->isSliderDown() && !ownEditPending_) {
-        // A key, the wheel or a click beside the handle moved the slider without a drag: the
-        // changes of this turn of the event loop are one edit, unless a drag starts from them
-        // (a click that makes the handle jump and then drags).
-        ownEditPending_ = true;
-        handleEditingChanged(true);
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (ownEditPending_) {
-                    ownEditPending_ = false;
-                    handleEditingChanged(false);
-                }
-            },
-            Qt::QueuedConnection);
     }
     value_.set(style_.round(position()));
     valueText_->setText(QString::fromStdString(style_.caption(value_.get())));

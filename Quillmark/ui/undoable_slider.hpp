@@ -1,6 +1,6 @@
 // A labelled continuous slider bound to one number of the document, with the value shown above
-// it. Every movement writes the value, rounded to a whole number, at once; one drag is one named
-// undo step, registered when the drag ends and only when the value changed.
+// it. Every movement writes the value, rounded to a whole number, at once; one press to its
+// release is one named undo step, registered at the release and only when the value changed.
 #pragma once
 
 #include <QWidget>
@@ -34,7 +34,8 @@ class UndoableSlider : public QWidget {
     // Where the slider stands, as a value of the range (before rounding).
     double position() const;
 
-    // The slider's editing flag: true when a drag starts, false when it ends.
+    // The slider's editing flag: true when a press (or a key or wheel step) starts an edit, false
+    // when it ends.
     void handleEditingChanged(bool editing);
 
     // Halves away from zero: 2.5 gives 3, -2.5 gives -3. The caption shows "%.0f" of the value.
@@ -67,7 +68,6 @@ class UndoableSlider : public QWidget {
     QLabel* valueText_;
     QSlider* slider_;
     bool refreshing_ = false;
-    bool ownEditPending_ = false;
 };
 
 }  // namespace quillmark::ui

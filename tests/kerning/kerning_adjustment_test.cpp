@@ -156,6 +156,20 @@ class KerningAdjustmentTest : public QObject {
         QCOMPARE(value(), 10.0);
     }
 
+    void grooveHoldIsOneStep() {
+        show({pair("A", "V", 0)});
+        QSlider* slider = pane->slider();
+        const QPoint end(slider->width() - 2, slider->height() / 2);
+        QTest::mousePress(slider, Qt::LeftButton, {}, end);
+        QTest::qWait(1000);
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, end);
+        harness->settle();
+        QVERIFY2(value() > 20, qPrintable(QString::number(value())));  // pages of 10, repeated
+        undoOnce();
+        QCOMPARE(value(), 0.0);
+        QVERIFY(!undo().canUndo());
+    }
+
     void resetIsOneStepAndNothingAtZero() {
         show({pair("A", "V", 25)});
         QTest::mouseClick(pane->resetButton(), Qt::LeftButton);

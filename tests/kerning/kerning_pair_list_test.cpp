@@ -54,11 +54,11 @@ class KerningPairListTest : public QObject {
         harness->settle();
     }
 
-    void clickRow(int row) {
+    void clickRow(int row, Qt::KeyboardModifiers modifiers = {}) {
         QListView* list = view->pairList();
         const QRect area = list->visualRect(view->pairModel()->index(row));
         QVERIFY(area.isValid());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, area.center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, area.center());
         harness->settle();
     }
 
@@ -206,6 +206,21 @@ class KerningPairListTest : public QObject {
         QCOMPARE(manager().selectedKerningPairId(), first.id);
         click(view->deleteButton());
         QCOMPARE(harness->pairs(), (std::vector<core::KerningPair>{other}));
+    }
+
+    void ctrlClickOnTheSelectedRowClearsTheSelectedPair() {
+        const auto target = pair("A", "V", 5);
+        show({"A", "V"}, {target});
+        clickRow(0);
+        QCOMPARE(manager().selectedKerningPairId(), target.id);
+        clickRow(0, Qt::ControlModifier);
+        QCOMPARE(manager().selectedKerningPairId(), std::nullopt);
+        QVERIFY(showsPlaceholder());
+        QVERIFY(!view->deleteButton()->isVisible());
+        // The row is still the list's current one; a click selects it again.
+        clickRow(0);
+        QCOMPARE(manager().selectedKerningPairId(), target.id);
+        QVERIFY(view->deleteButton()->isVisible());
     }
 
     void selectionMadeElsewhereIsShownAndSurvivesTheSearch() {

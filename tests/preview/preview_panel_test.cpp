@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "Quillmark/platform/qt/qt_main_queue.hpp"
 #include "Quillmark/platform/unicode.hpp"
@@ -26,6 +27,14 @@ namespace {
 
 void settle() {
     testing::processEventsAndDeletions(4);
+}
+
+// A menu item's title as the menu draws it: "&&" is one ampersand, and no letter is a mnemonic.
+std::string shownText(const QAction* item) {
+    if (!QKeySequence::mnemonic(item->text()).isEmpty()) {
+        return "(mnemonic) " + item->text().toStdString();
+    }
+    return QString(item->text()).replace("&&", "&").toStdString();
 }
 
 struct Harness : testing::ViewHarness<platform::qt::QtMainQueue> {
@@ -50,7 +59,7 @@ struct Harness : testing::ViewHarness<platform::qt::QtMainQueue> {
 
     QAction* presetItem(const std::string& name) {
         for (QAction* item : panel.presetMenu()->actions()) {
-            if (item->text().toStdString() == name) {
+            if (shownText(item) == name) {
                 return item;
             }
         }
@@ -83,7 +92,7 @@ class PreviewPanelTest : public QObject {
         const QList<QAction*> items = h.panel.presetMenu()->actions();
         QCOMPARE(items.size(), 11);
         for (int i = 0; i < items.size(); ++i) {
-            QCOMPARE(items[i]->text().toStdString(), TextPreset::presets()[i].name);
+            QCOMPARE(shownText(items[i]), TextPreset::presets()[i].name);
             QCOMPARE(items[i]->isChecked(), i == 0);
         }
     }
@@ -106,6 +115,35 @@ class PreviewPanelTest : public QObject {
         QCOMPARE(h.panel.sizeLabel()->text(), QString("12pt"));
         QTest::keyClick(slider, Qt::Key_End);
         QCOMPARE(h.panel.sizeLabel()->text(), QString("144pt"));
+    }
+
+    void sizeSliderStepsByWholePoints() {
+        Harness h;
+        QSlider* slider = h.panel.sizeSlider();
+        const auto size = [&h] { return h.panel.sizeLabel()->text(); };
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_Right);
+        QCOMPARE(size(), QString("49pt"));
+        QTest::keyClick(slider, Qt::Key_PageUp);
+        QCOMPARE(size(), QString("59pt"));
+        QTest::keyClick(slider, Qt::Key_Left);
+        QCOMPARE(size(), QString("58pt"));
+        const auto wheel = [slider](int delta) {
+            QWheelEvent event(QPointF(slider->rect().center()),
+                              slider->mapToGlobal(QPointF(slider->rect().center())), {}, {0, delta},
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(slider, &event);
+        };
+        wheel(QWheelEvent::DefaultDeltasPerStep);
+        QCOMPARE(size(), QString("59pt"));
+        wheel(-2 * QWheelEvent::DefaultDeltasPerStep);
+        QCOMPARE(size(), QString("57pt"));
+        wheel(60);  // half a notch waits for the other half
+        QCOMPARE(size(), QString("57pt"));
+        wheel(60);
+        QCOMPARE(size(), QString("58pt"));
+        QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(2, slider->height() / 2));
+        QCOMPARE(size(), QString("48pt"));
     }
 
     void choosingAPresetReplacesTheTypedText() {

@@ -74,7 +74,7 @@ class ExportProgressViewTest : public QObject {
         QTest::newRow("success") << int(ExportStatus::Kind::success) << "/tmp/out dir/My Font.otf"
                                  << "Export Complete!"
                                  << "Font successfully exported to:\n/tmp/out dir/My Font.otf"
-                                 << QStringList{"Show in Finder", "Done"};
+                                 << QStringList{"Show in Folder", "Done"};
         QTest::newRow("failed") << int(ExportStatus::Kind::failed)
                                 << "Font generation failed: bad glyph"
                                 << "Export Failed"

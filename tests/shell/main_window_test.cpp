@@ -166,8 +166,7 @@ class MainWindowTest : public QObject {
         QVERIFY(!harness->app.command("Quit")->shortcuts().isEmpty());
         QCOMPARE(harness->app.command("Import SVG...")->shortcut(), QKeySequence("Ctrl+I"));
         QCOMPARE(harness->app.command("Export Font...")->shortcut(), QKeySequence("Ctrl+E"));
-        QCOMPARE(harness->app.command("Delete Selected")->shortcut(),
-                 QKeySequence("Ctrl+Backspace"));
+        QCOMPARE(harness->app.command("Delete Selected")->shortcut(), QKeySequence(Qt::Key_Delete));
         QCOMPARE(harness->app.command("Clear Selection")->shortcut(), QKeySequence("Ctrl+Esc"));
     }
 

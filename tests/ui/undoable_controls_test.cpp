@@ -166,6 +166,41 @@ class UndoableControlsTest : public QObject {
         QVERIFY(!harness->undo().canUndo());
     }
 
+    // Held on the groove the slider pages again and again, and a middle click jumps the handle
+    // and drags it: each press to its release is one step, and the focus stays where it was.
+    void groovePressesAreOneStepEachAndTakeNoFocus() {
+        model = 0;
+        auto* field = place(new QLineEdit);
+        auto* control = place(new UndoableSlider("Width", modelBinding(), {-100, 300},
+                                                 "Change Width", harness->bridge));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        field->setFocus();
+        QSlider* slider = control->slider();
+        const int y = slider->height() / 2;
+        struct Press {
+            Qt::MouseButton button;
+            QPoint at;
+            QPoint to;
+            int holdMs;
+        };
+        for (const Press& press : {Press{Qt::LeftButton, {slider->width() - 2, y}, {}, 1200},
+                                   Press{Qt::MiddleButton, {slider->width() / 2, y}, {20, 0}, 0}}) {
+            QTest::mousePress(slider, press.button, {}, press.at);
+            QTest::qWait(press.holdMs);
+            QTest::mouseMove(slider, press.at + press.to);
+            QTest::mouseRelease(slider, press.button, {}, press.at + press.to);
+            testing::EditorHarness::settle();
+            // The hold paged more than once (a page is a tenth of the range).
+            QVERIFY2(model > (press.holdMs ? 80.0 : 0.0), qPrintable(QString::number(model)));
+            QCOMPARE(undoName(), std::string("Change Width"));
+            harness->undoStep();
+            QCOMPARE(model, 0.0);
+            QVERIFY(!harness->undo().canUndo());
+            QVERIFY(field->hasFocus());
+        }
+    }
+
     void scaleSliderStoresHundredthsAndShowsPercent() {
         model = 1;
         auto* control = place(new UndoableScaleSlider("Scale", modelBinding(), {0.25, 2.0},

@@ -280,7 +280,7 @@ void ProjectManager::normaliseCharacters(FontProject& project) const {
     if (normalised > 0) {
         log("✅ Normalized " + std::to_string(normalised) +
             " unicode values from decomposed to composed form");
-        log("⚠️  IMPORTANT: Save the project (Cmd+S) to persist these changes!");
+        log("⚠️  IMPORTANT: Save the project (Ctrl+S) to persist these changes!");
     } else {
         log("✅ No unicode normalization needed");
     }

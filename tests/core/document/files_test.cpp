@@ -135,7 +135,7 @@ TEST_F(ControllerTest, OpeningNormalisesDecomposedCharactersAndReportsIt) {
                             "  DEBUG A: unicode=U+0041 scalarCount=1",
                             "  ⚠️ Truncated 'AB': multi-char to 'A'",
                             "✅ Normalized 1 unicode values from decomposed to composed form",
-                            "⚠️  IMPORTANT: Save the project (Cmd+S) to persist these changes!",
+                            "⚠️  IMPORTANT: Save the project (Ctrl+S) to persist these changes!",
                             "Project loaded from: " + path,
                         }));
     EXPECT_EQ(pm.currentProjectURL(), path);

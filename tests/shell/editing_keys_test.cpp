@@ -1,0 +1,138 @@
+// The keys a text field edits with stay the field's while it has the focus; the Delete key
+// deletes the selected glyphs only from the grid and the pair list; clicks on sliders and header
+// buttons leave the focus where it was, so Ctrl+A still selects every glyph in the grid.
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include "Quillmark/editing/glyph_grid_view.hpp"
+#include "Quillmark/editing/metrics_panel.hpp"
+#include "Quillmark/kerning/kerning_editor_view.hpp"
+#include "Quillmark/preview/plain_text_editor.hpp"
+#include "Quillmark/preview/preview_panel.hpp"
+#include "Quillmark/preview/vector_preview_view.hpp"
+#include "Quillmark/shell/project_sidebar.hpp"
+#include "Quillmark/ui/undoable_slider.hpp"
+#include "app_harness.hpp"
+
+using namespace quillmark;
+
+class EditingKeysTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testing::AppHarness> harness;
+
+    core::ProjectManager& manager() { return harness->manager; }
+    std::size_t glyphCount() { return manager().currentProject().glyphs.size(); }
+    template <typename View>
+    View* find() {
+        View* view = harness->window().findChild<View*>();
+        if (!view) {
+            qFatal("view not shown");
+        }
+        return view;
+    }
+    QLineEdit* fontNameField() {
+        for (QLineEdit* edit : harness->window().sidebar()->findChildren<QLineEdit*>()) {
+            if (edit->accessibleName() == "Font Name") {
+                return edit;
+            }
+        }
+        qFatal("no Font Name field");
+    }
+    void focus(QWidget* widget) {
+        widget->setFocus(Qt::MouseFocusReason);
+        QVERIFY(widget->hasFocus());
+    }
+    void key(QWidget* focused, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(focused, key, modifiers);
+        testing::AppHarness::settle();
+    }
+    void selectFirstGlyph() {
+        manager().selectGlyph(manager().currentProject().glyphs.front().id);
+        testing::AppHarness::settle();
+    }
+
+  private slots:
+    void init() {
+        harness = std::make_unique<testing::AppHarness>();
+        harness->importFixtures({"A.svg", "B.svg"});
+        harness->window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&harness->window()));
+        manager().editProject([](core::FontProject& project) { project.name = "My Sans Font"; });
+        selectFirstGlyph();
+    }
+    void cleanup() { harness.reset(); }
+
+    void textFieldsKeepTheirEditingKeys() {
+        auto* preview = find<ui::PlainTextEditor>();
+        preview->setPlainText("The quick fox");
+        for (QWidget* field : std::initializer_list<QWidget*>{fontNameField(), preview}) {
+            // Line edits move by line, text edits by document with Ctrl.
+            const Qt::KeyboardModifiers whole =
+                qobject_cast<QLineEdit*>(field) ? Qt::NoModifier : Qt::ControlModifier;
+            focus(field);
+            key(field, Qt::Key_End, whole);
+            key(field, Qt::Key_Backspace, Qt::ControlModifier);  // the previous word
+            key(field, Qt::Key_Home, whole);
+            key(field, Qt::Key_Delete);
+            key(field, Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(glyphCount(), std::size_t(2));
+            QCOMPARE(manager().selectedGlyphIds().size(), std::size_t(1));
+        }
+        QCOMPARE(manager().currentProject().name, std::string("y Sans "));
+        QCOMPARE(find<ui::PreviewPanel>()->previewText(), std::string("he quick "));
+        QVERIFY(preview->textCursor().hasSelection());  // Ctrl+A selected the text
+    }
+
+    void deleteKeyDeletesTheSelectionFromTheGridAndThePairListOnly() {
+        manager().editProject([](core::FontProject& project) {
+            project.kerningPairs.push_back({.leftGlyph = "A", .rightGlyph = "B", .value = 0});
+        });
+        manager().setSelectedTab(1);
+        testing::AppHarness::settle();
+        auto* kerning = find<ui::KerningEditorView>();
+        focus(kerning->generateButton());
+        key(kerning->generateButton(), Qt::Key_Delete);
+        QCOMPARE(glyphCount(), std::size_t(2));
+        focus(kerning->pairList());
+        key(kerning->pairList(), Qt::Key_Delete);
+        QCOMPARE(glyphCount(), std::size_t(1));
+
+        manager().setSelectedTab(0);
+        selectFirstGlyph();
+        auto* grid = find<ui::GlyphGridView>();
+        focus(grid->sizeSlider());
+        key(grid->sizeSlider(), Qt::Key_Delete);
+        QCOMPARE(glyphCount(), std::size_t(1));
+        focus(grid);
+        key(grid, Qt::Key_Delete);
+        QCOMPARE(glyphCount(), std::size_t(0));
+    }
+
+    void clicksOnSlidersAndButtonsLeaveSelectAllWithTheGrid() {
+        auto* grid = find<ui::GlyphGridView>();
+        focus(grid);
+        for (QSlider* slider :
+             {grid->sizeSlider(), find<ui::MetricsPanel>()->slider("Left Sidebearing")->slider()}) {
+            QTest::mouseClick(slider, Qt::LeftButton, {},
+                              QPoint(slider->width() - 2, slider->height() / 2));
+        }
+        // An empty spot of the outline preview.
+        auto* preview = find<ui::VectorPreviewView>();
+        QTest::mouseClick(
+            preview->viewport(), Qt::LeftButton, {},
+            QPoint(preview->viewport()->width() - 2, preview->viewport()->height() - 2));
+        // A right click would take the focus as a left one does, without starting an export.
+        QTest::mouseClick(harness->window().sidebar()->exportButton(), Qt::RightButton);
+        testing::AppHarness::settle();
+        QVERIFY(grid->hasFocus());
+        key(grid, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(manager().selectedGlyphIds().size(), std::size_t(2));
+    }
+};
+
+QTEST_MAIN(EditingKeysTest)
+#include "editing_keys_test.moc"
