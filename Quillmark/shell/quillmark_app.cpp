@@ -104,6 +104,14 @@ void QuillmarkApp::installCommands() {
     add(edit, tr("Delete Selected"), {QKeySequence(Qt::CTRL | Qt::Key_Backspace)},
         [&manager] { manager.deleteSelectedGlyphs(); });
 
+    // The glyph tab's grid column: hidden and shown again, it keeps its width. F9 is the
+    // desktop's usual key for a side pane, and no text field edits with it.
+    QMenu* view = bar->addMenu(tr("&View"));
+    QAction* grid = add(view, tr("Show Glyph Grid"), {QKeySequence(Qt::Key_F9)}, [] {});
+    grid->setCheckable(true);
+    connect(grid, &QAction::toggled, this,
+            [this](bool shown) { window_->setGlyphGridShown(shown); });
+
     QMenu* help = bar->addMenu(tr("&Help"));
     add(help, tr("Quillmark Help"),
         standardKeys(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1)),
@@ -140,6 +148,9 @@ void QuillmarkApp::refreshCommands() {
     command(tr("Select All Glyphs"))->setEnabled(!noGlyphs);
     command(tr("Clear Selection"))->setEnabled(!noSelection);
     command(tr("Delete Selected"))->setEnabled(!noSelection);
+    QAction* grid = command(tr("Show Glyph Grid"));
+    grid->setEnabled(!noGlyphs && projectManager_.selectedTab() == 0);
+    grid->setChecked(window_->glyphGridShown());
     rebuildOpenRecentMenu();
 }
 
