@@ -107,10 +107,10 @@ void QuillmarkApp::installCommands() {
     // The glyph tab's grid column: hidden and shown again, it keeps its width. F9 is the
     // desktop's usual key for a side pane, and no text field edits with it.
     QMenu* view = bar->addMenu(tr("&View"));
-    QAction* grid = add(view, tr("Show Glyph Grid"), {QKeySequence(Qt::Key_F9)}, [] {});
+    QAction* grid = add(view, tr("Show Glyph Grid"), {QKeySequence(Qt::Key_F9)}, [this] {
+        window_->setGlyphGridShown(command(tr("Show Glyph Grid"))->isChecked());
+    });
     grid->setCheckable(true);
-    connect(grid, &QAction::toggled, this,
-            [this](bool shown) { window_->setGlyphGridShown(shown); });
 
     QMenu* help = bar->addMenu(tr("&Help"));
     add(help, tr("Quillmark Help"),
