@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Quillmark/editing/glyph_editor_view.hpp"
 #include "Quillmark/editing/glyph_grid_fonts.hpp"
@@ -54,8 +55,11 @@ GlyphSplitView::GlyphSplitView(ProjectManagerBridge& projectManager,
     splitter_->addWidget(detailArea_);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({sidebarIdealWidth, sidebarIdealWidth});
     layout->addWidget(splitter_);
+    connect(splitter_, &QSplitter::splitterMoved, this, [this] {
+        gridColumnWidth_ = splitter_->sizes().value(0);
+        emit gridColumnWidthChanged(gridColumnWidth_);
+    });
 
     connect(&projectManager_, &ProjectManagerBridge::changed, this, &GlyphSplitView::refresh);
     refresh();
@@ -113,6 +117,42 @@ QWidget* GlyphSplitView::makePlaceholder() {
     column->addWidget(hint);
     column->addStretch(1);
     return placeholder;
+}
+
+void GlyphSplitView::setGridShown(bool shown) {
+    if (shown == isGridShown()) {
+        return;
+    }
+    grid_->setVisible(shown);
+    if (shown) {
+        applyGridColumnWidth();
+    }
+}
+
+bool GlyphSplitView::isGridShown() const {
+    return !grid_->isHidden();
+}
+
+void GlyphSplitView::setGridColumnWidth(int width) {
+    gridColumnWidth_ = std::max(width, sidebarMinWidth);
+    gridColumnPlaced_ = false;
+    applyGridColumnWidth();
+}
+
+void GlyphSplitView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!gridColumnPlaced_) {
+        applyGridColumnWidth();
+    }
+}
+
+void GlyphSplitView::applyGridColumnWidth() {
+    const int total = splitter_->width() - splitter_->handleWidth();
+    if (total <= 0 || !isGridShown()) {
+        return;
+    }
+    splitter_->setSizes({gridColumnWidth_, std::max(total - gridColumnWidth_, 0)});
+    gridColumnPlaced_ = true;
 }
 
 void GlyphSplitView::refresh() {

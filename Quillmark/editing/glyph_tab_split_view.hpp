@@ -47,10 +47,24 @@ class GlyphSplitView : public QWidget {
     // Rebuilds the editor pane when the selection calls for another editor.
     void refresh();
 
+    // Hides or shows the grid column; shown again, it has the width it had.
+    void setGridShown(bool shown);
+    bool isGridShown() const;
+    // The grid column's width (at least its minimum), kept while the column is hidden.
+    void setGridColumnWidth(int width);
+    int gridColumnWidth() const { return gridColumnWidth_; }
+
     GlyphGridView* grid() const { return grid_; }
     QSplitter* splitter() const { return splitter_; }
     // The editor pane's current content: an editor or the placeholder.
     QWidget* detail() const { return detail_; }
+
+  signals:
+    // The user dragged the divider to give the grid column this width.
+    void gridColumnWidthChanged(int width);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     // What the editor pane shows; a change builds the pane anew.
@@ -62,6 +76,8 @@ class GlyphSplitView : public QWidget {
     };
     Identity currentIdentity() const;
     QWidget* makePlaceholder();
+    // Gives the grid column its width once the splitter has a width to share.
+    void applyGridColumnWidth();
 
     ProjectManagerBridge& projectManager_;
     SingleGlyphEditorFactory singleGlyphEditor_;
@@ -70,6 +86,8 @@ class GlyphSplitView : public QWidget {
     QWidget* detailArea_;
     QWidget* detail_ = nullptr;
     std::optional<Identity> identity_;
+    int gridColumnWidth_ = sidebarIdealWidth;
+    bool gridColumnPlaced_ = false;
 };
 
 }  // namespace quillmark::ui

@@ -14,13 +14,13 @@ namespace {
 
 struct Mapping {
     double scale;
+    double left;
     double height;
 
     QPointF map(core::Point point, double offset) const {
-        return {KerningCanvas::margin + (point.x + offset) * scale,
-                height - (KerningCanvas::margin + point.y * scale)};
+        return {x(point.x + offset), y(point.y)};
     }
-    double x(double fontX) const { return KerningCanvas::margin + fontX * scale; }
+    double x(double fontX) const { return KerningCanvas::margin + (fontX - left) * scale; }
     double y(double fontY) const { return height - (KerningCanvas::margin + fontY * scale); }
 };
 
@@ -41,10 +41,20 @@ void KerningCanvas::setInputs(Inputs inputs) {
     update();
 }
 
-double KerningCanvas::fitScale(QSizeF size, double totalAdvance) {
+double KerningCanvas::fitScale(QSizeF size, double extent) {
     const double byHeight = (size.height() - 2 * margin) / emHeight;
-    const double byWidth = (size.width() - 2 * margin) / totalAdvance;
+    const double byWidth = (size.width() - 2 * margin) / extent;
     return byHeight < byWidth ? byHeight : byWidth;
+}
+
+KerningCanvas::Fit KerningCanvas::fitPair(QSizeF size, double leftAdvance, double rightAdvance,
+                                          double kerning) {
+    const double rightOrigin = leftAdvance + kerning;
+    const double left = std::min({0.0, leftAdvance, rightOrigin, rightOrigin + rightAdvance});
+    const double right = std::max({0.0, leftAdvance, rightOrigin, rightOrigin + rightAdvance});
+    const double scale = fitScale(size, right - left);
+    // A canvas smaller than its margins has no room: nothing is drawn and drags change nothing.
+    return {std::isfinite(scale) && scale > 0 ? scale : 0.0, left};
 }
 
 void KerningCanvas::handleMouseDown(QPointF location, MouseButton button) {
@@ -62,18 +72,19 @@ void KerningCanvas::handleMouseDragged(QPointF location, QSizeF size) {
         return;
     }
     // The scale of the press holds for the whole drag, however the drawing rescales meanwhile.
-    const double scale =
-        fitScale(size, inputs_.leftGlyph->advanceWidth() + inputs_.rightGlyph->advanceWidth() +
-                           originalKerningValue_);
+    const double scale = fitPair(size, inputs_.leftGlyph->advanceWidth(),
+                                 inputs_.rightGlyph->advanceWidth(), originalKerningValue_)
+                             .scale;
     isDragging_ = true;
+    // A canvas with no room to draw gives no scale; no value comes from it.
+    if (scale <= 0) {
+        return;
+    }
     const double value =
         std::max(std::min(originalKerningValue_ + (location.x() - dragStartLocation_.x()) / scale,
                           dragLimit),
                  -dragLimit);
-    // A canvas with no room to draw gives no scale; no such value enters the document.
-    if (std::isfinite(value)) {
-        inputs_.kerningValue.set(value);
-    }
+    inputs_.kerningValue.set(value);
 }
 
 void KerningCanvas::handleMouseUp() {
@@ -91,10 +102,11 @@ void KerningCanvas::drawPair(QPainter& painter, QSizeF size) const {
     const double k = inputs_.kerningValue.get();
     const double leftAdvance = inputs_.leftGlyph->advanceWidth();
     const double rightAdvance = inputs_.rightGlyph->advanceWidth();
-    const Mapping mapping{fitScale(size, leftAdvance + rightAdvance + k), size.height()};
-    if (!std::isfinite(mapping.scale)) {
+    const Fit fit = fitPair(size, leftAdvance, rightAdvance, k);
+    if (fit.scale <= 0) {
         return;
     }
+    const Mapping mapping{fit.scale, fit.left, size.height()};
     const QPalette& colors = palette();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -36,9 +36,20 @@ class KerningCanvas : public QWidget {
     void setInputs(Inputs inputs);
     const Inputs& inputs() const { return inputs_; }
 
-    // Points per font unit: the em (1000 units) fits the height, or the pair's total advance
-    // fits the width, whichever is smaller, leaving 40 points on each side.
-    static double fitScale(QSizeF size, double totalAdvance);
+    // Points per font unit: the em (1000 units) fits the height, or a width of `extent` font
+    // units fits the width, whichever is smaller, leaving 40 points on each side.
+    static double fitScale(QSizeF size, double extent);
+
+    // Where the pair sits: points per font unit (0 when the canvas has no room to draw) and the
+    // font-unit x that lies at the left margin.
+    struct Fit {
+        double scale;
+        double left;
+    };
+    // Fits the pair's drawn extent, from the leftmost to the rightmost of both glyphs' origins
+    // and advances, so the pair stays in view and the scale stays positive even when the
+    // kerning pulls the right glyph back past the left one.
+    static Fit fitPair(QSizeF size, double leftAdvance, double rightAdvance, double kerning);
 
     void handleMouseDown(QPointF location, MouseButton button);
     void handleMouseDragged(QPointF location, QSizeF size);

@@ -14,6 +14,10 @@ class MemorySettingsStore : public SettingsStore {
   public:
     ByteArrayListRead byteArrayList(const std::string& key) const override;
     void setByteArrayList(const std::string& key, const std::vector<ByteArray>& values) override;
+    std::optional<ByteArray> byteArray(const std::string& key) const override;
+    void setByteArray(const std::string& key, const ByteArray& value) override;
+    std::optional<std::int64_t> integer(const std::string& key) const override;
+    void setInteger(const std::string& key, std::int64_t value) override;
     void remove(const std::string& key) override;
 
     // One element of a stored array: a byte array, or (isText) a text value of another type.
@@ -31,6 +35,7 @@ class MemorySettingsStore : public SettingsStore {
     struct Value {
         bool isArray = true;
         std::vector<MixedElement> elements;
+        std::optional<std::int64_t> integer;
     };
     std::map<std::string, Value> values_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,10 +27,18 @@ class SettingsStore {
     virtual ByteArrayListRead byteArrayList(const std::string& key) const = 0;
     // Replaces whatever was stored under key; an empty list stores an empty array.
     virtual void setByteArrayList(const std::string& key, const std::vector<ByteArray>& values) = 0;
+    // A single value; nothing when the key holds none or a value of another shape.
+    virtual std::optional<ByteArray> byteArray(const std::string& key) const = 0;
+    virtual void setByteArray(const std::string& key, const ByteArray& value) = 0;
+    virtual std::optional<std::int64_t> integer(const std::string& key) const = 0;
+    virtual void setInteger(const std::string& key, std::int64_t value) = 0;
     virtual void remove(const std::string& key) = 0;
 };
 
 // The key under which the recent-projects list is stored.
 inline constexpr const char* recentProjectsSettingsKey = "com.quillmark.recentProjects";
+// The main window's frame as the toolkit saves it, and the glyph tab's column width.
+inline constexpr const char* windowGeometrySettingsKey = "com.quillmark.windowGeometry";
+inline constexpr const char* glyphColumnWidthSettingsKey = "com.quillmark.glyphColumnWidth";
 
 }  // namespace quillmark::platform

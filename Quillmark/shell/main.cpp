@@ -53,6 +53,10 @@ int main(int argc, char* argv[]) {
                           .dropDelegate = dropDelegate,
                           .resources = resources});
     dialogs.setWindow(&app.window());
+    // The window opens with the frame and the glyph column it had when the last run ended.
+    app.window().restoreWindowState(settings);
+    QObject::connect(&application, &QCoreApplication::aboutToQuit,
+                     [&] { app.window().saveWindowState(settings); });
     app.window().show();
     const int status = QApplication::exec();
     // Work still running on the pool refers to the services above: let it end first.

@@ -1,8 +1,10 @@
 #include "Quillmark/shell/main_window.hpp"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -10,6 +12,7 @@
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/editing/glyph_tab_split_view.hpp"
 #include "Quillmark/kerning/kerning_editor_view.hpp"
+#include "Quillmark/platform/settings_store.hpp"
 #include "Quillmark/preview/preview_panel.hpp"
 #include "Quillmark/shell/empty_state_view.hpp"
 #include "Quillmark/shell/export_progress_view.hpp"
@@ -29,10 +32,15 @@ QWidget* expandingSpacer() {
     return spacer;
 }
 
+// The least room kept between the tab picker and its neighbours in the toolbar.
+constexpr int pickerClearance = 8;
+
 }  // namespace
 
 MainWindow::MainWindow(ViewEnvironment environment, QWidget* parent)
-    : QMainWindow(parent), environment_(std::move(environment)) {
+    : QMainWindow(parent),
+      environment_(std::move(environment)),
+      glyphColumnWidth_(GlyphSplitView::sidebarIdealWidth) {
     setObjectName("mainWindow");
     core::ProjectManager& manager = environment_.projectManager.manager();
 
@@ -55,7 +63,7 @@ MainWindow::MainWindow(ViewEnvironment environment, QWidget* parent)
     columns->addWidget(detailArea_, 1);
     setCentralWidget(central);
 
-    auto* toolbar = new QToolBar(tr("Toolbar"), this);
+    auto* toolbar = toolbar_ = new QToolBar(tr("Toolbar"), this);
     toolbar->setObjectName("mainToolbar");
     toolbar->setMovable(false);
     toolbar->setFloatable(false);
@@ -67,6 +75,8 @@ MainWindow::MainWindow(ViewEnvironment environment, QWidget* parent)
     toolbar->addWidget(titleView_);
     toolbar->addWidget(expandingSpacer());
 
+    // The picker stands outside the toolbar's row, centred on the window whatever the title's
+    // length; it is placed again whenever the toolbar or the title changes size.
     tabPicker_ = new QWidget(toolbar);
     tabPicker_->setObjectName("tabPicker");
     tabPicker_->setAccessibleName(tr("View"));
@@ -86,8 +96,8 @@ MainWindow::MainWindow(ViewEnvironment environment, QWidget* parent)
     }
     connect(tabSegments_, &QButtonGroup::idClicked, this,
             [&manager](int tab) { manager.setSelectedTab(tab); });
-    tabPickerAction_ = toolbar->addWidget(tabPicker_);
-    toolbar->addWidget(expandingSpacer());
+    tabPicker_->adjustSize();
+    toolbar->setMinimumHeight(tabPicker_->height() + 2 * pickerClearance);
 
     previewToggle_ = new QToolButton(toolbar);
     previewToggle_->setObjectName("previewToggle");
@@ -99,6 +109,10 @@ MainWindow::MainWindow(ViewEnvironment environment, QWidget* parent)
         refresh();
     });
     toolbar->addWidget(previewToggle_);
+    const QList<QWidget*> neighbours{toolbar, titleView_, previewToggle_};
+    for (QWidget* neighbour : neighbours) {
+        neighbour->installEventFilter(this);
+    }
 
     exportSheet_ = new exporting::ExportProgressView(
         {[&manager] { return manager.isExporting(); },
@@ -109,6 +123,61 @@ MainWindow::MainWindow(ViewEnvironment environment, QWidget* parent)
     connect(&environment_.projectManager, &ProjectManagerBridge::changed, this,
             [this] { refresh(); });
     refresh();
+
+    const QRect free = screen()->availableGeometry();
+    resize(defaultSize.boundedTo(free.size()).expandedTo(minimumSizeHint()));
+    move(free.center() - rect().center());
+}
+
+void MainWindow::setGlyphGridShown(bool shown) {
+    glyphGridShown_ = shown;
+    for (GlyphSplitView* tab : findChildren<GlyphSplitView*>()) {
+        tab->setGridShown(shown);
+    }
+}
+
+void MainWindow::restoreWindowState(const platform::SettingsStore& settings) {
+    if (const auto frame = settings.byteArray(platform::windowGeometrySettingsKey)) {
+        restoreGeometry(QByteArray(frame->data(), static_cast<qsizetype>(frame->size())));
+    }
+    if (const auto width = settings.integer(platform::glyphColumnWidthSettingsKey);
+        width && *width >= GlyphSplitView::sidebarMinWidth && *width <= 100000) {
+        glyphColumnWidth_ = static_cast<int>(*width);
+        for (GlyphSplitView* tab : findChildren<GlyphSplitView*>()) {
+            tab->setGridColumnWidth(glyphColumnWidth_);
+        }
+    }
+}
+
+void MainWindow::saveWindowState(platform::SettingsStore& settings) const {
+    const QByteArray frame = saveGeometry();
+    settings.setByteArray(platform::windowGeometrySettingsKey,
+                          platform::ByteArray(frame.constData(), std::size_t(frame.size())));
+    settings.setInteger(platform::glyphColumnWidthSettingsKey, glyphColumnWidth_);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == toolbar_ || watched == titleView_ || watched == previewToggle_) &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        placeTabPicker();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    placeTabPicker();
+}
+
+void MainWindow::placeTabPicker() {
+    const QSize size = tabPicker_->size();
+    const int centre = toolbar_->mapFrom(this, QPoint(width() / 2, 0)).x();
+    int left = centre - size.width() / 2;
+    // On a narrow window a long title pushes the picker right rather than under itself.
+    const int leastLeft = titleView_->geometry().right() + 1 + pickerClearance;
+    const int mostLeft = previewToggle_->geometry().left() - pickerClearance - size.width();
+    left = std::max(std::min(left, mostLeft), leastLeft);
+    tabPicker_->move(left, (toolbar_->height() - size.height()) / 2);
 }
 
 QString MainWindow::titleText() const {
@@ -127,7 +196,8 @@ void MainWindow::refresh() {
     setWindowTitle(titleText());
     titleView_->setBadgeShown(manager.showSavedBadge());
 
-    tabPickerAction_->setVisible(hasGlyphs);
+    tabPicker_->setVisible(hasGlyphs);
+    placeTabPicker();
     tabSegments_->setExclusive(false);
     for (QAbstractButton* segment : tabSegments_->buttons()) {
         segment->setChecked(tabSegments_->id(segment) == manager.selectedTab());
@@ -142,9 +212,14 @@ void MainWindow::refresh() {
     refreshExportSheet();
 }
 
-QWidget* MainWindow::makeTabContent() const {
+QWidget* MainWindow::makeTabContent() {
     if (environment_.projectManager.manager().selectedTab() == 0) {
-        return new GlyphSplitView(environment_);
+        auto* tab = new GlyphSplitView(environment_);
+        tab->setGridColumnWidth(glyphColumnWidth_);
+        tab->setGridShown(glyphGridShown_);
+        connect(tab, &GlyphSplitView::gridColumnWidthChanged, this,
+                [this](int width) { glyphColumnWidth_ = width; });
+        return tab;
     }
     return new KerningEditorView(environment_.projectManager);
 }

@@ -9,9 +9,13 @@
 
 #include "Quillmark/ui/view_environment.hpp"
 
-class QAction;
 class QButtonGroup;
+class QToolBar;
 class QToolButton;
+
+namespace quillmark::platform {
+class SettingsStore;
+}
 
 namespace quillmark::exporting {
 class ExportProgressView;
@@ -29,6 +33,8 @@ class MainWindow : public QMainWindow {
     static constexpr int sidebarWidth = 240;
     static constexpr int minTopHeight = 300;
     static constexpr int minBottomHeight = 150;
+    // The size a window opens at without a stored frame, within the screen's free area.
+    static constexpr QSize defaultSize{1440, 900};
 
     explicit MainWindow(ViewEnvironment environment, QWidget* parent = nullptr);
 
@@ -36,6 +42,16 @@ class MainWindow : public QMainWindow {
     void refresh();
 
     bool showPreview() const { return showPreview_; }
+
+    // Whether the glyph tab shows its grid column, and the column's width; both outlive the tab
+    // view, which is built anew when the tab or the preview changes.
+    bool glyphGridShown() const { return glyphGridShown_; }
+    void setGlyphGridShown(bool shown);
+    int glyphColumnWidth() const { return glyphColumnWidth_; }
+
+    // The frame and the glyph column's width of the last run, when stored.
+    void restoreWindowState(const platform::SettingsStore& settings);
+    void saveWindowState(platform::SettingsStore& settings) const;
 
     // "Quillmark - " and the project's name part.
     QString titleText() const;
@@ -49,6 +65,10 @@ class MainWindow : public QMainWindow {
     exporting::ExportProgressView* exportSheet() const { return exportSheet_; }
     const ViewEnvironment& environment() const { return environment_; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     // What the detail area holds; a change of branch builds it anew.
     struct Branch {
@@ -58,20 +78,24 @@ class MainWindow : public QMainWindow {
         bool operator==(const Branch&) const = default;
     };
 
-    QWidget* makeTabContent() const;
+    QWidget* makeTabContent();
+    // Centres the tab picker on the window, clear of the title and the preview toggle.
+    void placeTabPicker();
     void refreshDetail();
     void refreshExportSheet();
 
     ViewEnvironment environment_;
     bool showPreview_ = true;
+    bool glyphGridShown_ = true;
+    int glyphColumnWidth_;
 
     ProjectSidebar* sidebar_;
     QWidget* detailArea_;
     QWidget* detailContent_ = nullptr;
     std::optional<Branch> branch_;
+    QToolBar* toolbar_;
     TitleView* titleView_;
     QWidget* tabPicker_;
-    QAction* tabPickerAction_;
     QButtonGroup* tabSegments_;
     QToolButton* previewToggle_;
     exporting::ExportProgressView* exportSheet_;

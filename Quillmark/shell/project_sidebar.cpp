@@ -72,26 +72,40 @@ ProjectSidebar::ProjectSidebar(ProjectManagerBridge& projectManager, QWidget* pa
     formLayout->addWidget(info);
 
     QGroupBox* metrics = section(tr("Font Metrics"), form);
-    metrics->layout()->addWidget(
+    auto* unitsPerEm =
         new UndoableIntField(tr("Units Per Em"),
                              {[&manager] { return manager.currentProject().unitsPerEm; },
                               [&manager](std::int64_t value) { manager.setUnitsPerEm(value); }},
-                             "Change Units Per Em", projectManager_, metrics));
+                             "Change Units Per Em", projectManager_, metrics);
+    unitsPerEm->setRefusal(
+        [&manager](std::int64_t value) { return manager.unitsPerEmRefusal(value); });
+    metrics->layout()->addWidget(unitsPerEm);
     struct MetricRow {
         const char* label;
         double FontProject::*field;
         bool (ProjectManager::*setter)(double);
+        // Why the setter refuses a value; absent where it refuses only non-finite numbers,
+        // which the field never reads.
+        std::optional<std::string> (ProjectManager::*refusal)(double) const;
     };
     const MetricRow rows[] = {
-        {"Ascender", &FontProject::ascender, &ProjectManager::setAscender},
-        {"Descender", &FontProject::descender, &ProjectManager::setDescender},
-        {"Cap Height", &FontProject::capHeight, &ProjectManager::setCapHeight},
-        {"x-Height", &FontProject::xHeight, &ProjectManager::setXHeight},
+        {"Ascender", &FontProject::ascender, &ProjectManager::setAscender,
+         &ProjectManager::ascenderRefusal},
+        {"Descender", &FontProject::descender, &ProjectManager::setDescender,
+         &ProjectManager::descenderRefusal},
+        {"Cap Height", &FontProject::capHeight, &ProjectManager::setCapHeight, nullptr},
+        {"x-Height", &FontProject::xHeight, &ProjectManager::setXHeight, nullptr},
     };
     for (const MetricRow& row : rows) {
-        metrics->layout()->addWidget(
+        auto* field =
             new UndoableDecimalField(tr(row.label), metricBinding(manager, row.field, row.setter),
-                                     std::string("Change ") + row.label, projectManager_, metrics));
+                                     std::string("Change ") + row.label, projectManager_, metrics);
+        if (row.refusal) {
+            field->setRefusal([&manager, refusal = row.refusal](double value) {
+                return (manager.*refusal)(value);
+            });
+        }
+        metrics->layout()->addWidget(field);
     }
     formLayout->addWidget(metrics);
 

@@ -109,6 +109,14 @@ void QuillmarkApp::installCommands() {
     add(edit, tr("Delete Selected"), {QKeySequence(Qt::Key_Delete)},
         [&manager] { manager.deleteSelectedGlyphs(); });
 
+    // The glyph tab's grid column: hidden and shown again, it keeps its width. F9 is the
+    // desktop's usual key for a side pane, and no text field edits with it.
+    QMenu* view = bar->addMenu(tr("&View"));
+    QAction* grid = add(view, tr("Show Glyph Grid"), {QKeySequence(Qt::Key_F9)}, [this] {
+        window_->setGlyphGridShown(command(tr("Show Glyph Grid"))->isChecked());
+    });
+    grid->setCheckable(true);
+
     QMenu* help = bar->addMenu(tr("&Help"));
     add(help, tr("Quillmark Help"),
         standardKeys(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1)),
@@ -145,6 +153,9 @@ void QuillmarkApp::refreshCommands() {
     command(tr("Select All Glyphs"))->setEnabled(!noGlyphs);
     command(tr("Clear Selection"))->setEnabled(!noSelection);
     command(tr("Delete Selected"))->setEnabled(!noSelection);
+    QAction* grid = command(tr("Show Glyph Grid"));
+    grid->setEnabled(!noGlyphs && projectManager_.selectedTab() == 0);
+    grid->setChecked(window_->glyphGridShown());
     rebuildOpenRecentMenu();
 }
 

@@ -1,12 +1,17 @@
 // A labelled number field bound to one number of the document. The text it shows is kept apart
-// from the model: each text that reads as a number is written at once, others change nothing;
-// one focus period is one named undo step, registered when the field loses focus.
+// from the model: each text that reads as an accepted number is written at once; while the text
+// does not read or its number is refused, the model holds the value the edit started with, and a
+// refused number is named under the field with the reason. One focus period is one named undo
+// step, registered when the field loses focus.
 #pragma once
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +28,8 @@ template <typename Traits>
 class UndoableNumberField : public QWidget {
   public:
     using Value = typename Traits::Value;
+    // Why the model would refuse a value, or nothing when it takes it.
+    using Refusal = std::function<std::optional<std::string>(Value)>;
 
     UndoableNumberField(const QString& label, Binding<Value> value, std::string actionName,
                         ProjectManagerBridge& projectManager, QWidget* parent = nullptr)
@@ -30,12 +37,27 @@ class UndoableNumberField : public QWidget {
           value_(std::move(value)),
           actionName_(std::move(actionName)),
           projectManager_(projectManager),
-          field_(new QLineEdit(this)) {
-        QHBoxLayout* layout = makeFieldRow(this, label, field_);
+          field_(new QLineEdit(this)),
+          refusalLine_(new QLabel(this)) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        auto* row = new QWidget(this);
+        QHBoxLayout* layout = makeFieldRow(row, label, field_);
         layout->addStretch(1);
         layout->addWidget(field_);
         field_->setFixedWidth(80);
         field_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        column->addWidget(row);
+        refusalLine_->setObjectName("refusalLine");
+        refusalLine_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        refusalLine_->setWordWrap(true);
+        refusalLine_->setStyleSheet(QStringLiteral("color: %1;").arg(refusalColor));
+        QFont caption = refusalLine_->font();
+        caption.setPointSizeF(caption.pointSizeF() - 1);
+        refusalLine_->setFont(caption);
+        refusalLine_->hide();
+        column->addWidget(refusalLine_);
 
         QObject::connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) {
             if (!holdTextChange_) {
@@ -56,13 +78,52 @@ class UndoableNumberField : public QWidget {
     ~UndoableNumberField() override { delete focus_; }
 
     QLineEdit* lineEdit() const { return field_; }
+    // The line under the field that says why the typed value is refused; hidden otherwise.
+    QLabel* refusalLine() const { return refusalLine_; }
+
+    // Values the model refuses (it would not store them) are named to the user with the reason.
+    void setRefusal(Refusal refusal) { refusal_ = std::move(refusal); }
 
   private:
-    // The text shown changed, whoever changed it: a text that reads goes into the model.
+    static constexpr const char* refusalColor = "#d70015";
+
+    // The text shown changed, whoever changed it: a text that reads as an accepted number goes
+    // into the model. During an edit, any other text puts the edit's start value back, so a
+    // refused number never leaves a prefix of itself behind.
     void textValueChanged(const std::string& text) {
-        if (const std::optional<Value> number = Traits::parse(text)) {
-            value_.set(*number);
+        const std::optional<Value> number = Traits::parse(text);
+        std::optional<std::string> refusal;
+        if (number && refusal_) {
+            refusal = refusal_(*number);
         }
+        if (number && !refusal) {
+            showRefusal(std::nullopt);
+            value_.set(*number);
+            return;
+        }
+        if (!focus_ || !focus_->isEditing()) {
+            return;
+        }
+        showRefusal(refusal);
+        if (value_.get() != editingStartValue_) {
+            value_.set(editingStartValue_);
+        }
+    }
+
+    // The red frame, the tooltip and the line under the field, or none of them.
+    void showRefusal(const std::optional<std::string>& reason) {
+        const QString text = reason ? QString::fromStdString(*reason) : QString();
+        if (refusalLine_->text() == text && refusalLine_->isHidden() == !reason) {
+            return;
+        }
+        refusalLine_->setText(text);
+        refusalLine_->setVisible(reason.has_value());
+        field_->setToolTip(text);
+        field_->setAccessibleDescription(text);
+        field_->setStyleSheet(reason ? QStringLiteral("QLineEdit { border: 1px solid %1;"
+                                                      " border-radius: 3px; padding: 1px 2px; }")
+                                           .arg(refusalColor)
+                                     : QString());
     }
 
     void setTextValue(const std::string& text) { field_->setText(QString::fromStdString(text)); }
@@ -70,6 +131,7 @@ class UndoableNumberField : public QWidget {
     void focusGained() { editingStartValue_ = value_.get(); }
 
     void focusLost() {
+        showRefusal(std::nullopt);
         const Value current = value_.get();
         // The text returns to the model value; it is read again only after the step is filed.
         const QString shown = QString::fromStdString(Traits::format(current));
@@ -99,6 +161,8 @@ class UndoableNumberField : public QWidget {
     ProjectManagerBridge& projectManager_;
     Value editingStartValue_{};
     QLineEdit* field_;
+    QLabel* refusalLine_;
+    Refusal refusal_;
     FieldFocusWatcher* focus_ = nullptr;
     bool holdTextChange_ = false;
 };

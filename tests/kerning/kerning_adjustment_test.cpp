@@ -287,6 +287,74 @@ class KerningAdjustmentTest : public QObject {
         QCOMPARE(ui::KerningCanvas::fitScale(size, total), scale);
     }
 
+    void fitPairCoversTheDrawnExtent_data() {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<double>("leftAdvance");
+        QTest::addColumn<double>("rightAdvance");
+        QTest::addColumn<double>("kerning");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("left");
+        // As long as the right glyph ends past the left advance, the sum is the extent.
+        QTest::newRow("plain pair") << QSizeF(1080, 2080) << 500.0 << 500.0 << 0.0 << 1.0 << 0.0;
+        QTest::newRow("kerned narrower")
+            << QSizeF(580, 2080) << 500.0 << 500.0 << -200.0 << 0.625 << 0.0;
+        // Narrow glyphs pulled together past each other: the right glyph starts left of the
+        // origin and ends before the left advance.
+        QTest::newRow("total below zero")
+            << QSizeF(580, 2080) << 100.0 << 100.0 << -250.0 << 2.0 << -150.0;
+        QTest::newRow("total zero")
+            << QSizeF(1080, 480) << 100.0 << 100.0 << -200.0 << 0.4 << -100.0;
+        QTest::newRow("right glyph ends inside the left one")
+            << QSizeF(580, 2080) << 500.0 << 100.0 << -200.0 << 1.0 << 0.0;
+        QTest::newRow("no room: lower than the margins")
+            << QSizeF(1080, 60) << 500.0 << 500.0 << 0.0 << 0.0 << 0.0;
+    }
+    void fitPairCoversTheDrawnExtent() {
+        QFETCH(QSizeF, size);
+        QFETCH(double, leftAdvance);
+        QFETCH(double, rightAdvance);
+        QFETCH(double, kerning);
+        QFETCH(double, scale);
+        QFETCH(double, left);
+        const ui::KerningCanvas::Fit fit =
+            ui::KerningCanvas::fitPair(size, leftAdvance, rightAdvance, kerning);
+        QCOMPARE(fit.scale, scale);
+        QCOMPARE(fit.left, left);
+    }
+
+    void negativeTotalAdvanceStaysInViewAndDragsForward() {
+        // Two glyphs 80 wide with a value of -190: the advances and the value sum to -30.
+        ui::KerningCanvas canvas;
+        double k = -190;
+        canvas.setInputs({.leftGlyph = testing::squareGlyph("i", 80, 60),
+                          .rightGlyph = testing::squareGlyph("l", 80, 60),
+                          .kerningValue = {[&] { return k; }, [&](double v) { k = v; }},
+                          .registerUndo = {}});
+        const QSizeF size(460, 2080);
+        QImage image(size.toSize(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            canvas.drawPair(painter, size);
+        }
+        // Scale 2 with -110 at the left margin: the right square spans x 40..160, the left
+        // one 260..380, both 120 high above the baseline at 2040.
+        auto inked = [&](int x, int y) { return image.pixelColor(x, y).lightness() < 200; };
+        QVERIFY(inked(100, 1980));
+        QVERIFY(inked(320, 1980));
+        QVERIFY(!inked(210, 1980));
+
+        // Rightwards is always more: 30 points are 15 units at the press's scale.
+        canvas.handleMouseDown({100, 500}, ui::MouseButton::left);
+        canvas.handleMouseDragged({130, 500}, size);
+        QCOMPARE(k, -175.0);
+        canvas.handleMouseDragged({150, 500}, size);
+        QCOMPARE(k, -165.0);
+        canvas.handleMouseDragged({80, 500}, size);
+        QCOMPARE(k, -200.0);
+        canvas.handleMouseUp();
+    }
+
     void dragWithoutRoomToDrawLeavesTheValueFinite() {
         // Glyphs without advance in a canvas exactly as wide as its margins give 0/0 for the
         // scale; no such number may reach the document.

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "Quillmark/editing/glyph_grid_view.hpp"
 #include "Quillmark/editing/glyph_tab_split_view.hpp"
 #include "Quillmark/preview/plain_text_editor.hpp"
 #include "Quillmark/preview/preview_panel.hpp"
@@ -68,6 +69,31 @@ class MainWindowTest : public QObject {
         }
         return nullptr;
     }
+    ui::GlyphSplitView* glyphTab() { return window().findChild<ui::GlyphSplitView*>(); }
+
+    // Drags the divider between the grid and the editor by dx, as the mouse does.
+    void dragGlyphDivider(int dx) {
+        QSplitterHandle* handle = glyphTab()->splitter()->handle(1);
+        const QPoint at = handle->rect().center();
+        const QPoint global = handle->mapToGlobal(at);
+        auto send = [&](QEvent::Type type, QPoint offset, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at + offset, global + offset, Qt::LeftButton, buttons, {});
+            QCoreApplication::sendEvent(handle, &event);
+        };
+        send(QEvent::MouseButtonPress, {}, Qt::LeftButton);
+        send(QEvent::MouseMove, {dx / 2, 0}, Qt::LeftButton);
+        send(QEvent::MouseMove, {dx, 0}, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, {dx, 0}, Qt::NoButton);
+        testing::AppHarness::settle();
+    }
+
+    // How far the tab picker's centre lies from the window's centre.
+    int pickerOffCentre() {
+        const QWidget* picker = window().tabPicker();
+        const QPoint centre = picker->mapTo(&window(), picker->rect().center());
+        return centre.x() - window().width() / 2;
+    }
+
     QStringList recentTitles() {
         QStringList titles;
         for (QAction* action : harness->app.openRecentMenu()->actions()) {
@@ -110,6 +136,7 @@ class MainWindowTest : public QObject {
                               "Open Project... | Open Recent | - | Export Font... | - | Quit",
                               "&Edit: Undo | Redo | - | Select All Glyphs | Clear Selection | - | "
                               "Delete Selected",
+                              "&View: Show Glyph Grid",
                               "&Help: Quillmark Help | - | Third-Party Licenses..."}));
         QVERIFY(harness->app.command("Select All Glyphs")->shortcuts().isEmpty());
         QVERIFY(harness->app.command("Third-Party Licenses...")->shortcuts().isEmpty());
@@ -168,6 +195,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(harness->app.command("Export Font...")->shortcut(), QKeySequence("Ctrl+E"));
         QCOMPARE(harness->app.command("Delete Selected")->shortcut(), QKeySequence(Qt::Key_Delete));
         QCOMPARE(harness->app.command("Clear Selection")->shortcut(), QKeySequence("Ctrl+Esc"));
+        QCOMPARE(harness->app.command("Show Glyph Grid")->shortcut(), QKeySequence("F9"));
     }
 
     void undoWithNothingToUndoAnnouncesNothing() {
@@ -284,6 +312,95 @@ class MainWindowTest : public QObject {
         QVERIFY(split);
         QCOMPARE(split->bottomPane()->findChild<ui::PreviewPanel*>()->previewText(),
                  firstPresetText);
+    }
+
+    void tabPickerStaysCentredOnTheWindow() {
+        harness->importFixtures({"A.svg"});
+        QVERIFY(window().tabPicker()->isVisible());
+        QCOMPARE(window().tabPicker()->width(), 200);
+        QVERIFY(qAbs(pickerOffCentre()) <= 1);
+        const int pickerX = window().tabPicker()->mapTo(&window(), QPoint()).x();
+
+        QTemporaryDir dir;
+        const std::string path =
+            dir.filePath("A Rather Longer Project Name.fontproj").toStdString();
+        harness->dialogs.queueSaveAnswer(platform::SavePanelResult{path, -1});
+        trigger("Save As...");
+        QCOMPARE(window().titleView()->titleLabel()->text(),
+                 QString("Quillmark - A Rather Longer Project Name"));
+        QCOMPARE(window().tabPicker()->mapTo(&window(), QPoint()).x(), pickerX);
+
+        window().resize(1300, 760);
+        testing::AppHarness::settle();
+        QVERIFY(qAbs(pickerOffCentre()) <= 1);
+        // Never under the title or the preview toggle.
+        const QRect picker = window().tabPicker()->geometry();
+        QVERIFY(!picker.intersects(window().titleView()->geometry()));
+        QVERIFY(!picker.intersects(window().previewToggle()->geometry()));
+    }
+
+    void glyphGridHidesAndShowsWithItsWidth() {
+        QAction* item = harness->app.command("Show Glyph Grid");
+        QVERIFY(!item->isEnabled());  // no glyph tab yet
+        harness->importFixtures({"A.svg"});
+        QVERIFY(item->isEnabled());
+        QVERIFY(item->isChecked());
+        QCOMPARE(glyphTab()->grid()->minimumWidth(), ui::GlyphSplitView::sidebarMinWidth);
+        QCOMPARE(glyphTab()->splitter()->sizes().value(0), ui::GlyphSplitView::sidebarIdealWidth);
+
+        dragGlyphDivider(-150);
+        QCOMPARE(glyphTab()->splitter()->sizes().value(0), 450);
+        QCOMPARE(window().glyphColumnWidth(), 450);
+        // The divider stops at the grid's minimum.
+        dragGlyphDivider(-400);
+        QCOMPARE(glyphTab()->splitter()->sizes().value(0), ui::GlyphSplitView::sidebarMinWidth);
+        dragGlyphDivider(150);
+        QCOMPARE(window().glyphColumnWidth(), 450);
+
+        item->trigger();
+        testing::AppHarness::settle();
+        QVERIFY(!item->isChecked());
+        QVERIFY(!glyphTab()->isGridShown());
+        QVERIFY(glyphTab()->detail()->width() > 800);
+        // A tab built anew (the preview switched off) keeps the column hidden.
+        window().previewToggle()->click();
+        testing::AppHarness::settle();
+        QVERIFY(!glyphTab()->isGridShown());
+        item->trigger();
+        testing::AppHarness::settle();
+        QVERIFY(glyphTab()->isGridShown());
+        QCOMPARE(glyphTab()->splitter()->sizes().value(0), 450);
+
+        // The kerning tab has no grid column: the item rests.
+        manager().setSelectedTab(1);
+        testing::AppHarness::settle();
+        QVERIFY(!item->isEnabled());
+    }
+
+    void frameAndGlyphColumnSurviveARestart() {
+        harness->importFixtures({"A.svg"});
+        window().resize(1200, 800);
+        testing::AppHarness::settle();
+        dragGlyphDivider(-200);
+        QCOMPARE(window().glyphColumnWidth(), 400);
+        window().saveWindowState(harness->settings);
+
+        ui::MainWindow next(window().environment());
+        next.restoreWindowState(harness->settings);
+        QCOMPARE(next.size(), QSize(1200, 800));
+        QCOMPARE(next.glyphColumnWidth(), 400);
+        next.show();
+        testing::AppHarness::settle();
+        QCOMPARE(next.findChild<ui::GlyphSplitView*>()->splitter()->sizes().value(0), 400);
+
+        // A width below the grid's minimum, or a value of another shape, is not taken.
+        harness->settings.setInteger(platform::glyphColumnWidthSettingsKey, 20);
+        harness->settings.setText(platform::windowGeometrySettingsKey, "not a frame");
+        ui::MainWindow third(window().environment());
+        const QSize opened = third.size();
+        third.restoreWindowState(harness->settings);
+        QCOMPARE(third.glyphColumnWidth(), ui::GlyphSplitView::sidebarIdealWidth);
+        QCOMPARE(third.size(), opened);
     }
 
     void sidebarCountsGlyphsAndStartsTheExport() {

@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include "Quillmark/shell/project_sidebar.hpp"
+#include "Quillmark/ui/undoable_decimal_field.hpp"
+#include "Quillmark/ui/undoable_int_field.hpp"
 #include "app_harness.hpp"
 
 using namespace quillmark;
@@ -54,6 +56,19 @@ class UndoableFieldsTest : public QObject {
             focused->clearFocus();
         }
         testing::AppHarness::settle();
+    }
+
+    // The line under a number field that says why its value is refused.
+    QLabel* refusalLine(const QString& label) {
+        QWidget* row = field(label)->parentWidget()->parentWidget();
+        return row->findChild<QLabel*>("refusalLine");
+    }
+
+    double metric(const QString& label) {
+        if (label == "Units Per Em") {
+            return double(project().unitsPerEm);
+        }
+        return label == "Ascender" ? project().ascender : project().descender;
     }
 
     void menu(const char* title) {
@@ -194,6 +209,63 @@ class UndoableFieldsTest : public QObject {
         QCOMPARE(project().xHeight, before.xHeight);
         QVERIFY(!manager().undoManager().canUndo());
         QVERIFY(field(label)->text() != text);
+    }
+
+    void typedRefusedValueRestoresTheStartAndSaysWhy_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");  // the model while the text stands
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("ascender under the descender")
+            << "Ascender"
+            << "-350" << 800.0 << "must be above the descender";
+        QTest::newRow("units per em too large") << "Units Per Em"
+                                                << "20000" << 1000.0 << "16 to 16384";
+        QTest::newRow("units per em too small") << "Units Per Em"
+                                                << "9" << 1000.0 << "16 to 16384";
+        QTest::newRow("descender over the ascender")
+            << "Descender"
+            << "900" << -200.0 << "must be below the ascender";
+        // An unreadable text puts the start value back too, without a reason.
+        QTest::newRow("unreadable after a number") << "Ascender"
+                                                   << "90x" << 800.0 << "";
+        QTest::newRow("accepted") << "Units Per Em"
+                                  << "2048" << 2048.0 << "";
+    }
+    void typedRefusedValueRestoresTheStartAndSaysWhy() {
+        QFETCH(QString, label);
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QFETCH(QString, reason);
+        const double start = metric(label);
+        // Key by key: the leading characters of a refused text are accepted values on the way.
+        type(label, text, false);
+        QCOMPARE(metric(label), value);
+        QCOMPARE(field(label)->text(), text);
+        QCOMPARE(refusalLine(label)->isVisibleTo(harness->window().sidebar()), !reason.isEmpty());
+        QCOMPARE(refusalLine(label)->text(), reason);
+        QCOMPARE(field(label)->toolTip(), reason);
+
+        leave();
+        QCOMPARE(metric(label), value);
+        QCOMPARE(field(label)->text(), QString::number(value));
+        QVERIFY(!refusalLine(label)->isVisibleTo(harness->window().sidebar()));
+        QVERIFY(field(label)->toolTip().isEmpty());
+        QCOMPARE(manager().undoManager().canUndo(), value != start);
+    }
+
+    void correctedRefusalClearsTheReasonAndIsOneStep() {
+        type("Ascender", "-350", false);
+        QVERIFY(!refusalLine("Ascender")->text().isEmpty());
+        QTest::keyClick(field("Ascender"), Qt::Key_Backspace);
+        testing::AppHarness::settle();
+        QCOMPARE(project().ascender, -35.0);
+        QVERIFY(refusalLine("Ascender")->text().isEmpty());
+        leave();
+        QCOMPARE(manager().undoManager().undoActionName(), std::string("Change Ascender"));
+        menu("Undo");
+        QCOMPARE(project().ascender, 800.0);
+        QVERIFY(!manager().undoManager().canUndo());
     }
 
     void returnDoesNotEndTheEdit() {

@@ -143,7 +143,7 @@ std::string ProjectManager::projectDisplayName() const {
 // --- Checked font-wide fields
 
 bool ProjectManager::setUnitsPerEm(std::int64_t unitsPerEm) {
-    if (unitsPerEm < minUnitsPerEm || unitsPerEm > maxUnitsPerEm) {
+    if (unitsPerEmRefusal(unitsPerEm)) {
         return false;
     }
     editProject([&](FontProject& project) { project.unitsPerEm = unitsPerEm; });
@@ -151,7 +151,7 @@ bool ProjectManager::setUnitsPerEm(std::int64_t unitsPerEm) {
 }
 
 bool ProjectManager::setAscender(double ascender) {
-    if (!std::isfinite(ascender) || !(ascender > currentProject_.descender)) {
+    if (ascenderRefusal(ascender)) {
         return false;
     }
     editProject([&](FontProject& project) { project.ascender = ascender; });
@@ -159,11 +159,38 @@ bool ProjectManager::setAscender(double ascender) {
 }
 
 bool ProjectManager::setDescender(double descender) {
-    if (!std::isfinite(descender) || !(currentProject_.ascender > descender)) {
+    if (descenderRefusal(descender)) {
         return false;
     }
     editProject([&](FontProject& project) { project.descender = descender; });
     return true;
+}
+
+std::optional<std::string> ProjectManager::unitsPerEmRefusal(std::int64_t unitsPerEm) const {
+    if (unitsPerEm < minUnitsPerEm || unitsPerEm > maxUnitsPerEm) {
+        return std::to_string(minUnitsPerEm) + " to " + std::to_string(maxUnitsPerEm);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ProjectManager::ascenderRefusal(double ascender) const {
+    if (!std::isfinite(ascender)) {
+        return "must be a finite number";
+    }
+    if (!(ascender > currentProject_.descender)) {
+        return "must be above the descender";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ProjectManager::descenderRefusal(double descender) const {
+    if (!std::isfinite(descender)) {
+        return "must be a finite number";
+    }
+    if (!(currentProject_.ascender > descender)) {
+        return "must be below the ascender";
+    }
+    return std::nullopt;
 }
 
 bool ProjectManager::setCapHeight(double capHeight) {

@@ -155,6 +155,10 @@ class ProjectManager {
     bool setDescender(double descender);          // below the ascender
     bool setCapHeight(double capHeight);
     bool setXHeight(double xHeight);
+    // Why the setter above would refuse the value, as a field says it; nothing when it is taken.
+    std::optional<std::string> unitsPerEmRefusal(std::int64_t unitsPerEm) const;
+    std::optional<std::string> ascenderRefusal(double ascender) const;
+    std::optional<std::string> descenderRefusal(double descender) const;
 
     // --- Selection
     void selectGlyph(const Uuid& glyphId);

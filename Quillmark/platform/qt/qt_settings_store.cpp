@@ -53,6 +53,37 @@ void QtSettingsStore::setByteArrayList(const std::string& key,
     settings_->sync();
 }
 
+std::optional<ByteArray> QtSettingsStore::byteArray(const std::string& key) const {
+    const QVariant value = settings_->value(keyOf(key));
+    if (value.typeId() != QMetaType::QByteArray) {
+        return std::nullopt;
+    }
+    const QByteArray bytes = value.toByteArray();
+    return ByteArray(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void QtSettingsStore::setByteArray(const std::string& key, const ByteArray& value) {
+    settings_->setValue(keyOf(key), QByteArray(value.data(), static_cast<qsizetype>(value.size())));
+    settings_->sync();
+}
+
+std::optional<std::int64_t> QtSettingsStore::integer(const std::string& key) const {
+    const QVariant value = settings_->value(keyOf(key));
+    // Text formats read numbers back as text.
+    if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::Int &&
+        value.typeId() != QMetaType::LongLong) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const qlonglong number = value.toLongLong(&ok);
+    return ok ? std::optional<std::int64_t>(number) : std::nullopt;
+}
+
+void QtSettingsStore::setInteger(const std::string& key, std::int64_t value) {
+    settings_->setValue(keyOf(key), static_cast<qlonglong>(value));
+    settings_->sync();
+}
+
 void QtSettingsStore::remove(const std::string& key) {
     settings_->remove(keyOf(key));
     settings_->sync();

@@ -18,6 +18,10 @@ class QtSettingsStore : public SettingsStore {
 
     ByteArrayListRead byteArrayList(const std::string& key) const override;
     void setByteArrayList(const std::string& key, const std::vector<ByteArray>& values) override;
+    std::optional<ByteArray> byteArray(const std::string& key) const override;
+    void setByteArray(const std::string& key, const ByteArray& value) override;
+    std::optional<std::int64_t> integer(const std::string& key) const override;
+    void setInteger(const std::string& key, std::int64_t value) override;
     void remove(const std::string& key) override;
 
   private:

@@ -166,6 +166,22 @@ TEST_F(ControllerTest, CheckedFontWideSettersRefuseValuesThatBreakOtherCode) {
     EXPECT_EQ(pm.currentProject().descender, -250.5);
 }
 
+TEST_F(ControllerTest, RefusalsSayWhyAndAgreeWithTheSetters) {
+    auto& pm = manager();
+    EXPECT_EQ(pm.unitsPerEmRefusal(15), "16 to 16384");
+    EXPECT_EQ(pm.unitsPerEmRefusal(16385), "16 to 16384");
+    EXPECT_EQ(pm.unitsPerEmRefusal(16), std::nullopt);
+    EXPECT_EQ(pm.ascenderRefusal(-200), "must be above the descender");
+    EXPECT_EQ(pm.ascenderRefusal(-199), std::nullopt);
+    EXPECT_EQ(pm.descenderRefusal(800), "must be below the ascender");
+    EXPECT_EQ(pm.descenderRefusal(std::numeric_limits<double>::infinity()),
+              "must be a finite number");
+    // The checks read the other metric as it is now.
+    ASSERT_TRUE(pm.setDescender(-500));
+    EXPECT_EQ(pm.ascenderRefusal(-350), std::nullopt);
+    EXPECT_TRUE(pm.setAscender(-350));
+}
+
 TEST_F(ControllerTest, DisplayNameIsTheFileNameWithoutExtension) {
     auto& pm = manager();
     const std::string path = folder() / "My Font.fontproj";

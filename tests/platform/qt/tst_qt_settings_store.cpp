@@ -70,6 +70,28 @@ class TestQtSettingsStore : public QObject {
                  Status::wrongType);
     }
 
+    void singleValuesSurviveARestartAndOtherShapesReadAsNothing() {
+        const std::string bytesKey = "com.quillmark.windowGeometry";
+        const std::string numberKey = "com.quillmark.glyphColumnWidth";
+        const ByteArray frame("\x01\xd9\xd0\xcb\0\x03@ByteArray(", 17);
+        QtSettingsStore().setByteArray(bytesKey, frame);
+        QtSettingsStore().setInteger(numberKey, 640);
+        QCOMPARE(QtSettingsStore().byteArray(bytesKey), std::optional<ByteArray>(frame));
+        QCOMPARE(QtSettingsStore().integer(numberKey), std::optional<std::int64_t>(640));
+
+        QVERIFY(!QtSettingsStore().byteArray("com.quillmark.absent"));
+        QVERIFY(!QtSettingsStore().integer("com.quillmark.absent"));
+        QVERIFY(!QtSettingsStore().integer(bytesKey));
+        QtSettingsStore().setByteArrayList(numberKey, {"600"});
+        QVERIFY(!QtSettingsStore().integer(numberKey));
+        QVERIFY(!QtSettingsStore().byteArray(numberKey));
+        {
+            QSettings direct(QStringLiteral("Quillmark"), QStringLiteral("Quillmark"));
+            direct.setValue(QString::fromStdString(numberKey), QStringLiteral("wide"));
+        }
+        QVERIFY(!QtSettingsStore().integer(numberKey));
+    }
+
     void removeLeavesNothing() {
         QtSettingsStore store;
         store.setByteArrayList(recentProjectsSettingsKey, {"/a"});
