@@ -21,7 +21,6 @@
 #include "Quillmark/kerning/kerning_pair_list.hpp"
 #include "Quillmark/kerning/kerning_pair_row.hpp"
 #include "Quillmark/kerning/kerning_styles.hpp"
-#include "Quillmark/ui/editing_key_guard.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
 #include "Quillmark/ui/symbol_images.hpp"
 
@@ -136,7 +135,6 @@ QWidget* KerningEditorView::makeListPanel() {
 
     pairList_ = new QListView;
     pairList_->setObjectName("kerningPairList");
-    EditingKeyGuard::markDeleteKeyView(pairList_);
     model_ = new KerningPairListModel(pairList_);
     pairList_->setModel(model_);
     pairList_->setItemDelegate(new KerningPairRowDelegate(pairList_));

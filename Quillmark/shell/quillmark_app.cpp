@@ -105,7 +105,7 @@ void QuillmarkApp::installCommands() {
         [&manager] { manager.clearSelection(); });
     edit->addSeparator();
     // Ctrl+Backspace deletes a word in a text field; the Delete key deletes the selected glyphs
-    // where the grid or the pair list has the focus (the key guard keeps it there).
+    // where the glyph grid has the focus (the key guard keeps it there).
     add(edit, tr("Delete Selected"), {QKeySequence(Qt::Key_Delete)},
         [&manager] { manager.deleteSelectedGlyphs(); });
 

@@ -1,5 +1,5 @@
 // The keys a text field edits with stay the field's while it has the focus; the Delete key
-// deletes the selected glyphs only from the grid and the pair list; clicks on sliders and header
+// deletes the selected glyphs only from the glyph grid; clicks on sliders and header
 // buttons leave the focus where it was, so Ctrl+A still selects every glyph in the grid.
 #include <QLineEdit>
 #include <QListView>
@@ -87,7 +87,7 @@ class EditingKeysTest : public QObject {
         QVERIFY(preview->textCursor().hasSelection());  // Ctrl+A selected the text
     }
 
-    void deleteKeyDeletesTheSelectionFromTheGridAndThePairListOnly() {
+    void deleteKeyDeletesTheSelectedGlyphsFromTheGridOnly() {
         manager().editProject([](core::FontProject& project) {
             project.kerningPairs.push_back({.leftGlyph = "A", .rightGlyph = "B", .value = 0});
         });
@@ -97,19 +97,20 @@ class EditingKeysTest : public QObject {
         focus(kerning->generateButton());
         key(kerning->generateButton(), Qt::Key_Delete);
         QCOMPARE(glyphCount(), std::size_t(2));
+        // The kerning tab shows no glyph selection, so Delete there must not remove glyphs.
         focus(kerning->pairList());
         key(kerning->pairList(), Qt::Key_Delete);
-        QCOMPARE(glyphCount(), std::size_t(1));
+        QCOMPARE(glyphCount(), std::size_t(2));
 
         manager().setSelectedTab(0);
         selectFirstGlyph();
         auto* grid = find<ui::GlyphGridView>();
         focus(grid->sizeSlider());
         key(grid->sizeSlider(), Qt::Key_Delete);
-        QCOMPARE(glyphCount(), std::size_t(1));
+        QCOMPARE(glyphCount(), std::size_t(2));
         focus(grid);
         key(grid, Qt::Key_Delete);
-        QCOMPARE(glyphCount(), std::size_t(0));
+        QCOMPARE(glyphCount(), std::size_t(1));
     }
 
     void clicksOnSlidersAndButtonsLeaveSelectAllWithTheGrid() {
