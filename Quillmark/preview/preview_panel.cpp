@@ -211,8 +211,8 @@ void PreviewPanel::refreshPreview() {
     const core::FontProject& project = manager.currentProject();
     preview_->setInputs({
         .text = previewText_,
-        .glyphs = project.glyphs,
-        .kerningPairs = project.kerningPairs,
+        .glyphs = &project.glyphs,
+        .kerningPairs = &project.kerningPairs,
         .metrics = PreviewMetrics::of(project),
         .fontSize = fontSize_,
         .interactiveKerningMode = manager.selectedTab() == 1,

@@ -3,8 +3,10 @@
 // and clicks report a glyph (glyph mode) or a pair of adjacent glyphs (pair mode).
 #pragma once
 
+#include <QRectF>
 #include <QScrollArea>
 #include <QSizeF>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,11 +27,13 @@ class VectorPreviewView : public QScrollArea {
     using PairCallback = std::function<void(const std::string& left, const std::string& right)>;
     using GlyphCallback = std::function<void(const std::string& glyphName)>;
 
-    // What the owner hands over each time it is re-evaluated; the view never changes it.
+    // What the owner hands over each time it is re-evaluated; the view never changes it. The
+    // glyph and pair lists are the owner's own (not copies): the view reads them afresh at every
+    // use, so they must outlive it; none stands for an empty list.
     struct Inputs {
         std::string text;
-        std::vector<core::Glyph> glyphs;
-        std::vector<core::KerningPair> kerningPairs;
+        const std::vector<core::Glyph>* glyphs = nullptr;
+        const std::vector<core::KerningPair>* kerningPairs = nullptr;
         PreviewMetrics metrics;
         double fontSize = 48;
         bool interactiveKerningMode = false;
@@ -64,10 +68,14 @@ class VectorPreviewView : public QScrollArea {
     QWidget* overlay() const { return overlay_; }
     OverlayKind overlayKind() const { return overlayKind_; }
 
-    // Drawing.
-    void drawText(QPainter& painter) const;
+    const std::vector<core::Glyph>& glyphs() const;
+    const std::vector<core::KerningPair>& kerningPairs() const;
+
+    // Drawing; glyphs that lie wholly outside `exposed` (when given) are not filled.
+    void drawText(QPainter& painter, const QRectF& exposed = {}) const;
+    void drawText(QPainter& painter, const PreviewLayout& layout, const QRectF& exposed) const;
     static void drawGlyph(QPainter& painter, double x, double baseline, const core::Glyph& glyph,
-                          double scale, const QColor& color);
+                          double scale, const QColor& color, const QRectF& exposed = {});
     void drawPairHighlight(QPainter& painter) const;
     void drawGlyphHighlight(QPainter& painter) const;
     // Records the size the canvas was drawn at; a new size rebuilds the active mode's boxes.
@@ -91,6 +99,9 @@ class VectorPreviewView : public QScrollArea {
     void refreshContent();
 
     Inputs inputs_;
+    // The list sizes of the last inputs, for the change handlers.
+    std::size_t glyphCount_ = 0;
+    std::size_t pairCount_ = 0;
     std::optional<CharacterPairInfo> hoveredPair_;
     std::optional<CharacterInfo> hoveredGlyph_;
     std::vector<CharacterPairInfo> characterPairs_;
