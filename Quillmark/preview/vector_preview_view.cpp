@@ -35,9 +35,9 @@ class PreviewCanvas : public QWidget {
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         // One layout serves the drawing and the size of this rendering.
-        const PreviewLayout layout = view_.layout();
-        view_.drawText(painter, layout, QRectF(event->rect()));
-        const QSizeF size(layout.contentWidth(), layout.contentHeight());
+        const std::shared_ptr<const PreviewLayout> layout = view_.layout();
+        view_.drawText(painter, *layout, QRectF(event->rect()));
+        const QSizeF size(layout->contentWidth(), layout->contentHeight());
         view_.post([view = &view_, size] { view->updateCanvasSize(size); });
     }
 
@@ -174,8 +174,21 @@ const std::vector<core::KerningPair>& VectorPreviewView::kerningPairs() const {
     return inputs_.kerningPairs ? *inputs_.kerningPairs : none;
 }
 
-PreviewLayout VectorPreviewView::layout() const {
-    return PreviewLayout(inputs_.text, glyphs(), kerningPairs(), inputs_.metrics, inputs_.fontSize);
+std::shared_ptr<const PreviewLayout> VectorPreviewView::layout() const {
+    LaidOut& last = laidOut_;
+    if (last.layout && inputs_.listsRevision && last.listsRevision == *inputs_.listsRevision &&
+        last.fontSize == inputs_.fontSize && last.metrics == inputs_.metrics &&
+        last.text == inputs_.text) {
+        return last.layout;
+    }
+    auto layout = std::make_shared<const PreviewLayout>(inputs_.text, glyphs(), kerningPairs(),
+                                                        inputs_.metrics, inputs_.fontSize);
+    if (!inputs_.listsRevision) {
+        last = {};
+        return layout;
+    }
+    last = {layout, *inputs_.listsRevision, inputs_.text, inputs_.fontSize, inputs_.metrics};
+    return layout;
 }
 
 void VectorPreviewView::setInputs(Inputs inputs) {
@@ -233,8 +246,8 @@ void VectorPreviewView::requestRecalculation() {
 }
 
 void VectorPreviewView::refreshContent() {
-    const PreviewLayout layout = this->layout();
-    const QSize size = pixelSize({layout.contentWidth(), layout.contentHeight()});
+    const std::shared_ptr<const PreviewLayout> layout = this->layout();
+    const QSize size = pixelSize({layout->contentWidth(), layout->contentHeight()});
     canvas_->setFixedSize(size);
 
     const OverlayKind kind = inputs_.interactiveKerningMode ? OverlayKind::pair
@@ -270,7 +283,7 @@ void VectorPreviewView::post(std::function<void()> task) {
 }
 
 void VectorPreviewView::drawText(QPainter& painter, const QRectF& exposed) const {
-    drawText(painter, layout(), exposed);
+    drawText(painter, *layout(), exposed);
 }
 
 void VectorPreviewView::drawText(QPainter& painter, const PreviewLayout& layout,
@@ -354,11 +367,11 @@ void VectorPreviewView::updateCanvasSize(QSizeF size) {
 
 void VectorPreviewView::calculateCharacters() {
     characters_ =
-        inputs_.interactiveGlyphMode ? layout().characterBoxes() : std::vector<CharacterInfo>{};
+        inputs_.interactiveGlyphMode ? layout()->characterBoxes() : std::vector<CharacterInfo>{};
 }
 
 void VectorPreviewView::calculateCharacterPairs() {
-    characterPairs_ = inputs_.interactiveKerningMode ? layout().characterPairBoxes()
+    characterPairs_ = inputs_.interactiveKerningMode ? layout()->characterPairBoxes()
                                                      : std::vector<CharacterPairInfo>{};
 }
 

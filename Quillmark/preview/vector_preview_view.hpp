@@ -7,7 +7,9 @@
 #include <QScrollArea>
 #include <QSizeF>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +38,10 @@ class VectorPreviewView : public QScrollArea {
         const std::vector<core::KerningPair>* kerningPairs = nullptr;
         PreviewMetrics metrics;
         double fontSize = 48;
+        // The owner's live count of changes to the lists, read at every use: an unchanged count
+        // promises unchanged lists, so one layout serves every use until the count, the text,
+        // the size or a metric changes. None promises nothing: every use lays the text out anew.
+        const std::uint64_t* listsRevision = nullptr;
         bool interactiveKerningMode = false;
         bool interactiveGlyphMode = false;
         PairCallback onPairClicked;
@@ -52,7 +58,7 @@ class VectorPreviewView : public QScrollArea {
     const Inputs& inputs() const { return inputs_; }
 
     // The layout of the current inputs (it refers to them: use it before the next setInputs).
-    PreviewLayout layout() const;
+    std::shared_ptr<const PreviewLayout> layout() const;
 
     // View state.
     const std::vector<CharacterInfo>& characters() const { return characters_; }
@@ -99,6 +105,15 @@ class VectorPreviewView : public QScrollArea {
     void refreshContent();
 
     Inputs inputs_;
+    // The last layout, while the inputs it was made from promise to be current.
+    struct LaidOut {
+        std::shared_ptr<const PreviewLayout> layout;
+        std::uint64_t listsRevision = 0;
+        std::string text;
+        double fontSize = 0;
+        PreviewMetrics metrics;
+    };
+    mutable LaidOut laidOut_;
     // The list sizes of the last inputs, for the change handlers.
     std::size_t glyphCount_ = 0;
     std::size_t pairCount_ = 0;

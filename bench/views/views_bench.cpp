@@ -261,7 +261,7 @@ void BM_KerningSliderStep(benchmark::State& state) {
     App::settle();
     const auto& pairs = app.manager.currentProject().kerningPairs;
     const auto shown = std::find_if(pairs.begin(), pairs.end(), [](const core::KerningPair& pair) {
-        return pair.leftGlyph == "T" && pair.rightGlyph == "h";
+        return pair.leftGlyph == "A" && pair.rightGlyph == "V";
     });
     app.manager.setSelectedKerningPairId(shown->id);
     App::settle();

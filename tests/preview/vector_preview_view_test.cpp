@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <cstdint>
 #include <list>
 #include <vector>
 
@@ -191,6 +192,29 @@ class VectorPreviewViewTest : public QObject {
         shown.hover({100, 60});  // once V, now the wider A
         shown.click({100, 60});
         QCOMPARE(shown.clicks, std::vector<std::string>{"A"});
+    }
+
+    void oneLayoutServesWhileTheOwnersCountStands() {
+        std::vector<core::Glyph> glyphs{boxGlyph("A", "A", 600), boxGlyph("V", "V", 500)};
+        std::uint64_t revision = 1;
+        VectorPreviewView::Inputs in = inputs("AV");
+        in.glyphs = &glyphs;
+        in.listsRevision = &revision;
+        Shown shown(in);
+        const auto first = shown.view->layout();
+        QCOMPARE(shown.view->layout().get(), first.get());
+        // An edit in place is announced by the count at once, before the owner hands over new
+        // inputs: the next use lays out the current list, never the old one.
+        glyphs[0].storeMetrics({.advanceWidth = 900});
+        glyphs.push_back(boxGlyph("W", "W", 700));
+        ++revision;
+        const auto next = shown.view->layout();
+        QVERIFY(next.get() != first.get());
+        QCOMPARE(next->walkLine(0, 0).endX, 100 * (900 + 500) / 1000.0);
+        // Without a count every use lays the text out anew.
+        in.listsRevision = nullptr;
+        shown.setInputs(in);
+        QVERIFY(shown.view->layout().get() != shown.view->layout().get());
     }
 
     void pairHighlightTurnsGreenOnceThePairExists() {
