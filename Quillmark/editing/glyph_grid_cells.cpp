@@ -17,9 +17,11 @@ GlyphGridCells::GlyphGridCells(QWidget* parent) : QWidget(parent) {
 }
 
 void GlyphGridCells::setContent(const std::vector<core::Glyph>* glyphs,
+                                const GlyphDisplayOrder* order,
                                 const core::ProjectManager::GlyphIdSet* selection,
                                 double cardSize) {
     glyphs_ = glyphs;
+    order_ = order;
     selection_ = selection;
     cardSize_ = cardSize;
     layOut(width());
@@ -41,8 +43,7 @@ void GlyphGridCells::layOut(int width) {
     const double gridWidth = columns_ * columnWidth_ + spacing * (columns_ - 1);
     gridLeft_ = padding + std::max(0.0, (available - gridWidth) / 2);
 
-    const std::size_t count = glyphs_ ? glyphs_->size() : 0;
-    const std::size_t rows = (count + columns_ - 1) / columns_;
+    const std::size_t rows = (count() + columns_ - 1) / columns_;
     const double height = 2 * padding + rows * cardHeight() + (rows > 0 ? (rows - 1) * spacing : 0);
     resize(width, static_cast<int>(std::ceil(height)));
 }
@@ -56,7 +57,7 @@ QRectF GlyphGridCells::cardRect(std::size_t index) const {
 }
 
 std::optional<std::size_t> GlyphGridCells::cardAt(QPoint position) const {
-    if (!glyphs_ || glyphs_->empty()) {
+    if (count() == 0) {
         return std::nullopt;
     }
     const double rowHeight = cardHeight() + spacing;
@@ -70,14 +71,14 @@ std::optional<std::size_t> GlyphGridCells::cardAt(QPoint position) const {
         return std::nullopt;
     }
     const std::size_t index = row * columns_ + column;
-    if (index >= glyphs_->size() || !cardRect(index).contains(QPointF(position))) {
+    if (index >= count() || !cardRect(index).contains(QPointF(position))) {
         return std::nullopt;
     }
     return index;
 }
 
 void GlyphGridCells::paintEvent(QPaintEvent* event) {
-    if (!glyphs_ || glyphs_->empty()) {
+    if (!glyphs_ || count() == 0) {
         return;
     }
     QPainter painter(this);
@@ -87,11 +88,14 @@ void GlyphGridCells::paintEvent(QPaintEvent* event) {
         static_cast<std::size_t>(std::max(0.0, std::floor((exposed.top() - padding) / rowHeight)));
     const auto lastRow = static_cast<std::size_t>(
         std::max(0.0, std::floor((exposed.bottom() - padding) / rowHeight)));
-    const std::size_t end = std::min(glyphs_->size(), (lastRow + 1) * columns_);
+    const std::size_t end = std::min(count(), (lastRow + 1) * columns_);
     for (std::size_t index = firstRow * columns_; index < end; ++index) {
-        const core::Glyph& glyph = (*glyphs_)[index];
-        const bool selected = selection_ && selection_->contains(glyph.id);
-        GlyphCard::paint(painter, cardRect(index).topLeft(), glyph, selected, cardSize_, palette(),
+        const core::Glyph* glyph = order_->glyphAt(*glyphs_, index);
+        if (!glyph) {
+            continue;
+        }
+        const bool selected = selection_ && selection_->contains(glyph->id);
+        GlyphCard::paint(painter, cardRect(index).topLeft(), *glyph, selected, cardSize_, palette(),
                          font());
     }
 }

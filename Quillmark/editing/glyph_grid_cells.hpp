@@ -11,6 +11,7 @@
 
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/core/model/glyph.hpp"
+#include "Quillmark/editing/glyph_sort_order.hpp"
 
 namespace quillmark::ui {
 
@@ -24,8 +25,10 @@ class GlyphGridCells : public QWidget {
 
     explicit GlyphGridCells(QWidget* parent = nullptr);
 
-    // The cards to show; both lists must stay alive until the next call.
-    void setContent(const std::vector<core::Glyph>* glyphs,
+    // The cards to show: the glyphs of the list in the display order; the list, the order and
+    // the selection must stay alive until the next call. A card whose glyph the list no longer
+    // holds at its position is left out until the order is brought up to date.
+    void setContent(const std::vector<core::Glyph>* glyphs, const GlyphDisplayOrder* order,
                     const core::ProjectManager::GlyphIdSet* selection, double cardSize);
     // Lays the cards out for this width and takes the height they need.
     void layOut(int width);
@@ -47,8 +50,10 @@ class GlyphGridCells : public QWidget {
 
   private:
     double cardHeight() const;
+    std::size_t count() const { return order_ ? order_->size() : 0; }
 
     const std::vector<core::Glyph>* glyphs_ = nullptr;
+    const GlyphDisplayOrder* order_ = nullptr;
     const core::ProjectManager::GlyphIdSet* selection_ = nullptr;
     double cardSize_ = 120;
     int columns_ = 1;

@@ -130,8 +130,8 @@ GlyphGridView::GlyphGridView(ProjectManagerBridge& projectManager,
 
     connect(cells_, &GlyphGridCells::cardPressed, this,
             [this](std::size_t index, Qt::KeyboardModifiers modifiers) {
-                if (index < sortedGlyphs_.size()) {
-                    handleCardClick(sortedGlyphs_[index].id, modifiers);
+                if (index < displayOrder_.size()) {
+                    handleCardClick(displayOrder_.ids()[index], modifiers);
                 }
             });
     connect(cells_, &GlyphGridCells::cardContextMenuRequested, this,
@@ -160,7 +160,19 @@ void GlyphGridView::setCardSize(double size) {
     if (sizeSlider_->value() != static_cast<int>(size)) {
         sizeSlider_->setValue(static_cast<int>(size));
     }
-    cells_->setContent(&sortedGlyphs_, &selection_, cardSize_);
+    cells_->setContent(&manager_.currentProject().glyphs, &displayOrder_,
+                       &manager_.selectedGlyphIds(), cardSize_);
+}
+
+std::vector<core::Glyph> GlyphGridView::sortedGlyphs() const {
+    std::vector<core::Glyph> sorted;
+    sorted.reserve(displayOrder_.size());
+    for (std::size_t i = 0; i < displayOrder_.size(); ++i) {
+        if (const core::Glyph* glyph = displayOrder_.glyphAt(manager_.currentProject().glyphs, i)) {
+            sorted.push_back(*glyph);
+        }
+    }
+    return sorted;
 }
 
 void GlyphGridView::refreshSortMenu() {
@@ -173,10 +185,11 @@ void GlyphGridView::refreshSortMenu() {
 }
 
 void GlyphGridView::refresh() {
-    sortedGlyphs_ = ui::sortedGlyphs(manager_.currentProject().glyphs, sortOrder_);
-    selection_ = manager_.selectedGlyphIds();
+    // The order sorts again only when a glyph came, went, moved or changed its name or character.
+    displayOrder_.update(manager_.currentProject().glyphs, sortOrder_);
     refreshSortMenu();
-    cells_->setContent(&sortedGlyphs_, &selection_, cardSize_);
+    cells_->setContent(&manager_.currentProject().glyphs, &displayOrder_,
+                       &manager_.selectedGlyphIds(), cardSize_);
     cells_->layOut(scrollArea_->viewport()->width());
     // The grid takes the focus again after every selection change, wherever it was made.
     if (selectionChanged_) {
@@ -191,7 +204,7 @@ void GlyphGridView::handleCardClick(const core::Uuid& glyphId, Qt::KeyboardModif
     if (modifiers & Qt::ControlModifier) {
         manager_.toggleGlyphSelection(glyphId);
     } else if ((modifiers & Qt::ShiftModifier) && manager_.lastSelectedGlyphId()) {
-        manager_.selectGlyphRange(*manager_.lastSelectedGlyphId(), glyphId, sortedGlyphs_);
+        manager_.selectGlyphRange(*manager_.lastSelectedGlyphId(), glyphId, displayOrder_.ids());
     } else {
         manager_.selectGlyph(glyphId);
     }
@@ -214,10 +227,11 @@ QMenu* GlyphGridView::contextMenuItems(const core::Glyph& glyph, QWidget* parent
 }
 
 void GlyphGridView::showContextMenu(std::size_t index, QPoint globalPosition) {
-    if (index >= sortedGlyphs_.size()) {
+    const core::Glyph* glyph = displayOrder_.glyphAt(manager_.currentProject().glyphs, index);
+    if (!glyph) {
         return;
     }
-    QMenu* menu = contextMenuItems(sortedGlyphs_[index], this);
+    QMenu* menu = contextMenuItems(*glyph, this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPosition);
 }

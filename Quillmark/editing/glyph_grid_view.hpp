@@ -43,7 +43,9 @@ class GlyphGridView : public QWidget {
     GlyphSortOrder sortOrder() const { return sortOrder_; }
     void setSortOrder(GlyphSortOrder order);
     // The display order of the last refresh; the cards show it and Shift ranges follow it.
-    const std::vector<core::Glyph>& sortedGlyphs() const { return sortedGlyphs_; }
+    const GlyphDisplayOrder& displayOrder() const { return displayOrder_; }
+    // The glyphs in that order, as copies.
+    std::vector<core::Glyph> sortedGlyphs() const;
 
     // Re-reads the controller: the display order, the selection, the cards.
     void refresh();
@@ -79,8 +81,7 @@ class GlyphGridView : public QWidget {
     const core::SVGDropDelegate& dropDelegate_;
     double cardSize_ = initialCardSize;
     GlyphSortOrder sortOrder_ = GlyphSortOrder::unicode;
-    std::vector<core::Glyph> sortedGlyphs_;
-    core::ProjectManager::GlyphIdSet selection_;
+    GlyphDisplayOrder displayOrder_;
     bool selectionChanged_ = false;
     std::size_t observerId_ = 0;
 

@@ -291,7 +291,7 @@ void KerningEditorView::refreshList() {
     listStack_->setCurrentWidget(pairs.empty() ? emptyState_ : pairList_);
 
     updatingSelection_ = true;
-    model_->setPairs(filteredPairs());
+    model_->refresh(pairs, searchField_->text().toStdString());
     const auto& selected = manager().selectedKerningPairId();
     const int row = selected ? model_->rowOf(*selected) : -1;
     QItemSelectionModel* selection = pairList_->selectionModel();

@@ -8,33 +8,85 @@
 
 namespace quillmark::ui {
 
-std::vector<core::KerningPair> filteredPairs(const std::vector<core::KerningPair>& pairs,
-                                             std::string_view filterText) {
+std::vector<std::size_t> filteredPairPositions(const std::vector<core::KerningPair>& pairs,
+                                               std::string_view filterText) {
     struct Keyed {
         std::u32string key;
-        const core::KerningPair* pair;
+        std::size_t position;
     };
     std::vector<Keyed> kept;
     kept.reserve(pairs.size());
-    for (const core::KerningPair& pair : pairs) {
+    for (std::size_t position = 0; position < pairs.size(); ++position) {
+        const core::KerningPair& pair = pairs[position];
         if (!filterText.empty() && !localizedCaseInsensitiveContains(pair.leftGlyph, filterText) &&
             !localizedCaseInsensitiveContains(pair.rightGlyph, filterText)) {
             continue;
         }
-        kept.push_back({plainOrderKey(pair.leftGlyph + pair.rightGlyph), &pair});
+        kept.push_back({plainOrderKey(pair.leftGlyph + pair.rightGlyph), position});
     }
     std::stable_sort(kept.begin(), kept.end(),
                      [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
 
-    std::vector<core::KerningPair> result;
-    result.reserve(kept.size());
+    std::vector<std::size_t> positions;
+    positions.reserve(kept.size());
     for (const Keyed& entry : kept) {
-        result.push_back(*entry.pair);
+        positions.push_back(entry.position);
+    }
+    return positions;
+}
+
+std::vector<core::KerningPair> filteredPairs(const std::vector<core::KerningPair>& pairs,
+                                             std::string_view filterText) {
+    std::vector<core::KerningPair> result;
+    for (const std::size_t position : filteredPairPositions(pairs, filterText)) {
+        result.push_back(pairs[position]);
     }
     return result;
 }
 
+bool KerningPairListModel::sameSources(const std::vector<core::KerningPair>& pairs,
+                                       std::string_view filterText) const {
+    return hasSources_ && filterText == filterText_ &&
+           std::equal(sources_.begin(), sources_.end(), pairs.begin(), pairs.end(),
+                      [](const Source& source, const core::KerningPair& pair) {
+                          return source.id == pair.id && source.leftGlyph == pair.leftGlyph &&
+                                 source.rightGlyph == pair.rightGlyph;
+                      });
+}
+
+void KerningPairListModel::refresh(const std::vector<core::KerningPair>& pairs,
+                                   std::string_view filterText) {
+    if (sameSources(pairs, filterText)) {
+        // Same pairs, names and order: the rows stand where they stood; values may differ.
+        for (std::size_t row = 0; row < pairs_.size(); ++row) {
+            const core::KerningPair& pair = pairs[positions_[row]];
+            if (pair.value != pairs_[row].value) {
+                pairs_[row].value = pair.value;
+                const QModelIndex changed = index(static_cast<int>(row));
+                emit dataChanged(changed, changed);
+            }
+        }
+        return;
+    }
+    std::vector<std::size_t> positions = filteredPairPositions(pairs, filterText);
+    std::vector<core::KerningPair> rows;
+    rows.reserve(positions.size());
+    for (const std::size_t position : positions) {
+        rows.push_back(pairs[position]);
+    }
+    setPairs(std::move(rows));
+    positions_ = std::move(positions);
+    sources_.clear();
+    sources_.reserve(pairs.size());
+    for (const core::KerningPair& pair : pairs) {
+        sources_.push_back({pair.id, pair.leftGlyph, pair.rightGlyph});
+    }
+    filterText_ = std::string(filterText);
+    hasSources_ = true;
+}
+
 void KerningPairListModel::setPairs(std::vector<core::KerningPair> pairs) {
+    hasSources_ = false;
     const bool sameRows = std::equal(
         pairs.begin(), pairs.end(), pairs_.begin(), pairs_.end(),
         [](const core::KerningPair& a, const core::KerningPair& b) { return a.id == b.id; });

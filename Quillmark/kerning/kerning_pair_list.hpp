@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +17,9 @@ namespace quillmark::ui {
 // empty), stably sorted by left name + right name in code-point order.
 std::vector<core::KerningPair> filteredPairs(const std::vector<core::KerningPair>& pairs,
                                              std::string_view filterText);
+// The same pairs as list positions.
+std::vector<std::size_t> filteredPairPositions(const std::vector<core::KerningPair>& pairs,
+                                               std::string_view filterText);
 
 class KerningPairListModel : public QAbstractListModel {
     Q_OBJECT
@@ -29,6 +34,9 @@ class KerningPairListModel : public QAbstractListModel {
     // Replaces the rows; rows of the same pairs in the same order are updated in place, so the
     // view keeps its scroll position while a value changes.
     void setPairs(std::vector<core::KerningPair> pairs);
+    // Shows filteredPairs(pairs, filterText). While no pair came, went, moved or changed a name
+    // and the text is the same, the rows keep their order and only changed values are updated.
+    void refresh(const std::vector<core::KerningPair>& pairs, std::string_view filterText);
     const std::vector<core::KerningPair>& pairs() const { return pairs_; }
     // The row of the first pair with this id, or -1.
     int rowOf(const core::Uuid& pairId) const;
@@ -37,7 +45,20 @@ class KerningPairListModel : public QAbstractListModel {
     QVariant data(const QModelIndex& index, int role) const override;
 
   private:
+    // What the rows were filtered and sorted from: each pair's id and names in list order.
+    struct Source {
+        core::Uuid id;
+        std::string leftGlyph;
+        std::string rightGlyph;
+    };
+    bool sameSources(const std::vector<core::KerningPair>& pairs,
+                     std::string_view filterText) const;
+
     std::vector<core::KerningPair> pairs_;
+    std::vector<std::size_t> positions_;  // each row's list position, while sources_ is valid
+    std::vector<Source> sources_;
+    std::string filterText_;
+    bool hasSources_ = false;
 };
 
 }  // namespace quillmark::ui

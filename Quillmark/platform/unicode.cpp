@@ -25,6 +25,11 @@ std::string wellFormed(std::string_view text) {
     return result;
 }
 
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 int sign(int value) {
     return (value > 0) - (value < 0);
 }
@@ -110,6 +115,17 @@ std::string fromCodePoint(char32_t codePoint) {
 }
 
 std::vector<std::string> graphemeClusters(std::string_view text) {
+    if (isAscii(text)) {
+        // In ASCII only CR LF forms a cluster of more than one character.
+        std::vector<std::string> clusters;
+        clusters.reserve(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const bool crlf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+            clusters.emplace_back(text.substr(i, crlf ? 2 : 1));
+            i += crlf ? 1 : 0;
+        }
+        return clusters;
+    }
     std::string valid = wellFormed(text);
     std::vector<std::size_t> boundaries = clusterBoundaries(valid);
     std::vector<std::string> clusters;
@@ -125,6 +141,18 @@ std::size_t graphemeCount(std::string_view text) {
 }
 
 std::string firstGraphemes(std::string_view text, std::size_t count) {
+    if (isAscii(text)) {
+        std::size_t end = 0;
+        for (std::size_t taken = 0; taken < count && end < text.size(); ++taken) {
+            end += text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+        }
+        return std::string(text.substr(0, end));
+    }
+    // One code point is one character at most (a glyph's character usually is one).
+    std::size_t offset = 0;
+    if (count > 0 && nextCodePoint(text, offset) >= 0 && offset == text.size()) {
+        return std::string(text);
+    }
     std::string valid = wellFormed(text);
     std::vector<std::size_t> boundaries = clusterBoundaries(valid);
     if (count + 1 >= boundaries.size()) return valid;
@@ -135,7 +163,11 @@ std::string toNFC(std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
     if (U_FAILURE(status)) throw std::runtime_error("ICU NFC normaliser unavailable");
+    if (isAscii(text)) return std::string(text);
     std::string valid = wellFormed(text);
+    const icu::StringPiece piece(valid.data(), static_cast<int32_t>(valid.size()));
+    if (nfc->isNormalizedUTF8(piece, status) && U_SUCCESS(status)) return valid;
+    status = U_ZERO_ERROR;
     std::string result;
     icu::StringByteSink<std::string> sink(&result, static_cast<int32_t>(valid.size()));
     nfc->normalizeUTF8(0, icu::StringPiece(valid.data(), static_cast<int32_t>(valid.size())), sink,
@@ -170,10 +202,13 @@ std::string toLower(std::string_view text) {
 
 int compareCodePoints(std::string_view a, std::string_view b) {
     // UTF-8 byte order is code-point order.
+    if (isAscii(a) && isAscii(b)) return sign(a.compare(b));
     return sign(toNFC(a).compare(toNFC(b)));
 }
 
 bool canonicallyEqual(std::string_view a, std::string_view b) {
+    if (a == b) return true;
+    if (isAscii(a) && isAscii(b)) return false;
     return toNFC(a) == toNFC(b);
 }
 
@@ -210,9 +245,36 @@ int ListNameCollator::compare(std::string_view a, std::string_view b) const {
     return compareCodePoints(a, b);
 }
 
-int compareListNames(std::string_view a, std::string_view b) {
+std::string ListNameCollator::sortKey(std::string_view text) const {
+    const icu::UnicodeString unicodeText = toUnicode(text);
+    std::string key(32, '\0');
+    for (;;) {
+        const int32_t length = impl_->collator->getSortKey(
+            unicodeText, reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+        if (length <= static_cast<int32_t>(key.size())) {
+            // The key ends with a zero byte, which adds nothing to the order.
+            key.resize(length > 0 ? static_cast<std::size_t>(length) - 1 : 0);
+            return key;
+        }
+        key.resize(static_cast<std::size_t>(length));
+    }
+}
+
+namespace {
+
+ListNameCollator& defaultCollator() {
     thread_local ListNameCollator collator;
-    return collator.compare(a, b);
+    return collator;
+}
+
+}  // namespace
+
+int compareListNames(std::string_view a, std::string_view b) {
+    return defaultCollator().compare(a, b);
+}
+
+std::string listNameSortKey(std::string_view text) {
+    return defaultCollator().sortKey(text);
 }
 
 }  // namespace quillmark::platform::unicode

@@ -60,13 +60,18 @@ class ListNameCollator {
     ListNameCollator& operator=(ListNameCollator&&) noexcept;
 
     int compare(std::string_view a, std::string_view b) const;
+    // Bytes whose order (as unsigned bytes) is compare()'s before its code-point fallback: equal
+    // keys are texts the collator calls equal. Sorting many names by key costs one collation
+    // each instead of one per comparison.
+    std::string sortKey(std::string_view text) const;
 
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
-// compare() of a per-thread collator for the default locale.
+// compare() and sortKey() of a per-thread collator for the default locale.
 int compareListNames(std::string_view a, std::string_view b);
+std::string listNameSortKey(std::string_view text);
 
 }  // namespace quillmark::platform::unicode

@@ -1,6 +1,7 @@
 #include "Quillmark/preview/preview_layout.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "Quillmark/platform/unicode.hpp"
 
@@ -8,11 +9,9 @@ namespace quillmark::ui {
 
 namespace {
 
-// Texts match under canonical equivalence: compare their composed forms (ASCII is its own).
+// Texts match under canonical equivalence: compare their composed forms.
 std::string matchKey(std::string_view text) {
-    const bool ascii = std::all_of(text.begin(), text.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return ascii ? std::string(text) : platform::unicode::toNFC(text);
+    return platform::unicode::toNFC(text);
 }
 
 // Byte length of the line separator starting at text[i], or 0.
@@ -66,16 +65,38 @@ PreviewLayout::PreviewLayout(std::string_view text, const std::vector<core::Glyp
     for (const std::string& line : splitPreviewLines(text)) {
         lines_.push_back(platform::unicode::graphemeClusters(line));
     }
+    // Only the glyphs of the text's characters and the pairs between them can take part, so the
+    // maps hold those alone: a large project costs one pass over its lists, no copies.
+    std::unordered_set<std::string> characters;
+    for (const std::vector<std::string>& line : lines_) {
+        for (const std::string& character : line) {
+            characters.insert(matchKey(character));
+        }
+    }
     for (const core::Glyph& glyph : glyphs) {
         if (glyph.unicode) {
-            characterMap_[matchKey(*glyph.unicode)] = &glyph;
+            if (std::string key = matchKey(*glyph.unicode); characters.contains(key)) {
+                characterMap_[std::move(key)] = &glyph;
+            }
         }
         if (!notdef_ && glyph.name == ".notdef") {
             notdef_ = &glyph;
         }
     }
+    // Left glyphs are the drawn ones (".notdef" among them), right glyphs the mapped ones.
+    std::unordered_set<std::string> rightNames;
+    for (const auto& [character, glyph] : characterMap_) {
+        rightNames.insert(matchKey(glyph->name));
+    }
+    std::unordered_set<std::string> leftNames = rightNames;
+    if (notdef_) {
+        leftNames.insert(matchKey(notdef_->name));
+    }
     for (const core::KerningPair& pair : kerningPairs) {
-        kerning_.try_emplace({matchKey(pair.leftGlyph), matchKey(pair.rightGlyph)}, pair.value);
+        if (leftNames.contains(matchKey(pair.leftGlyph)) &&
+            rightNames.contains(matchKey(pair.rightGlyph))) {
+            kerning_.try_emplace({matchKey(pair.leftGlyph), matchKey(pair.rightGlyph)}, pair.value);
+        }
     }
 }
 

@@ -119,9 +119,15 @@ PreviewPanel::PreviewPanel(ProjectManagerBridge& projectManager, QWidget* parent
     preview_ = new VectorPreviewView({}, this);
     column->addWidget(preview_, 1);
 
+    observerId_ = projectManager_.manager().addChangedObserver(
+        [this](const core::ProjectManager::Change&) { ++listsRevision_; });
     connect(&projectManager_, &ProjectManagerBridge::changed, this, [this] { refreshPreview(); });
     refreshHeader();
     refreshPreview();
+}
+
+PreviewPanel::~PreviewPanel() {
+    projectManager_.manager().removeObserver(observerId_);
 }
 
 QWidget* PreviewPanel::makeHeader() {
@@ -252,10 +258,11 @@ void PreviewPanel::refreshPreview() {
     const core::FontProject& project = manager.currentProject();
     preview_->setInputs({
         .text = previewText_,
-        .glyphs = project.glyphs,
-        .kerningPairs = project.kerningPairs,
+        .glyphs = &project.glyphs,
+        .kerningPairs = &project.kerningPairs,
         .metrics = PreviewMetrics::of(project),
         .fontSize = fontSize_,
+        .listsRevision = &listsRevision_,
         .interactiveKerningMode = manager.selectedTab() == 1,
         .interactiveGlyphMode = manager.selectedTab() == 0,
         .onPairClicked = [this](const std::string& left,

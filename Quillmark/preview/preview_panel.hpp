@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QWidget>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "Quillmark/preview/text_preset.hpp"
@@ -29,6 +31,7 @@ class PreviewPanel : public QWidget {
     static constexpr int sliderUnitsPerPoint = 100;
 
     explicit PreviewPanel(ProjectManagerBridge& projectManager, QWidget* parent = nullptr);
+    ~PreviewPanel() override;
 
     const std::string& previewText() const { return previewText_; }
     const TextPreset& selectedPreset() const { return selectedPreset_; }
@@ -62,6 +65,10 @@ class PreviewPanel : public QWidget {
     std::string previewText_;
     TextPreset selectedPreset_;
     double fontSize_ = 48;
+    // Counts the controller's announcements as they happen (every write to the project is one),
+    // so the outline preview sees at once when the lists it reads may have changed.
+    std::uint64_t listsRevision_ = 1;
+    std::size_t observerId_ = 0;
 
     PlainTextEditor* editor_ = nullptr;
     QToolButton* presetButton_ = nullptr;

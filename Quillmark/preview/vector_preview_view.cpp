@@ -1,6 +1,7 @@
 #include "Quillmark/preview/vector_preview_view.hpp"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -31,11 +32,12 @@ class PreviewCanvas : public QWidget {
     }
 
   protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        view_.drawText(painter);
-        const PreviewLayout layout = view_.layout();
-        const QSizeF size(layout.contentWidth(), layout.contentHeight());
+        // One layout serves the drawing and the size of this rendering.
+        const std::shared_ptr<const PreviewLayout> layout = view_.layout();
+        view_.drawText(painter, *layout, QRectF(event->rect()));
+        const QSizeF size(layout->contentWidth(), layout->contentHeight());
         view_.post([view = &view_, size] { view->updateCanvasSize(size); });
     }
 
@@ -98,6 +100,40 @@ class PreviewOverlay : public QWidget {
     bool pressed_ = false;
 };
 
+// Whether the outline's control points, a box that holds the whole outline, reach the exposed
+// area (with a pixel to spare for the antialiased edge).
+bool intersectsExposed(const QPainter& painter, const std::vector<core::PathCommand>& path,
+                       const QRectF& exposed) {
+    double left = HUGE_VAL, right = -HUGE_VAL, bottom = HUGE_VAL, top = -HUGE_VAL;
+    const auto add = [&](const core::Point& p) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    };
+    for (const core::PathCommand& command : path) {
+        switch (command.kind()) {
+            case core::PathCommand::Kind::moveTo:
+            case core::PathCommand::Kind::lineTo:
+                add(command.point());
+                break;
+            case core::PathCommand::Kind::curveTo:
+                add(command.control1());
+                add(command.control2());
+                add(command.end());
+                break;
+            case core::PathCommand::Kind::closePath:
+                break;
+        }
+    }
+    if (!(left <= right && bottom <= top)) {
+        return false;
+    }
+    const QRectF box =
+        painter.transform().mapRect(QRectF(left, bottom, right - left, top - bottom));
+    return box.adjusted(-1, -1, 1, 1).intersects(exposed);
+}
+
 void drawHighlight(QPainter& painter, const core::Rect& bounds, QColor color) {
     QPainterPath shape;
     shape.addRoundedRect(QRectF(bounds.x, bounds.y, bounds.width, bounds.height), 4, 4);
@@ -108,25 +144,13 @@ void drawHighlight(QPainter& painter, const core::Rect& bounds, QColor color) {
     painter.strokePath(shape, QPen(color, 2));
 }
 
-// Whether the values that place the hit boxes differ (outlines do not place them).
-bool boxesMayDiffer(const VectorPreviewView::Inputs& a, const VectorPreviewView::Inputs& b) {
-    const auto sameGlyph = [](const core::Glyph& x, const core::Glyph& y) {
-        return x.unicode == y.unicode && x.name == y.name && x.advanceWidth() == y.advanceWidth();
-    };
-    const auto samePair = [](const core::KerningPair& x, const core::KerningPair& y) {
-        return x.leftGlyph == y.leftGlyph && x.rightGlyph == y.rightGlyph && x.value == y.value;
-    };
-    return !(
-        a.metrics == b.metrics &&
-        std::equal(a.glyphs.begin(), a.glyphs.end(), b.glyphs.begin(), b.glyphs.end(), sameGlyph) &&
-        std::equal(a.kerningPairs.begin(), a.kerningPairs.end(), b.kerningPairs.begin(),
-                   b.kerningPairs.end(), samePair));
-}
-
 }  // namespace
 
 VectorPreviewView::VectorPreviewView(Inputs inputs, QWidget* parent)
-    : QScrollArea(parent), inputs_(std::move(inputs)) {
+    : QScrollArea(parent),
+      inputs_(std::move(inputs)),
+      glyphCount_(glyphs().size()),
+      pairCount_(kerningPairs().size()) {
     setObjectName("vectorPreview");
     setFocusPolicy(Qt::NoFocus);  // a click leaves the focus where it was
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -141,9 +165,31 @@ VectorPreviewView::VectorPreviewView(Inputs inputs, QWidget* parent)
     refreshContent();
 }
 
-PreviewLayout VectorPreviewView::layout() const {
-    return PreviewLayout(inputs_.text, inputs_.glyphs, inputs_.kerningPairs, inputs_.metrics,
-                         inputs_.fontSize);
+const std::vector<core::Glyph>& VectorPreviewView::glyphs() const {
+    static const std::vector<core::Glyph> none;
+    return inputs_.glyphs ? *inputs_.glyphs : none;
+}
+
+const std::vector<core::KerningPair>& VectorPreviewView::kerningPairs() const {
+    static const std::vector<core::KerningPair> none;
+    return inputs_.kerningPairs ? *inputs_.kerningPairs : none;
+}
+
+std::shared_ptr<const PreviewLayout> VectorPreviewView::layout() const {
+    LaidOut& last = laidOut_;
+    if (last.layout && inputs_.listsRevision && last.listsRevision == *inputs_.listsRevision &&
+        last.fontSize == inputs_.fontSize && last.metrics == inputs_.metrics &&
+        last.text == inputs_.text) {
+        return last.layout;
+    }
+    auto layout = std::make_shared<const PreviewLayout>(inputs_.text, glyphs(), kerningPairs(),
+                                                        inputs_.metrics, inputs_.fontSize);
+    if (!inputs_.listsRevision) {
+        last = {};
+        return layout;
+    }
+    last = {layout, *inputs_.listsRevision, inputs_.text, inputs_.fontSize, inputs_.metrics};
+    return layout;
 }
 
 void VectorPreviewView::setInputs(Inputs inputs) {
@@ -174,18 +220,19 @@ void VectorPreviewView::setInputs(Inputs inputs) {
             characters_.clear();
         }
     }
-    if (previous.kerningPairs.size() != inputs_.kerningPairs.size() &&
-        inputs_.interactiveKerningMode) {
+    const std::size_t glyphCount = std::exchange(glyphCount_, glyphs().size());
+    const std::size_t pairCount = std::exchange(pairCount_, kerningPairs().size());
+    if (pairCount != pairCount_ && inputs_.interactiveKerningMode) {
         requestRecalculation();
     }
-    if (previous.glyphs.size() != inputs_.glyphs.size() &&
+    if (glyphCount != glyphCount_ &&
         (inputs_.interactiveKerningMode || inputs_.interactiveGlyphMode)) {
         requestRecalculation();
     }
-    // A new advance width, character, name, pair value or font metric moves the boxes even when
-    // the content keeps its size; stale boxes would report the wrong glyph or pair.
-    if ((inputs_.interactiveKerningMode || inputs_.interactiveGlyphMode) &&
-        boxesMayDiffer(previous, inputs_)) {
+    // The owner's lists may have changed in place: a new advance width, character, name, pair
+    // value or font metric moves the boxes even when the content keeps its size, and stale boxes
+    // would report the wrong glyph or pair. One rebuild on the main queue covers them all.
+    if (inputs_.interactiveKerningMode || inputs_.interactiveGlyphMode) {
         requestRecalculation();
     }
     refreshContent();
@@ -200,8 +247,8 @@ void VectorPreviewView::requestRecalculation() {
 }
 
 void VectorPreviewView::refreshContent() {
-    const PreviewLayout layout = this->layout();
-    const QSize size = pixelSize({layout.contentWidth(), layout.contentHeight()});
+    const std::shared_ptr<const PreviewLayout> layout = this->layout();
+    const QSize size = pixelSize({layout->contentWidth(), layout->contentHeight()});
     canvas_->setFixedSize(size);
 
     const OverlayKind kind = inputs_.interactiveKerningMode ? OverlayKind::pair
@@ -236,15 +283,19 @@ void VectorPreviewView::post(std::function<void()> task) {
     QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
 }
 
-void VectorPreviewView::drawText(QPainter& painter) const {
-    const PreviewLayout layout = this->layout();
+void VectorPreviewView::drawText(QPainter& painter, const QRectF& exposed) const {
+    drawText(painter, *layout(), exposed);
+}
+
+void VectorPreviewView::drawText(QPainter& painter, const PreviewLayout& layout,
+                                 const QRectF& exposed) const {
     const QColor color = palette().color(QPalette::Text);
     double baseline = layout.firstBaseline();
     for (std::size_t line = 0; line < layout.lines().size(); ++line) {
         for (const PreviewLayout::PlacedGlyph& placed :
              layout.walkLine(line, PreviewLayout::margin).glyphs) {
             painter.save();
-            drawGlyph(painter, placed.x, baseline, *placed.glyph, layout.scale(), color);
+            drawGlyph(painter, placed.x, baseline, *placed.glyph, layout.scale(), color, exposed);
             painter.restore();
         }
         baseline += layout.lineHeight();
@@ -252,12 +303,16 @@ void VectorPreviewView::drawText(QPainter& painter) const {
 }
 
 void VectorPreviewView::drawGlyph(QPainter& painter, double x, double baseline,
-                                  const core::Glyph& glyph, double scale, const QColor& color) {
+                                  const core::Glyph& glyph, double scale, const QColor& color,
+                                  const QRectF& exposed) {
     if (glyph.fontPath.empty()) {
         return;
     }
     painter.translate(x, baseline);
     painter.scale(scale, -scale);
+    if (!exposed.isNull() && !intersectsExposed(painter, glyph.fontPath, exposed)) {
+        return;
+    }
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     for (const core::PathCommand& command : glyph.fontPath) {
@@ -286,8 +341,7 @@ void VectorPreviewView::drawPairHighlight(QPainter& painter) const {
         return;
     }
     const bool exists = std::any_of(
-        inputs_.kerningPairs.begin(), inputs_.kerningPairs.end(),
-        [this](const core::KerningPair& pair) {
+        kerningPairs().begin(), kerningPairs().end(), [this](const core::KerningPair& pair) {
             return platform::unicode::canonicallyEqual(pair.leftGlyph, hoveredPair_->leftGlyph) &&
                    platform::unicode::canonicallyEqual(pair.rightGlyph, hoveredPair_->rightGlyph);
         });
@@ -314,11 +368,11 @@ void VectorPreviewView::updateCanvasSize(QSizeF size) {
 
 void VectorPreviewView::calculateCharacters() {
     characters_ =
-        inputs_.interactiveGlyphMode ? layout().characterBoxes() : std::vector<CharacterInfo>{};
+        inputs_.interactiveGlyphMode ? layout()->characterBoxes() : std::vector<CharacterInfo>{};
 }
 
 void VectorPreviewView::calculateCharacterPairs() {
-    characterPairs_ = inputs_.interactiveKerningMode ? layout().characterPairBoxes()
+    characterPairs_ = inputs_.interactiveKerningMode ? layout()->characterPairBoxes()
                                                      : std::vector<CharacterPairInfo>{};
 }
 

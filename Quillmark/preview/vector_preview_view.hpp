@@ -3,9 +3,13 @@
 // and clicks report a glyph (glyph mode) or a pair of adjacent glyphs (pair mode).
 #pragma once
 
+#include <QRectF>
 #include <QScrollArea>
 #include <QSizeF>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,13 +29,19 @@ class VectorPreviewView : public QScrollArea {
     using PairCallback = std::function<void(const std::string& left, const std::string& right)>;
     using GlyphCallback = std::function<void(const std::string& glyphName)>;
 
-    // What the owner hands over each time it is re-evaluated; the view never changes it.
+    // What the owner hands over each time it is re-evaluated; the view never changes it. The
+    // glyph and pair lists are the owner's own (not copies): the view reads them afresh at every
+    // use, so they must outlive it; none stands for an empty list.
     struct Inputs {
         std::string text;
-        std::vector<core::Glyph> glyphs;
-        std::vector<core::KerningPair> kerningPairs;
+        const std::vector<core::Glyph>* glyphs = nullptr;
+        const std::vector<core::KerningPair>* kerningPairs = nullptr;
         PreviewMetrics metrics;
         double fontSize = 48;
+        // The owner's live count of changes to the lists, read at every use: an unchanged count
+        // promises unchanged lists, so one layout serves every use until the count, the text,
+        // the size or a metric changes. None promises nothing: every use lays the text out anew.
+        const std::uint64_t* listsRevision = nullptr;
         bool interactiveKerningMode = false;
         bool interactiveGlyphMode = false;
         PairCallback onPairClicked;
@@ -48,7 +58,7 @@ class VectorPreviewView : public QScrollArea {
     const Inputs& inputs() const { return inputs_; }
 
     // The layout of the current inputs (it refers to them: use it before the next setInputs).
-    PreviewLayout layout() const;
+    std::shared_ptr<const PreviewLayout> layout() const;
 
     // View state.
     const std::vector<CharacterInfo>& characters() const { return characters_; }
@@ -64,10 +74,14 @@ class VectorPreviewView : public QScrollArea {
     QWidget* overlay() const { return overlay_; }
     OverlayKind overlayKind() const { return overlayKind_; }
 
-    // Drawing.
-    void drawText(QPainter& painter) const;
+    const std::vector<core::Glyph>& glyphs() const;
+    const std::vector<core::KerningPair>& kerningPairs() const;
+
+    // Drawing; glyphs that lie wholly outside `exposed` (when given) are not filled.
+    void drawText(QPainter& painter, const QRectF& exposed = {}) const;
+    void drawText(QPainter& painter, const PreviewLayout& layout, const QRectF& exposed) const;
     static void drawGlyph(QPainter& painter, double x, double baseline, const core::Glyph& glyph,
-                          double scale, const QColor& color);
+                          double scale, const QColor& color, const QRectF& exposed = {});
     void drawPairHighlight(QPainter& painter) const;
     void drawGlyphHighlight(QPainter& painter) const;
     // Records the size the canvas was drawn at; a new size rebuilds the active mode's boxes.
@@ -91,6 +105,18 @@ class VectorPreviewView : public QScrollArea {
     void refreshContent();
 
     Inputs inputs_;
+    // The last layout, while the inputs it was made from promise to be current.
+    struct LaidOut {
+        std::shared_ptr<const PreviewLayout> layout;
+        std::uint64_t listsRevision = 0;
+        std::string text;
+        double fontSize = 0;
+        PreviewMetrics metrics;
+    };
+    mutable LaidOut laidOut_;
+    // The list sizes of the last inputs, for the change handlers.
+    std::size_t glyphCount_ = 0;
+    std::size_t pairCount_ = 0;
     std::optional<CharacterPairInfo> hoveredPair_;
     std::optional<CharacterInfo> hoveredGlyph_;
     std::vector<CharacterPairInfo> characterPairs_;

@@ -136,6 +136,39 @@ TEST(Unicode, ListNameComparisonIsATotalOrder) {
     EXPECT_LT(compareListNames("glyph2", "glyph10"), 0);
 }
 
+TEST(Unicode, ListNameSortKeysOrderAsTheCollatorCompares) {
+    ListNameCollator collator("en_US");
+    const std::vector<std::string> names{"glyph10", "B",  "a",      "glyph2",  "\u00e9", "A", "",
+                                         "e\u0301", "E1", "\uFF21", "a\u0001", "\u4E00", "z"};
+    for (const std::string& x : names) {
+        for (const std::string& y : names) {
+            const int byKey = collator.sortKey(x).compare(collator.sortKey(y));
+            const int compared = collator.compare(x, y);
+            // Equal keys are where compare() falls back to code points.
+            if (byKey != 0) {
+                EXPECT_EQ(byKey < 0, compared < 0) << x << " / " << y;
+            } else {
+                EXPECT_EQ(compared, compareCodePoints(x, y)) << x << " / " << y;
+            }
+        }
+    }
+}
+
+TEST(Unicode, AsciiTextsTakeTheShortPathsWithTheSameResults) {
+    EXPECT_EQ(graphemeClusters("a\r\nb\n\r"),
+              (std::vector<std::string>{"a", "\r\n", "b", "\n", "\r"}));
+    EXPECT_EQ(firstGraphemes("\r\nab", 2), "\r\na");
+    EXPECT_EQ(firstGraphemes("ab", 5), "ab");
+    EXPECT_EQ(firstGraphemes("\u4E00", 1), "\u4E00");
+    EXPECT_EQ(firstGraphemes("\u4E00", 0), "");
+    EXPECT_EQ(toNFC("plain"), "plain");
+    EXPECT_EQ(toNFC("\u00e9t\u00e9"), "\u00e9t\u00e9");  // already composed
+    EXPECT_TRUE(canonicallyEqual("same", "same"));
+    EXPECT_FALSE(canonicallyEqual("A", "a"));
+    EXPECT_LT(compareCodePoints("B", "a"), 0);
+    EXPECT_GT(compareCodePoints("b", "B"), 0);
+}
+
 TEST(Unicode, PosixLocaleStillSortsListNamesIgnoringCase) {
     // The plain C locale must not fall back to code-point order ("B" before "a").
     ListNameCollator collator("en_US_POSIX");

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <cstdint>
+#include <list>
+#include <vector>
 
 #include "preview_fixtures.hpp"
 
@@ -17,10 +20,17 @@ namespace {
 
 // At 100 points a new project's em is 0.1 point per unit: A's box spans x 26..74 and V's
 // (after A/V -100) x 75..115, both from y 30 to the baseline at 100; line two's baseline is 220.
+// The view reads its owner's lists; these live as long as the test program.
+template <typename T>
+const std::vector<T>* kept(std::vector<T> list) {
+    static std::list<std::vector<T>> lists;
+    return &lists.emplace_back(std::move(list));
+}
+
 VectorPreviewView::Inputs inputs(std::string text) {
     VectorPreviewView::Inputs in;
     in.text = std::move(text);
-    in.glyphs = {boxGlyph("A", "A", 600), boxGlyph("V", "V", 500)};
+    in.glyphs = kept(std::vector{boxGlyph("A", "A", 600), boxGlyph("V", "V", 500)});
     in.fontSize = 100;
     return in;
 }
@@ -77,7 +87,7 @@ class VectorPreviewViewTest : public QObject {
   private slots:
     void drawsOutlinesWhereTheLayoutPutsThem() {
         VectorPreviewView::Inputs in = inputs("AV\nA");
-        in.kerningPairs = {pair("A", "V", -100)};
+        in.kerningPairs = kept(std::vector{pair("A", "V", -100)});
         Shown shown(std::move(in));
         VectorPreviewView& view = *shown.view;
         QCOMPARE(view.canvas()->size(), QSize(140, 280));
@@ -172,7 +182,9 @@ class VectorPreviewViewTest : public QObject {
         in.interactiveGlyphMode = true;
         Shown shown(in);
         const QSize size = shown.view->canvas()->size();
-        in.glyphs[0].storeMetrics({.advanceWidth = 900});
+        std::vector<core::Glyph> widened = *in.glyphs;
+        widened[0].storeMetrics({.advanceWidth = 900});
+        in.glyphs = kept(std::move(widened));
         shown.setInputs(in);
         settle();
         QCOMPARE(shown.view->canvas()->size(), size);
@@ -180,6 +192,29 @@ class VectorPreviewViewTest : public QObject {
         shown.hover({100, 60});  // once V, now the wider A
         shown.click({100, 60});
         QCOMPARE(shown.clicks, std::vector<std::string>{"A"});
+    }
+
+    void oneLayoutServesWhileTheOwnersCountStands() {
+        std::vector<core::Glyph> glyphs{boxGlyph("A", "A", 600), boxGlyph("V", "V", 500)};
+        std::uint64_t revision = 1;
+        VectorPreviewView::Inputs in = inputs("AV");
+        in.glyphs = &glyphs;
+        in.listsRevision = &revision;
+        Shown shown(in);
+        const auto first = shown.view->layout();
+        QCOMPARE(shown.view->layout().get(), first.get());
+        // An edit in place is announced by the count at once, before the owner hands over new
+        // inputs: the next use lays out the current list, never the old one.
+        glyphs[0].storeMetrics({.advanceWidth = 900});
+        glyphs.push_back(boxGlyph("W", "W", 700));
+        ++revision;
+        const auto next = shown.view->layout();
+        QVERIFY(next.get() != first.get());
+        QCOMPARE(next->walkLine(0, 0).endX, 100 * (900 + 500) / 1000.0);
+        // Without a count every use lays the text out anew.
+        in.listsRevision = nullptr;
+        shown.setInputs(in);
+        QVERIFY(shown.view->layout().get() != shown.view->layout().get());
     }
 
     void pairHighlightTurnsGreenOnceThePairExists() {
@@ -192,7 +227,7 @@ class VectorPreviewViewTest : public QObject {
         QColor tint = shown.view->viewport()->grab().toImage().pixelColor(50, 25);
         QVERIFY2(tint.blue() > tint.green() + 10, qPrintable(tint.name()));
 
-        in.kerningPairs = {pair("A", "V", 0)};
+        in.kerningPairs = kept(std::vector{pair("A", "V", 0)});
         shown.setInputs(in);
         settle();
         QVERIFY(shown.view->hoveredPair());  // a rebuild keeps the hovered box

@@ -1,6 +1,6 @@
 #include <algorithm>
 #include <array>
-#include <set>
+#include <bitset>
 #include <string>
 
 #include "Quillmark/core/document/project_manager.hpp"
@@ -38,16 +38,23 @@ const char* severityMark(ExportWarning::Severity severity) {
 
 std::vector<ExportWarning> ProjectManager::checkExportWarnings() const {
     const auto& glyphs = currentProject_.glyphs;
-    std::set<std::string> characters;  // U
-    std::set<std::string> firsts;      // C
+    // Only the space among the characters, and single ASCII letters and marks among the first
+    // characters, are looked for: one pass and two flag sets, whatever the project's size.
+    bool hasSpace = false;
+    std::bitset<128> firstAscii;
     for (const auto& glyph : glyphs) {
         if (glyph.unicode) {
-            characters.insert(*glyph.unicode);
-            if (!glyph.unicode->empty()) {
-                firsts.insert(platform::unicode::firstGrapheme(*glyph.unicode));
+            hasSpace = hasSpace || *glyph.unicode == " ";
+            if (!glyph.unicode->empty() &&
+                static_cast<unsigned char>(glyph.unicode->front()) < 0x80) {
+                const std::string first = platform::unicode::firstGrapheme(*glyph.unicode);
+                if (first.size() == 1) {
+                    firstAscii.set(static_cast<unsigned char>(first[0]));
+                }
             }
         }
     }
+
     const std::size_t count = glyphs.size();
 
     std::vector<ExportWarning> findings;
@@ -56,7 +63,7 @@ std::vector<ExportWarning> ProjectManager::checkExportWarnings() const {
         findings.push_back({Uuid::generate(), std::move(title), std::move(message), severity, fix});
     };
 
-    if (!characters.contains(" ")) {
+    if (!hasSpace) {
         add("Missing Space Character",
             "Your font doesn't have a space character. Text will not display correctly without it.",
             ExportWarning::Severity::critical, ExportWarning::FixAction::addSpace);
@@ -79,7 +86,7 @@ std::vector<ExportWarning> ProjectManager::checkExportWarnings() const {
     }
     std::string missing;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        if (!firsts.contains(std::string(1, letter))) {
+        if (!firstAscii.test(static_cast<unsigned char>(letter))) {
             missing += letter;
         }
     }
@@ -89,9 +96,9 @@ std::vector<ExportWarning> ProjectManager::checkExportWarnings() const {
             ExportWarning::Severity::info, std::nullopt);
     }
     const std::array<const char*, 4> punctuation{".", ",", "!", "?"};
-    const bool hasPunctuation =
-        std::any_of(punctuation.begin(), punctuation.end(),
-                    [&](const char* mark) { return firsts.contains(mark); });
+    const bool hasPunctuation = std::any_of(
+        punctuation.begin(), punctuation.end(),
+        [&](const char* mark) { return firstAscii.test(static_cast<unsigned char>(mark[0])); });
     if (!hasPunctuation && count >= 11) {
         add("No Punctuation",
             "Consider adding basic punctuation (. , ! ?) for a more complete font.",

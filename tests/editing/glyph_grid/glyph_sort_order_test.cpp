@@ -110,3 +110,50 @@ TEST(GlyphSortOrder, SortingCopiesAndLeavesTheListAlone) {
     EXPECT_EQ(ui::firstScalar(glyph("n")), 0xFFFFFFFFu);
     EXPECT_EQ(ui::firstScalar(glyph("e", "\u00e9x")), 0xE9u);
 }
+
+TEST(GlyphSortOrder, DisplayOrderSortsAgainOnlyWhenTheOrderCanHaveChanged) {
+    std::vector<core::Glyph> glyphs{glyph("c", "c"), glyph("a", "a"), glyph("b", "b")};
+    ui::GlyphDisplayOrder order;
+    const auto shown = [&] {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const core::Glyph* g = order.glyphAt(glyphs, i);
+            names.push_back(g ? g->name : "(gone)");
+        }
+        return names;
+    };
+    EXPECT_TRUE(order.update(glyphs, GlyphSortOrder::name));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"a", "b", "c"}));
+
+    // A metric edit keeps the order.
+    glyphs[0].storeMetrics({.advanceWidth = 900});
+    EXPECT_FALSE(order.update(glyphs, GlyphSortOrder::name));
+
+    // A rename, a new character, another order, a removal and an addition each sort again, as
+    // a fresh sort of the list would.
+    const auto expectFresh = [&](GlyphSortOrder o) {
+        EXPECT_TRUE(order.update(glyphs, o));
+        std::vector<std::string> fresh;
+        for (const core::Glyph& g : ui::sortedGlyphs(glyphs, o)) {
+            fresh.push_back(g.name);
+        }
+        EXPECT_EQ(shown(), fresh);
+    };
+    glyphs[1].name = "d";
+    expectFresh(GlyphSortOrder::name);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"b", "c", "d"}));
+    glyphs[2].unicode = "\u00e9";
+    expectFresh(GlyphSortOrder::unicodeValue);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"d", "c", "b"}));
+    expectFresh(GlyphSortOrder::unicode);
+    glyphs.erase(glyphs.begin());
+    expectFresh(GlyphSortOrder::unicode);
+    glyphs.push_back(glyph("a2"));
+    glyphs.push_back(glyph("a10"));
+    expectFresh(GlyphSortOrder::ascii);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"d", "a2", "a10", "b"}));
+
+    // Until it is brought up to date, a glyph the list no longer holds at its place is not shown.
+    glyphs.erase(glyphs.begin());
+    EXPECT_EQ(shown()[0], "(gone)");
+}
