@@ -85,10 +85,9 @@ std::vector<kerning::KerningPairInput> readKerningPairs(FontDocument& document,
                                                         const std::vector<std::string_view>& texts) {
     std::vector<kerning::KerningPairInput> result;
     result.reserve(texts.size());
-    std::size_t index = 0;
-    for (JsonElement element : document.parseElements(texts)) {
-        within("kerning pair " + std::to_string(index++), [&] {
-            JsonObject pair = asObject(element, "a kerning pair");
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        within("kerning pair " + std::to_string(index), [&] {
+            JsonObject pair = asObject(document.parseElement(texts[index]), "a kerning pair");
             result.push_back({readOptionalText(pair, "leftGlyph"),
                               readOptionalText(pair, "rightGlyph"), readNumber(pair, "value", 0)});
         });

@@ -14,10 +14,12 @@
 namespace inkpress {
 
 class FontDocument {
-public:
+  public:
     // Reads and checks the file: InputError when it cannot be read, EncodingError when it is not
     // UTF-8, JSONError when it is not one valid JSON value.
     static std::unique_ptr<FontDocument> load(const std::string& path);
+    // The same for a text held in memory.
+    static std::unique_ptr<FontDocument> fromText(std::string_view text);
 
     bool rootIsObject() const { return rootIsObject_; }
     // The top-level members other than the arrays "glyphs" and "kerningPairs".
@@ -27,18 +29,17 @@ public:
     // an array fails with a TypeError naming it.
     const std::vector<std::string_view>* elements(std::string_view key) const;
 
-    // Parses one raw element; the result stays valid until the next call of either parse.
+    // Parses one raw element; the result stays valid until the next call.
     JsonElement parseElement(std::string_view raw);
-    // Parses elements taken from one member as a single array, in one step.
-    JsonArray parseElements(const std::vector<std::string_view>& elements);
 
-private:
+  private:
     FontDocument() = default;
     void split();
+    std::string_view unescapedKey(std::string_view token);
 
     simdjson::padded_string text_;
     std::string topText_;
-    simdjson::padded_string elementsText_;
+    std::string key_;
     simdjson::dom::parser topParser_;
     simdjson::dom::parser elementParser_;
     JsonObject top_;
