@@ -243,6 +243,7 @@ void createFont(FontDocument& document, const std::string& outputPath, const std
             built[finalName] = std::move(entry);
         });
     }
+    document.releaseGlyphTexts();
     // Without a .notdef of its own the document gets the built-in box in front of its glyphs.
     if (!documentHasNotdef) {
         glyphOrder.insert(glyphOrder.begin(), ".notdef");

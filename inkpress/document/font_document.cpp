@@ -1,11 +1,7 @@
 #include "inkpress/document/font_document.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "inkpress/document/json_error.hpp"
 #include "inkpress/document/long_integer_literals.hpp"
@@ -14,33 +10,6 @@
 
 namespace inkpress {
 namespace {
-
-simdjson::padded_string readInput(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) throw Failure("InputError", "cannot open " + path + ": " + std::strerror(errno));
-    struct stat info {};
-    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) {
-        // A regular file is read straight into the parser's padded buffer.
-        simdjson::padded_string text(static_cast<std::size_t>(info.st_size));
-        const std::size_t got = std::fread(text.data(), 1, text.size(), file);
-        const bool failed = got != text.size() && std::ferror(file);
-        const int error = errno;
-        std::fclose(file);
-        if (failed)
-            throw Failure("InputError", "cannot read " + path + ": " + std::strerror(error));
-        if (got == text.size()) return text;
-        return simdjson::padded_string(text.data(), got);
-    }
-    std::string bytes;
-    char chunk[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, n);
-    const bool failed = std::ferror(file);
-    const int error = errno;
-    std::fclose(file);
-    if (failed) throw Failure("InputError", "cannot read " + path + ": " + std::strerror(error));
-    return simdjson::padded_string(bytes);
-}
 
 // Parses [data, data + size), which is followed by readable padding. A number the parser refuses
 // may be an integer literal beyond 64 bits: those are rewritten as doubles and parsed again.
@@ -74,14 +43,14 @@ void appendJsonString(std::string& out, std::string_view s) {
 
 std::unique_ptr<FontDocument> FontDocument::load(const std::string& path) {
     std::unique_ptr<FontDocument> doc(new FontDocument);
-    doc->text_ = readInput(path);
+    doc->text_.read(path);
     doc->split();
     return doc;
 }
 
 std::unique_ptr<FontDocument> FontDocument::fromText(std::string_view text) {
     std::unique_ptr<FontDocument> doc(new FontDocument);
-    doc->text_ = simdjson::padded_string(text);
+    doc->text_.assign(text);
     doc->split();
     return doc;
 }
@@ -173,6 +142,13 @@ JsonElement FontDocument::parseElement(std::string_view raw) {
     checkJson(parseValue(elementParser_, text_.data() + (raw.data() - text_.data()), raw.size(),
                          element));
     return element;
+}
+
+void FontDocument::releaseGlyphTexts() {
+    if (glyphs_.empty()) return;
+    text_.release(glyphs_.front().data(), glyphs_.back().data() + glyphs_.back().size());
+    glyphs_.clear();
+    glyphs_.shrink_to_fit();
 }
 
 }  // namespace inkpress

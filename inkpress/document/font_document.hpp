@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "inkpress/document/input_text.hpp"
 #include "inkpress/document/json_values.hpp"
 
 namespace inkpress {
@@ -32,12 +33,16 @@ class FontDocument {
     // Parses one raw element; the result stays valid until the next call.
     JsonElement parseElement(std::string_view raw);
 
+    // Called once every glyph is built: the glyphs' raw text is no longer needed and its memory
+    // goes back to the system; "glyphs" then has no elements to parse.
+    void releaseGlyphTexts();
+
   private:
     FontDocument() = default;
     void split();
     std::string_view unescapedKey(std::string_view token);
 
-    simdjson::padded_string text_;
+    InputText text_;
     std::string topText_;
     std::string key_;
     simdjson::dom::parser topParser_;
