@@ -130,12 +130,10 @@ class Lexer {
     }
 
     std::string readRun() {
-        std::string run;
-        while (pos_ < text_.size() && isNameChar(text_[pos_])) {
-            run += text_[pos_];
-            advance();
-        }
-        return run;
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && isNameChar(text_[pos_])) ++pos_;
+        column_ += static_cast<int>(pos_ - start);  // name characters are single ASCII bytes
+        return std::string(text_.substr(start, pos_ - start));
     }
 
     // The character at the current position, readable even when it is a control or non-ASCII byte.
