@@ -1,5 +1,6 @@
 #include "inkpress/kerning/feature_parser.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -156,7 +157,11 @@ class Lexer {
 
 class Parser {
   public:
-    explicit Parser(std::string_view text) : lexer_(text) { take(); }
+    // Every rule ends with ';', so their count bounds the rules of a block.
+    explicit Parser(std::string_view text)
+        : lexer_(text), statements_(std::size_t(std::count(text.begin(), text.end(), ';'))) {
+        take();
+    }
 
     FeatureFile parse() {
         FeatureFile file;
@@ -223,6 +228,7 @@ class Parser {
 
     FeatureBlock parseFeature() {
         FeatureBlock block;
+        block.rules.reserve(statements_);
         block.place = current_.place;
         take();
         block.tag = expectTag("a feature tag");
@@ -283,6 +289,7 @@ class Parser {
     }
 
     Lexer lexer_;
+    std::size_t statements_;
     Token current_;
 };
 

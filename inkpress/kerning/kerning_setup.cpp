@@ -53,6 +53,11 @@ class GlyphIndex {
 // replaces the value.
 class AcceptedPairs {
   public:
+    explicit AcceptedPairs(std::size_t expected) {
+        entries_.reserve(expected);
+        index_.reserve(expected);
+    }
+
     void put(std::uint32_t left, std::uint32_t right, double value) {
         const std::uint64_t key = (std::uint64_t{left} << 32) | right;
         auto [it, inserted] = index_.emplace(key, entries_.size());
@@ -81,6 +86,7 @@ std::string featureName(const std::string& name) {
 
 std::string featureText(const AcceptedPairs& accepted, const std::vector<std::string>& glyphOrder) {
     std::string text = "\nlanguagesystem DFLT dflt;\nlanguagesystem latn dflt;\n\nfeature kern {\n";
+    text.reserve(text.size() + 32 * accepted.entries().size());
     for (const auto& e : accepted.entries()) {
         text += "    pos ";
         text += featureName(glyphOrder[e.left]);
@@ -125,7 +131,7 @@ std::optional<std::vector<std::uint8_t>> setupKerning(
         return it != finalNames.end() ? it->second : std::string_view(*raw);
     };
 
-    AcceptedPairs accepted;
+    AcceptedPairs accepted(pairs.size());
     std::vector<std::string> reasons;  // the first few, as many as are printed
     std::size_t skipped = 0;
     // Only the reasons that are printed are built.
