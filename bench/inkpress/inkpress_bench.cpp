@@ -1,9 +1,11 @@
 // Whole-process timings of inkpress: the real executable on synthetic documents, per format.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -36,7 +38,8 @@ fs::path documentFor(std::size_t glyphs, std::size_t pairs) {
     return path;
 }
 
-void runInkpress(const fs::path& input, const fs::path& output) {
+// Runs inkpress once; returns its peak resident memory in bytes.
+double runInkpress(const fs::path& input, const fs::path& output) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -48,8 +51,10 @@ void runInkpress(const fs::path& input, const fs::path& output) {
         throw std::runtime_error("cannot start inkpress");
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    waitpid(pid, &status, 0);
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("inkpress failed");
+    return static_cast<double>(usage.ru_maxrss) * 1024;  // kilobytes on Linux
 }
 
 void BM_Inkpress(benchmark::State& state, const char* format) {
@@ -57,16 +62,26 @@ void BM_Inkpress(benchmark::State& state, const char* format) {
     const auto pairs = static_cast<std::size_t>(state.range(1));
     const fs::path input = documentFor(glyphs, pairs);
     const fs::path output = workDir() / (std::string("out.") + format);
-    for (auto _ : state) runInkpress(input, output);
-    state.counters["input_bytes"] = static_cast<double>(fs::file_size(input));
+    double peak = 0;
+    for (auto _ : state) peak = std::max(peak, runInkpress(input, output));
+    const auto inputBytes = static_cast<double>(fs::file_size(input));
+    state.counters["input_bytes"] = inputBytes;
     state.counters["output_bytes"] = static_cast<double>(fs::file_size(output));
+    state.counters["peak_rss_bytes"] = peak;
+    state.counters["peak_rss_per_input_byte"] = peak / inputBytes;
 }
 
 }  // namespace
 
+// 20,000 glyphs and 100,000 pairs (about 100 MB of JSON): the peak memory target, at most 1.5
+// times the input's size.
 BENCHMARK_CAPTURE(BM_Inkpress, otf, "otf")->Args({1000, 5000})->Args({5000, 20000})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Inkpress, otf, "otf")->Args({20000, 100000})->Iterations(2)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Inkpress, ttf, "ttf")->Args({1000, 5000})->Args({5000, 20000})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Inkpress, ttf, "ttf")->Args({20000, 100000})->Iterations(2)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Inkpress, woff, "woff")->Args({1000, 5000})->Args({5000, 20000})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
