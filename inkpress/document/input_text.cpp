@@ -41,7 +41,10 @@ InputText::~InputText() {
 void InputText::release(const char* begin, const char* end) {
     if (!mapping_ || begin < mapping_ || end > mapping_ + size_) return;
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
+    // A piece that ends just before begin may still be read up to the padding past its end.
+    const std::uintptr_t first =
+        (reinterpret_cast<std::uintptr_t>(begin) + simdjson::SIMDJSON_PADDING + page - 1) / page *
+        page;
     const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) / page * page;
     if (first < last) ::munmap(reinterpret_cast<void*>(first), last - first);
 }
