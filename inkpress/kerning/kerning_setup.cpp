@@ -1,5 +1,6 @@
 #include "inkpress/kerning/kerning_setup.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -53,19 +54,11 @@ class GlyphIndex {
 // replaces the value.
 class AcceptedPairs {
   public:
-    explicit AcceptedPairs(std::size_t expected) {
-        entries_.reserve(expected);
-        index_.reserve(expected);
-    }
+    explicit AcceptedPairs(std::size_t expected) { entries_.reserve(expected); }
 
     void put(std::uint32_t left, std::uint32_t right, double value) {
-        const std::uint64_t key = (std::uint64_t{left} << 32) | right;
-        auto [it, inserted] = index_.emplace(key, entries_.size());
-        if (inserted) {
-            entries_.push_back({left, right, value});
-        } else {
-            entries_[it->second].value = value;
-        }
+        entries_.push_back({left, right, value});
+        folded_ = false;
     }
 
     struct Entry {
@@ -73,18 +66,45 @@ class AcceptedPairs {
         std::uint32_t right;
         double value;
     };
-    const std::vector<Entry>& entries() const { return entries_; }
+    const std::vector<Entry>& entries() {
+        if (!folded_) fold();
+        return entries_;
+    }
 
   private:
-    std::vector<Entry> entries_;
-    std::unordered_map<std::uint64_t, std::size_t> index_;
+    // Each pair stays at its first place with the value it was last given.
+    void fold() {
+        std::vector<std::uint32_t> order(entries_.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = std::uint32_t(i);
+        const auto key = [&](std::uint32_t i) {
+            return (std::uint64_t{entries_[i].left} << 32) | entries_[i].right;
+        };
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+        std::vector<bool> repeat(entries_.size(), false);
+        for (std::size_t run = 0; run < order.size();) {
+            std::size_t end = run + 1;
+            while (end < order.size() && key(order[end]) == key(order[run]))
+                repeat[order[end++]] = true;
+            entries_[order[run]].value = entries_[order[end - 1]].value;
+            run = end;
+        }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (!repeat[i]) entries_[kept++] = entries_[i];
+        entries_.resize(kept);
+        folded_ = true;
+    }
+
+    std::vector<Entry> entries_;  // in the order of putting; no repeats once folded
+    bool folded_ = true;
 };
 
 std::string featureName(const std::string& name) {
     return needsFeaEscape(name) ? "\\" + name : name;
 }
 
-std::string featureText(const AcceptedPairs& accepted, const std::vector<std::string>& glyphOrder) {
+std::string featureText(AcceptedPairs& accepted, const std::vector<std::string>& glyphOrder) {
     std::string text = "\nlanguagesystem DFLT dflt;\nlanguagesystem latn dflt;\n\nfeature kern {\n";
     text.reserve(text.size() + 32 * accepted.entries().size());
     for (const auto& e : accepted.entries()) {
@@ -124,7 +144,7 @@ std::optional<std::vector<std::uint8_t>> setupKerning(
 
     std::unordered_map<std::string_view, std::string_view> finalNames;
     finalNames.reserve(nameMap.size());
-    for (const auto& [raw, final] : nameMap) finalNames.emplace(raw, final);
+    for (const auto& [raw, written] : nameMap) finalNames.emplace(raw, written);
     auto finalName = [&](const std::optional<std::string>& raw) -> std::optional<std::string_view> {
         if (!raw) return std::nullopt;
         auto it = finalNames.find(*raw);
