@@ -63,8 +63,8 @@ std::optional<char32_t> readCharacter(JsonObject glyph, const std::string& final
         if (v != std::trunc(v) || v < 0 || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
             char text[64];
             std::snprintf(text, sizeof text, "%.17g", v);
-            throw Failure("GlyphDataError",
-                          std::string("\"unicode\" ") + text + " is not a valid Unicode code point");
+            throw Failure("GlyphDataError", std::string("\"unicode\" ") + text +
+                                                " is not a valid Unicode code point");
         }
         appendUtf8(text, static_cast<char32_t>(v));
     } else {
@@ -83,17 +83,16 @@ std::optional<char32_t> readCharacter(JsonObject glyph, const std::string& final
     return codePoints[0];
 }
 
-std::vector<kerning::KerningPairInput> readKerningPairs(FontDocument& document,
-                                                        const std::vector<std::string_view>& texts) {
+std::vector<kerning::KerningPairInput> readKerningPairs(
+    FontDocument& document, const std::vector<std::string_view>& texts) {
     std::vector<kerning::KerningPairInput> result;
     result.reserve(texts.size());
-    std::size_t index = 0;
-    for (JsonElement element : document.parseElements(texts)) {
+    for (std::size_t index = 0; index < texts.size(); ++index) {
         // A pair that cannot be read fails the run when the kerning step reaches it, after the
         // lines of the pairs before it.
         try {
-            within("kerning pair " + std::to_string(index++), [&] {
-                JsonObject pair = asObject(element, "a kerning pair");
+            within("kerning pair " + std::to_string(index), [&] {
+                JsonObject pair = asObject(document.parseElement(texts[index]), "a kerning pair");
                 result.push_back({readOptionalText(pair, "leftGlyph"),
                                   readOptionalText(pair, "rightGlyph"),
                                   readNumber(pair, "value", 0)});
@@ -210,8 +209,9 @@ void buildFont(FontDocument& document, const std::string& outputPath, const std:
         << ")\n";
 
     std::string partPostScriptName;  // the name without spaces, before any mending
-    const FontValues font = within("reading the font's values",
-                                   [&] { return readFontValues(document.top(), partPostScriptName); });
+    const FontValues font = within("reading the font's values", [&] {
+        return readFontValues(document.top(), partPostScriptName);
+    });
 
     const std::vector<std::string_view>* glyphTexts =
         within("reading \"glyphs\"", [&] { return document.elements("glyphs"); });
@@ -267,6 +267,7 @@ void buildFont(FontDocument& document, const std::string& outputPath, const std:
             built[finalName] = std::move(entry);
         });
     }
+    document.releaseGlyphTexts();
     // Without a .notdef of its own the document gets the built-in box in front of its glyphs.
     if (!documentHasNotdef) {
         glyphOrder.insert(glyphOrder.begin(), ".notdef");

@@ -19,13 +19,23 @@ constexpr int kOpCharset = 15;
 constexpr int kOpCharStrings = 17;
 constexpr int kOpPrivate = 18;
 
+// The bytes of an INDEX's items, plus the one its offsets count from.
+template <typename Item>
+std::size_t indexDataEnd(const std::vector<Item>& items) {
+    std::size_t total = 1;
+    for (const auto& item : items) total += item.size();
+    return total;
+}
+
+int indexOffsetSize(std::size_t dataEnd) {
+    return dataEnd <= 0xFF ? 1 : dataEnd <= 0xFFFF ? 2 : dataEnd <= 0xFFFFFF ? 3 : 4;
+}
+
 template <typename Item>
 void writeIndex(ByteWriter& w, const std::vector<Item>& items) {
     w.u16(static_cast<std::uint32_t>(items.size()));
     if (items.empty()) return;
-    std::size_t total = 1;
-    for (const auto& item : items) total += item.size();
-    const int offSize = total <= 0xFF ? 1 : total <= 0xFFFF ? 2 : total <= 0xFFFFFF ? 3 : 4;
+    const int offSize = indexOffsetSize(indexDataEnd(items));
     w.u8(offSize);
     std::size_t offset = 1;
     const auto put = [&](std::size_t v) {
@@ -36,11 +46,12 @@ void writeIndex(ByteWriter& w, const std::vector<Item>& items) {
     for (const auto& item : items) w.append(item);
 }
 
+// What writeIndex writes, counted without writing it.
 template <typename Item>
 std::size_t indexSize(const std::vector<Item>& items) {
-    ByteWriter w;
-    writeIndex(w, items);
-    return w.size();
+    if (items.empty()) return 2;
+    const std::size_t dataEnd = indexDataEnd(items);
+    return 3 + (items.size() + 1) * std::size_t(indexOffsetSize(dataEnd)) + dataEnd - 1;
 }
 
 // Offsets always take five bytes so that the Top DICT's size does not depend on them.
@@ -122,6 +133,7 @@ Bytes buildCffTable(const CffFont& font) {
     const std::size_t privateOffset = charStringsOffset + indexSize(font.charstrings);
 
     ByteWriter w;
+    w.reserve(privateOffset);
     w.u8(1);  // major
     w.u8(0);  // minor
     w.u8(4);  // header size

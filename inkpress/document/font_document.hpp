@@ -9,15 +9,18 @@
 #include <string_view>
 #include <vector>
 
+#include "inkpress/document/input_text.hpp"
 #include "inkpress/document/json_values.hpp"
 
 namespace inkpress {
 
 class FontDocument {
-public:
+  public:
     // Reads and checks the file: InputError when it cannot be read, EncodingError when it is not
     // UTF-8, JSONError when it is not one valid JSON value.
     static std::unique_ptr<FontDocument> load(const std::string& path);
+    // The same for a text held in memory.
+    static std::unique_ptr<FontDocument> fromText(std::string_view text);
 
     bool rootIsObject() const { return rootIsObject_; }
     // The top-level members other than the arrays "glyphs" and "kerningPairs".
@@ -27,18 +30,21 @@ public:
     // an array fails with a TypeError naming it.
     const std::vector<std::string_view>* elements(std::string_view key) const;
 
-    // Parses one raw element; the result stays valid until the next call of either parse.
+    // Parses one raw element; the result stays valid until the next call.
     JsonElement parseElement(std::string_view raw);
-    // Parses elements taken from one member as a single array, in one step.
-    JsonArray parseElements(const std::vector<std::string_view>& elements);
 
-private:
+    // Called once every glyph is built: the glyphs' raw text is no longer needed and its memory
+    // goes back to the system; "glyphs" then has no elements to parse.
+    void releaseGlyphTexts();
+
+  private:
     FontDocument() = default;
     void split();
+    std::string_view unescapedKey(std::string_view token);
 
-    simdjson::padded_string text_;
+    InputText text_;
     std::string topText_;
-    simdjson::padded_string elementsText_;
+    std::string key_;
     simdjson::dom::parser topParser_;
     simdjson::dom::parser elementParser_;
     JsonObject top_;

@@ -1,5 +1,6 @@
 #include "inkpress/kerning/feature_parser.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -130,12 +131,10 @@ class Lexer {
     }
 
     std::string readRun() {
-        std::string run;
-        while (pos_ < text_.size() && isNameChar(text_[pos_])) {
-            run += text_[pos_];
-            advance();
-        }
-        return run;
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && isNameChar(text_[pos_])) ++pos_;
+        column_ += static_cast<int>(pos_ - start);  // name characters are single ASCII bytes
+        return std::string(text_.substr(start, pos_ - start));
     }
 
     // The character at the current position, readable even when it is a control or non-ASCII byte.
@@ -158,7 +157,11 @@ class Lexer {
 
 class Parser {
   public:
-    explicit Parser(std::string_view text) : lexer_(text) { take(); }
+    // Every rule ends with ';', so their count bounds the rules of a block.
+    explicit Parser(std::string_view text)
+        : lexer_(text), statements_(std::size_t(std::count(text.begin(), text.end(), ';'))) {
+        take();
+    }
 
     FeatureFile parse() {
         FeatureFile file;
@@ -225,6 +228,7 @@ class Parser {
 
     FeatureBlock parseFeature() {
         FeatureBlock block;
+        block.rules.reserve(statements_);
         block.place = current_.place;
         take();
         block.tag = expectTag("a feature tag");
@@ -285,6 +289,7 @@ class Parser {
     }
 
     Lexer lexer_;
+    std::size_t statements_;
     Token current_;
 };
 

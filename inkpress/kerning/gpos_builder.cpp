@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 
 #include "inkpress/kerning/feature_error.hpp"
@@ -32,8 +33,41 @@ void append(Bytes& out, const Bytes& more) {
     out.insert(out.end(), more.begin(), more.end());
 }
 
-// first glyph id -> second glyph id -> advance adjustment of the first glyph
-using PairMap = std::map<std::uint16_t, std::map<std::uint16_t, std::int16_t>>;
+// One rule resolved to glyph ids: the advance adjustment of first when second follows it.
+struct Pair {
+    std::uint16_t first;
+    std::uint16_t second;
+    std::int16_t value;
+};
+
+// The pairs of one first glyph: a run of the sorted pair list.
+struct PairSet {
+    std::uint16_t first;
+    const Pair* begin;
+    const Pair* end;
+    std::size_t size() const { return std::size_t(end - begin); }
+};
+
+// Sorted by first and second glyph, one entry per pair: the first rule for a pair wins.
+void sortPairs(std::vector<Pair>& pairs) {
+    const auto key = [](const Pair& p) { return (std::uint32_t(p.first) << 16) | p.second; };
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [&](const Pair& a, const Pair& b) { return key(a) < key(b); });
+    pairs.erase(std::unique(pairs.begin(), pairs.end(),
+                            [&](const Pair& a, const Pair& b) { return key(a) == key(b); }),
+                pairs.end());
+}
+
+std::vector<PairSet> pairSets(const std::vector<Pair>& sorted) {
+    std::vector<PairSet> sets;
+    for (const Pair* p = sorted.data(); p != sorted.data() + sorted.size();) {
+        const Pair* end = p;
+        while (end != sorted.data() + sorted.size() && end->first == p->first) ++end;
+        sets.push_back({p->first, p, end});
+        p = end;
+    }
+    return sets;
+}
 
 Bytes coverage(const std::vector<std::uint16_t>& glyphs) {
     std::size_t ranges = 0;
@@ -60,12 +94,12 @@ Bytes coverage(const std::vector<std::uint16_t>& glyphs) {
     return out;
 }
 
-std::size_t pairSetSize(const std::map<std::uint16_t, std::int16_t>& seconds) {
-    return 2 + 4 * seconds.size();
+std::size_t pairSetSize(const PairSet& set) {
+    return 2 + 4 * set.size();
 }
 
 // One PairPos format 1 subtable: header, PairSet offsets, coverage, then the PairSets.
-Bytes pairPosSubtable(PairMap::const_iterator begin, PairMap::const_iterator end) {
+Bytes pairPosSubtable(const PairSet* begin, const PairSet* end) {
     std::vector<std::uint16_t> firsts;
     for (auto it = begin; it != end; ++it) firsts.push_back(it->first);
     Bytes cover = coverage(firsts);
@@ -79,31 +113,32 @@ Bytes pairPosSubtable(PairMap::const_iterator begin, PairMap::const_iterator end
     std::size_t offset = headerSize + cover.size();
     for (auto it = begin; it != end; ++it) {
         putU16(out, std::uint32_t(offset));
-        offset += pairSetSize(it->second);
+        offset += pairSetSize(*it);
     }
     append(out, cover);
     for (auto it = begin; it != end; ++it) {
-        putU16(out, std::uint32_t(it->second.size()));
-        for (const auto& [second, value] : it->second) {
-            putU16(out, second);
-            putU16(out, std::uint16_t(value));
+        putU16(out, std::uint32_t(it->size()));
+        for (const Pair* p = it->begin; p != it->end; ++p) {
+            putU16(out, p->second);
+            putU16(out, std::uint16_t(p->value));
         }
     }
     return out;
 }
 
 // Splits the pairs by first glyph into subtables whose every PairSet starts within 16-bit reach.
-std::vector<Bytes> pairPosSubtables(const PairMap& pairs) {
+std::vector<Bytes> pairPosSubtables(const std::vector<PairSet>& sets) {
     std::vector<Bytes> subtables;
-    auto begin = pairs.begin();
-    while (begin != pairs.end()) {
-        auto end = begin;
+    const PairSet* begin = sets.data();
+    const PairSet* const last = sets.data() + sets.size();
+    while (begin != last) {
+        const PairSet* end = begin;
         std::size_t count = 0, setsSize = 0;
-        while (end != pairs.end()) {
+        while (end != last) {
             // Worst case for the subtable with this first glyph added: format 1 coverage.
             std::size_t start = 10 + 2 * (count + 1) + 4 + 2 * (count + 1) + setsSize;
             if (count > 0 && start > kMaxOffset16) break;
-            setsSize += pairSetSize(end->second);
+            setsSize += pairSetSize(*end);
             ++count;
             ++end;
         }
@@ -223,7 +258,8 @@ Bytes scriptList(const std::vector<LanguageSystem>& systems, std::size_t feature
 
 std::vector<std::uint8_t> buildGpos(const FeatureFile& features,
                                     const std::vector<std::string>& glyphOrder) {
-    std::unordered_map<std::string, std::uint16_t> ids;
+    std::unordered_map<std::string_view, std::uint16_t> ids;
+    ids.reserve(glyphOrder.size());
     for (std::size_t i = 0; i < glyphOrder.size() && i <= 0xFFFF; ++i) {
         ids.emplace(glyphOrder[i], std::uint16_t(i));
     }
@@ -240,14 +276,15 @@ std::vector<std::uint8_t> buildGpos(const FeatureFile& features,
     std::vector<std::vector<Bytes>> lookups;
     for (const FeatureBlock& block : features.features) {
         if (block.rules.empty()) continue;
-        PairMap pairs;
+        std::vector<Pair> pairs;
+        pairs.reserve(block.rules.size());
         for (const PairRule& rule : block.rules) {
-            std::uint16_t first = resolve(rule.first, rule.firstPlace);
-            std::uint16_t second = resolve(rule.second, rule.secondPlace);
-            pairs[first].emplace(second, rule.value);  // the first rule for a pair wins
+            pairs.push_back({resolve(rule.first, rule.firstPlace),
+                             resolve(rule.second, rule.secondPlace), rule.value});
         }
+        sortPairs(pairs);
         featureLookups[block.tag].push_back(std::uint16_t(lookups.size()));
-        lookups.push_back(pairPosSubtables(pairs));
+        lookups.push_back(pairPosSubtables(pairSets(pairs)));
     }
 
     std::vector<LanguageSystem> systems = features.languageSystems;

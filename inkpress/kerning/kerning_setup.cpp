@@ -1,8 +1,9 @@
 #include "inkpress/kerning/kerning_setup.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -15,53 +16,105 @@ namespace inkpress::kerning {
 namespace {
 
 const char* const kMissingName = "<missing>";
+constexpr std::size_t kShownReasons = 5;
 
 // A truncated value written as a decimal integer, exact for every double.
 std::string integerText(double truncated) {
+    if (std::fabs(truncated) < 9.0e18) {
+        char buffer[24];
+        const auto end =
+            std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(truncated)).ptr;
+        return std::string(buffer, end);
+    }
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, "%.0f", truncated);
     return buffer;
 }
 
-struct PairKeyHash {
-    std::size_t operator()(const std::pair<std::string, std::string>& key) const {
-        return std::hash<std::string>()(key.first) * 31 + std::hash<std::string>()(key.second);
+// Names of the font's glyph order: a name stands for its first place in the order.
+class GlyphIndex {
+  public:
+    explicit GlyphIndex(const std::vector<std::string>& glyphOrder) {
+        index_.reserve(glyphOrder.size());
+        for (std::size_t i = 0; i < glyphOrder.size(); ++i)
+            index_.emplace(glyphOrder[i], static_cast<std::uint32_t>(i));
     }
+    std::size_t distinctNames() const { return index_.size(); }
+    std::optional<std::uint32_t> find(std::string_view name) const {
+        const auto it = index_.find(name);
+        if (it == index_.end()) return std::nullopt;
+        return it->second;
+    }
+
+  private:
+    std::unordered_map<std::string_view, std::uint32_t> index_;
 };
 
-// Accepted pairs in the order of their first occurrence; a repeat replaces the value.
+// Accepted pairs of glyph-order places, in the order of their first occurrence; a repeat
+// replaces the value.
 class AcceptedPairs {
   public:
-    void put(const std::string& left, const std::string& right, double value) {
-        auto [it, inserted] = index_.emplace(std::make_pair(left, right), entries_.size());
-        if (inserted) {
-            entries_.push_back({left, right, value});
-        } else {
-            entries_[it->second].value = value;
-        }
+    explicit AcceptedPairs(std::size_t expected) { entries_.reserve(expected); }
+
+    void put(std::uint32_t left, std::uint32_t right, double value) {
+        entries_.push_back({left, right, value});
+        folded_ = false;
     }
 
     struct Entry {
-        std::string left;
-        std::string right;
+        std::uint32_t left;
+        std::uint32_t right;
         double value;
     };
-    const std::vector<Entry>& entries() const { return entries_; }
+    const std::vector<Entry>& entries() {
+        if (!folded_) fold();
+        return entries_;
+    }
 
   private:
-    std::vector<Entry> entries_;
-    std::unordered_map<std::pair<std::string, std::string>, std::size_t, PairKeyHash> index_;
+    // Each pair stays at its first place with the value it was last given.
+    void fold() {
+        std::vector<std::uint32_t> order(entries_.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = std::uint32_t(i);
+        const auto key = [&](std::uint32_t i) {
+            return (std::uint64_t{entries_[i].left} << 32) | entries_[i].right;
+        };
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+        std::vector<bool> repeat(entries_.size(), false);
+        for (std::size_t run = 0; run < order.size();) {
+            std::size_t end = run + 1;
+            while (end < order.size() && key(order[end]) == key(order[run]))
+                repeat[order[end++]] = true;
+            entries_[order[run]].value = entries_[order[end - 1]].value;
+            run = end;
+        }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (!repeat[i]) entries_[kept++] = entries_[i];
+        entries_.resize(kept);
+        folded_ = true;
+    }
+
+    std::vector<Entry> entries_;  // in the order of putting; no repeats once folded
+    bool folded_ = true;
 };
 
 std::string featureName(const std::string& name) {
     return needsFeaEscape(name) ? "\\" + name : name;
 }
 
-std::string featureText(const AcceptedPairs& accepted) {
+std::string featureText(AcceptedPairs& accepted, const std::vector<std::string>& glyphOrder) {
     std::string text = "\nlanguagesystem DFLT dflt;\nlanguagesystem latn dflt;\n\nfeature kern {\n";
+    text.reserve(text.size() + 32 * accepted.entries().size());
     for (const auto& e : accepted.entries()) {
-        text += "    pos " + featureName(e.left) + " " + featureName(e.right) + " " +
-                integerText(e.value) + ";\n";
+        text += "    pos ";
+        text += featureName(glyphOrder[e.left]);
+        text += ' ';
+        text += featureName(glyphOrder[e.right]);
+        text += ' ';
+        text += integerText(e.value);
+        text += ";\n";
     }
     text += "} kern;\n";
     return text;
@@ -90,7 +143,8 @@ std::string shownName(const std::string& name) {
 
 // The feature text must name exactly the accepted glyphs: a name it cannot carry (trailing white
 // space, for one) could otherwise read back as another glyph's name and kern that glyph.
-void checkReadBack(const FeatureFile& file, const AcceptedPairs& accepted) {
+void checkReadBack(const FeatureFile& file, AcceptedPairs& accepted,
+                   const std::vector<std::string>& glyphOrder) {
     const auto& entries = accepted.entries();
     std::size_t index = 0;
     for (const FeatureBlock& block : file.features) {
@@ -108,8 +162,8 @@ void checkReadBack(const FeatureFile& file, const AcceptedPairs& accepted) {
                                            "back as " +
                                            shownName(read) + ")");
             };
-            check(entry.left, rule.first, rule.firstPlace);
-            check(entry.right, rule.second, rule.secondPlace);
+            check(glyphOrder[entry.left], rule.first, rule.firstPlace);
+            check(glyphOrder[entry.right], rule.second, rule.secondPlace);
         }
     }
     if (index != entries.size())
@@ -133,58 +187,72 @@ bool needsFeaEscape(const std::string& name) {
 std::optional<std::vector<std::uint8_t>> setupKerning(
     std::ostream& out, std::ostream& err, const std::vector<KerningPairInput>& pairs,
     const std::vector<std::string>& glyphOrder, const std::map<std::string, std::string>& nameMap) {
-    std::set<std::string> font(glyphOrder.begin(), glyphOrder.end());
+    const GlyphIndex font(glyphOrder);
     out << "\n=== Kerning Setup ===\n";
     out << "Received " << pairs.size() << " kerning pairs\n";
-    out << "Font contains " << font.size() << " glyphs\n";
+    out << "Font contains " << font.distinctNames() << " glyphs\n";
 
-    auto finalName = [&](const std::optional<std::string>& raw) -> std::optional<std::string> {
+    std::unordered_map<std::string_view, std::string_view> finalNames;
+    finalNames.reserve(nameMap.size());
+    for (const auto& [raw, written] : nameMap) finalNames.emplace(raw, written);
+    auto finalName = [&](const std::optional<std::string>& raw) -> std::optional<std::string_view> {
         if (!raw) return std::nullopt;
-        auto it = nameMap.find(*raw);
-        return it != nameMap.end() ? it->second : *raw;
+        auto it = finalNames.find(*raw);
+        return it != finalNames.end() ? it->second : std::string_view(*raw);
     };
 
-    AcceptedPairs accepted;
-    std::vector<std::string> reasons;
+    AcceptedPairs accepted(pairs.size());
+    std::vector<std::string> reasons;  // the first few, as many as are printed
+    std::size_t skipped = 0;
+    // Only the reasons that are printed are built.
+    const auto skip = [&](const auto& reason) {
+        if (skipped++ < kShownReasons) reasons.push_back(reason());
+    };
     for (const KerningPairInput& pair : pairs) {
         if (pair.readError) std::rethrow_exception(pair.readError);
         double value = std::trunc(pair.value);
-        std::optional<std::string> left = finalName(pair.leftGlyph);
-        std::optional<std::string> right = finalName(pair.rightGlyph);
-        std::string leftText = left.value_or(kMissingName);
-        std::string rightText = right.value_or(kMissingName);
-        std::string label = leftText + "+" + rightText;
+        const std::optional<std::string_view> left = finalName(pair.leftGlyph);
+        const std::optional<std::string_view> right = finalName(pair.rightGlyph);
+        const std::string_view leftText = left.value_or(kMissingName);
+        const std::string_view rightText = right.value_or(kMissingName);
+        const std::optional<std::uint32_t> leftIndex = left ? font.find(*left) : std::nullopt;
+        const std::optional<std::uint32_t> rightIndex = right ? font.find(*right) : std::nullopt;
+        const auto label = [&] { return std::string(leftText) + "+" + std::string(rightText); };
         if (value == 0) {
-            reasons.push_back(label + " (value=0)");
-        } else if (!left || !font.count(*left)) {
-            reasons.push_back(label + " (left glyph '" + leftText + "' not in font)");
-        } else if (!right || !font.count(*right)) {
-            reasons.push_back(label + " (right glyph '" + rightText + "' not in font)");
+            skip([&] { return label() + " (value=0)"; });
+        } else if (!leftIndex) {
+            skip([&] {
+                return label() + " (left glyph '" + std::string(leftText) + "' not in font)";
+            });
+        } else if (!rightIndex) {
+            skip([&] {
+                return label() + " (right glyph '" + std::string(rightText) + "' not in font)";
+            });
         } else {
-            accepted.put(*left, *right, value);
+            accepted.put(*leftIndex, *rightIndex, value);
             out << "  Adding: " << leftText << " + " << rightText << " = " << integerText(value)
                 << "\n";
         }
     }
 
-    if (!reasons.empty()) {
-        out << "Skipped " << reasons.size() << " pairs: ";
-        for (std::size_t i = 0; i < reasons.size() && i < 5; ++i) {
+    if (skipped > 0) {
+        out << "Skipped " << skipped << " pairs: ";
+        for (std::size_t i = 0; i < reasons.size(); ++i) {
             out << (i > 0 ? ", " : "") << reasons[i];
         }
-        out << (reasons.size() > 5 ? " ..." : "") << "\n";
+        out << (skipped > kShownReasons ? " ..." : "") << "\n";
     }
     if (accepted.entries().empty()) {
         out << "No valid kerning pairs to add\n";
         return std::nullopt;
     }
 
-    std::string text = featureText(accepted);
+    std::string text = featureText(accepted, glyphOrder);
     out << "\nGenerated FEA code:\n" << text << "\n";
 
     try {
         const FeatureFile file = parseFeatureFile(text);
-        checkReadBack(file, accepted);
+        checkReadBack(file, accepted, glyphOrder);
         std::vector<std::uint8_t> gpos = buildGpos(file, glyphOrder);
         out << "\n✓ Successfully added " << accepted.entries().size() << " kerning pairs to font\n";
         return gpos;

@@ -11,6 +11,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 class ByteWriter {
 public:
+    // Room for the expected size, so that a large table is not regrown as it is written.
+    void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
     void u8(std::uint32_t v) { bytes_.push_back(static_cast<std::uint8_t>(v)); }
     void u16(std::uint32_t v) {
         u8(v >> 8);

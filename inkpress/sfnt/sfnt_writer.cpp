@@ -36,6 +36,7 @@ Bytes writeSfnt(std::uint32_t sfntVersion, const TableMap& tables) {
         if (tag == "head") headOffset = offset;
         offset += (data.size() + 3) & ~std::size_t{3};
     }
+    w.reserve(offset);
     for (const auto& [tag, data] : tables) {
         w.append(data);
         w.padTo4();

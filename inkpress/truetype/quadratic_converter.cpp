@@ -137,8 +137,12 @@ std::vector<QuadPoint> cubicToQuadratic(Point p0, Point p1, Point p2, Point p3, 
     // The fewest equal pieces for which every piece has a quadratic within the error: the
     // tangent quadratic when it qualifies, else the midpoint one. With uniformPieces pieces the
     // midpoint quadratic always qualifies, so the search ends there.
+    std::vector<Vec> controls, joins;  // reused by every round
+    controls.reserve(std::size_t(uniformPieces));
+    joins.reserve(std::size_t(uniformPieces));
     for (int n = 1; n <= uniformPieces; ++n) {
-        std::vector<Vec> controls, joins;
+        controls.clear();
+        joins.clear();
         for (int i = 0; i < n; ++i) {
             Cubic piece = n == 1 ? c : subCubic(c, double(i) / n, double(i + 1) / n);
             joins.push_back(i == n - 1 ? c.p3 : piece.p3);
@@ -157,6 +161,7 @@ std::vector<QuadPoint> cubicToQuadratic(Point p0, Point p1, Point p2, Point p3, 
         if (int(controls.size()) < n) continue;
         // Joins lie on the cubic; the glyph builder leaves out those that land exactly halfway
         // between their neighbours on the grid.
+        out.reserve(2 * std::size_t(n));
         for (int i = 0; i < n; ++i) {
             out.push_back({controls[i].x, controls[i].y, false});
             out.push_back({joins[i].x, joins[i].y, true});
@@ -168,6 +173,7 @@ std::vector<QuadPoint> cubicToQuadratic(Point p0, Point p1, Point p2, Point p3, 
 
 std::vector<QuadContour> convertOutline(const Outline& outline, double maxError) {
     std::vector<QuadContour> result;
+    result.reserve(outline.size());
     for (const Contour& contour : outline) {
         checkCoordinate(contour.start);
         for (const Segment& s : contour.segments) {
@@ -180,7 +186,7 @@ std::vector<QuadContour> convertOutline(const Outline& outline, double maxError)
         Point current = contour.start;
         const auto& segs = contour.segments;
         if (segs.empty()) {
-            result.push_back(points);
+            result.push_back(std::move(points));
             continue;
         }
         Point last = segs.back().end;
@@ -200,7 +206,7 @@ std::vector<QuadContour> convertOutline(const Outline& outline, double maxError)
             current = target;
         }
         points.pop_back();  // back at the start, which is the contour's first point
-        result.push_back(points);
+        result.push_back(std::move(points));
     }
     return result;
 }
