@@ -79,10 +79,11 @@ void FontDocument::split() {
         return;
     }
     scanner.expect('{');
-    topText_.assign(1, '{');
+    // The other members, in order; their text is gathered once its whole size is known, so a
+    // huge member is copied once and never regrown.
+    std::vector<std::pair<std::string, std::string_view>> members;
     std::size_t largest = 0;
     if (!scanner.take('}')) {
-        bool first = true;
         do {
             const std::string_view key = unescapedKey(scanner.string());
             scanner.expect(':');
@@ -103,22 +104,30 @@ void FontDocument::split() {
                 }
                 continue;
             }
+            std::string member;
+            appendJsonString(member, key);
             const std::string_view value = scanner.value();
             // Later duplicates of the two arrays are left out, as a parsed object ignores them.
             if (!glyphs && !pairs && (key == "glyphs" || key == "kerningPairs")) continue;
-            if (!first) topText_ += ",";
-            first = false;
-            appendJsonString(topText_, key);
-            topText_ += ":";
-            topText_ += value;
+            members.emplace_back(std::move(member), value);
         } while (scanner.take(','));
         scanner.expect('}');
     }
     if (!scanner.atEnd())
         throw Failure("JSONError",
                       "the input file is not valid JSON: content after the root object");
+    std::size_t topSize = 2;
+    for (const auto& [key, value] : members) topSize += key.size() + 1 + value.size() + 1;
+    topText_.reserve(topSize + simdjson::SIMDJSON_PADDING);
+    topText_.assign(1, '{');
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (i > 0) topText_ += ",";
+        topText_ += members[i].first;
+        topText_ += ":";
+        topText_ += members[i].second;
+    }
     topText_ += "}";
-    const std::size_t topSize = topText_.size();
+    topSize = topText_.size();
     topText_.resize(topSize + simdjson::SIMDJSON_PADDING);
     JsonElement top;
     checkJson(parseValue(topParser_, topText_.data(), topSize, top));
