@@ -44,11 +44,13 @@ const char* severityMark(ExportWarning::Severity severity) {
 
 std::vector<ExportWarning> ProjectManager::checkExportWarnings() const {
     const auto& glyphs = currentProject_.glyphs;
-    // Only the space among the characters, and single ASCII letters and marks among the first
-    // characters, are looked for: one pass and two flag sets, whatever the project's size.
+    // Only the space among the characters, single ASCII letters and marks among the first
+    // characters, and a .notdef name are looked for: one pass, whatever the project's size.
     bool hasSpace = false;
+    bool hasNotdef = false;
     std::bitset<128> firstAscii;
     for (const auto& glyph : glyphs) {
+        hasNotdef = hasNotdef || isNotdefName(glyph.name);
         if (glyph.unicode) {
             hasSpace = hasSpace || *glyph.unicode == " ";
             if (!glyph.unicode->empty() &&
@@ -74,8 +76,6 @@ std::vector<ExportWarning> ProjectManager::checkExportWarnings() const {
             "Your font doesn't have a space character. Text will not display correctly without it.",
             ExportWarning::Severity::critical, ExportWarning::FixAction::addSpace);
     }
-    const bool hasNotdef = std::any_of(glyphs.begin(), glyphs.end(),
-                                       [](const Glyph& glyph) { return isNotdefName(glyph.name); });
     if (!hasNotdef) {
         add("Missing .notdef Glyph",
             "Fonts should have a .notdef glyph for missing characters. Some apps may show errors "
