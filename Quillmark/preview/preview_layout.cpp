@@ -1,7 +1,9 @@
 #include "Quillmark/preview/preview_layout.hpp"
 
 #include <algorithm>
-#include <unordered_set>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 
 #include "Quillmark/platform/unicode.hpp"
 
@@ -13,6 +15,12 @@ namespace {
 std::string matchKey(std::string_view text) {
     return platform::unicode::toNFC(text);
 }
+
+struct PositionPairHash {
+    std::size_t operator()(const std::pair<std::size_t, std::size_t>& positions) const {
+        return positions.first * 0x9e3779b97f4a7c15ULL ^ positions.second;
+    }
+};
 
 // Byte length of the line separator starting at text[i], or 0.
 std::size_t separatorLength(std::string_view text, std::size_t i) {
@@ -57,6 +65,13 @@ std::vector<std::string> splitPreviewLines(std::string_view text) {
 PreviewLayout::PreviewLayout(std::string_view text, const std::vector<core::Glyph>& glyphs,
                              const std::vector<core::KerningPair>& kerningPairs,
                              PreviewMetrics metrics, double fontSize)
+    : PreviewLayout(text, glyphs, kerningPairs, PreviewGlyphIndex(glyphs, kerningPairs), metrics,
+                    fontSize) {}
+
+PreviewLayout::PreviewLayout(std::string_view text, const std::vector<core::Glyph>& glyphs,
+                             const std::vector<core::KerningPair>& kerningPairs,
+                             const PreviewGlyphIndex& index, PreviewMetrics metrics,
+                             double fontSize)
     : metrics_(metrics) {
     // Without a positive em there is no scale: everything collapses onto the margins.
     scale_ = metrics.unitsPerEm > 0 ? fontSize / static_cast<double>(metrics.unitsPerEm) : 0;
@@ -65,90 +80,85 @@ PreviewLayout::PreviewLayout(std::string_view text, const std::vector<core::Glyp
     for (const std::string& line : splitPreviewLines(text)) {
         lines_.push_back(platform::unicode::graphemeClusters(line));
     }
-    // Only the glyphs of the text's characters and the pairs between them can take part, so the
-    // maps hold those alone: a large project costs one pass over its lists, no copies.
-    std::unordered_set<std::string> characters;
-    for (const std::vector<std::string>& line : lines_) {
-        for (const std::string& character : line) {
-            characters.insert(matchKey(character));
+    // A text repeats few distinct characters: each is composed and looked up once.
+    std::unordered_map<std::string, std::optional<std::size_t>> mapped;
+    const auto mappedPosition = [&](const std::string& character) {
+        auto [found, added] = mapped.try_emplace(character);
+        if (added) {
+            found->second = index.characterPosition(matchKey(character));
         }
-    }
-    for (const core::Glyph& glyph : glyphs) {
-        if (glyph.unicode) {
-            if (std::string key = matchKey(*glyph.unicode); characters.contains(key)) {
-                characterMap_[std::move(key)] = &glyph;
+        return found->second;
+    };
+    // So is each pair of glyphs that stand next to each other.
+    std::unordered_map<std::pair<std::size_t, std::size_t>, double, PositionPairHash> kerned;
+    const auto kerningBetween = [&](std::size_t left, std::size_t right) {
+        auto [found, added] = kerned.try_emplace({left, right}, 0.0);
+        if (added) {
+            if (const auto pair =
+                    index.pairPosition(index.composedName(left), index.composedName(right))) {
+                found->second = kerningPairs[*pair].value;
             }
         }
-        if (!notdef_ && glyph.name == ".notdef") {
-            notdef_ = &glyph;
+        return found->second;
+    };
+    const std::optional<std::size_t> notdef = index.notdefPosition();
+    steps_.reserve(lines_.size());
+    for (const std::vector<std::string>& characters : lines_) {
+        std::vector<Step>& steps = steps_.emplace_back(characters.size());
+        std::optional<std::size_t> next =
+            characters.empty() ? std::nullopt : mappedPosition(characters[0]);
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            const std::optional<std::size_t> own = next;
+            next = i + 1 < characters.size() ? mappedPosition(characters[i + 1]) : std::nullopt;
+            const std::optional<std::size_t> drawn = own ? own : notdef;
+            Step& step = steps[i];
+            if (!drawn) {
+                step.space = characters[i] == " ";
+                continue;
+            }
+            step.glyph = &glyphs[*drawn];
+            // Kerning looks the next character up in the character map alone.
+            if (next) {
+                step.kerning = kerningBetween(*drawn, *next);
+            }
         }
     }
-    // Left glyphs are the drawn ones (".notdef" among them), right glyphs the mapped ones.
-    std::unordered_set<std::string> rightNames;
-    for (const auto& [character, glyph] : characterMap_) {
-        rightNames.insert(matchKey(glyph->name));
+    for (std::size_t line = 0; line < lines_.size(); ++line) {
+        contentWidth_ = std::max(contentWidth_, walkLine(line, 0).endX);
     }
-    std::unordered_set<std::string> leftNames = rightNames;
-    if (notdef_) {
-        leftNames.insert(matchKey(notdef_->name));
-    }
-    for (const core::KerningPair& pair : kerningPairs) {
-        if (leftNames.contains(matchKey(pair.leftGlyph)) &&
-            rightNames.contains(matchKey(pair.rightGlyph))) {
-            kerning_.try_emplace({matchKey(pair.leftGlyph), matchKey(pair.rightGlyph)}, pair.value);
-        }
-    }
+    contentWidth_ += 2 * margin;
 }
 
-const core::Glyph* PreviewLayout::mappedGlyph(std::string_view character) const {
-    const auto found = characterMap_.find(matchKey(character));
-    return found == characterMap_.end() ? nullptr : found->second;
+const core::Glyph* PreviewLayout::resolveGlyph(std::size_t line, std::size_t index) const {
+    return steps_.at(line).at(index).glyph;
 }
 
-const core::Glyph* PreviewLayout::resolveGlyph(std::string_view character) const {
-    const core::Glyph* glyph = mappedGlyph(character);
-    return glyph ? glyph : notdef_;
-}
-
-double PreviewLayout::lookupKerning(const core::Glyph& glyph, std::size_t line,
-                                    std::size_t index) const {
-    const std::vector<std::string>& characters = lines_.at(line);
-    if (index + 1 >= characters.size()) {
-        return 0;
-    }
-    const core::Glyph* next = mappedGlyph(characters[index + 1]);
-    if (!next) {
-        return 0;
-    }
-    const auto found = kerning_.find({matchKey(glyph.name), matchKey(next->name)});
-    return found == kerning_.end() ? 0 : found->second;
+double PreviewLayout::lookupKerning(std::size_t line, std::size_t index) const {
+    return steps_.at(line).at(index).kerning;
 }
 
 PreviewLayout::LineWalk PreviewLayout::walkLine(std::size_t line, double x0) const {
     LineWalk walk;
     double x = x0;
-    const std::vector<std::string>& characters = lines_.at(line);
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        const core::Glyph* glyph = resolveGlyph(characters[i]);
-        if (!glyph) {
-            if (characters[i] == " ") {
+    const std::vector<Step>& steps = steps_.at(line);
+    walk.glyphs.reserve(steps.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        if (!step.glyph) {
+            if (step.space) {
                 x += static_cast<double>(metrics_.unitsPerEm) * 0.25 * scale_;
             }
             continue;
         }
-        walk.glyphs.push_back({glyph, i, x});
-        x += scale_ * (glyph->advanceWidth() + lookupKerning(*glyph, line, i));
+        walk.glyphs.push_back({step.glyph, i, x});
+        x += scale_ * (step.glyph->advanceWidth() + step.kerning);
     }
     walk.endX = x;
     return walk;
 }
 
 double PreviewLayout::contentWidth() const {
-    double widest = 0;
-    for (std::size_t line = 0; line < lines_.size(); ++line) {
-        widest = std::max(widest, walkLine(line, 0).endX);
-    }
-    return widest + 2 * margin;
+    return contentWidth_;
 }
 
 double PreviewLayout::contentHeight() const {

@@ -1,21 +1,19 @@
 // How the text preview sets a sample text in the font under construction: lines, the glyph each
 // character draws with, pen positions with kerning, the content size and the hit boxes of clicks.
-// Plain values in, plain values out; the preview view runs it afresh for every draw.
+// Plain values in, plain values out: each character is looked up once, when the layout is made.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "Quillmark/core/model/font_project.hpp"
 #include "Quillmark/core/model/geometry.hpp"
 #include "Quillmark/core/model/glyph.hpp"
 #include "Quillmark/core/model/kerning_pair.hpp"
+#include "Quillmark/preview/preview_glyph_index.hpp"
 
 namespace quillmark::ui {
 
@@ -70,10 +68,15 @@ class PreviewLayout {
         double endX = 0;
     };
 
-    // The inputs must outlive the layout.
+    // The glyphs must outlive the layout.
     PreviewLayout(std::string_view text, const std::vector<core::Glyph>& glyphs,
                   const std::vector<core::KerningPair>& kerningPairs, PreviewMetrics metrics,
                   double fontSize);
+    // The same with an index already brought up to date with these lists; the layout keeps no
+    // reference to the index.
+    PreviewLayout(std::string_view text, const std::vector<core::Glyph>& glyphs,
+                  const std::vector<core::KerningPair>& kerningPairs,
+                  const PreviewGlyphIndex& index, PreviewMetrics metrics, double fontSize);
 
     // Points per font unit; 0 while units per em is not positive.
     double scale() const { return scale_; }
@@ -83,10 +86,10 @@ class PreviewLayout {
     // Each line's user-perceived characters; there is always at least one line.
     const std::vector<std::vector<std::string>>& lines() const { return lines_; }
 
-    // The glyph of the character, else the ".notdef" glyph, else none.
-    const core::Glyph* resolveGlyph(std::string_view character) const;
+    // The glyph that draws character `index` of line `line` (its own, else ".notdef"), or none.
+    const core::Glyph* resolveGlyph(std::size_t line, std::size_t index) const;
     // Font units to add after the glyph drawn for character `index` of line `line`.
-    double lookupKerning(const core::Glyph& glyph, std::size_t line, std::size_t index) const;
+    double lookupKerning(std::size_t line, std::size_t index) const;
 
     // The pen walk over one line starting at x0.
     LineWalk walkLine(std::size_t line, double x0) const;
@@ -98,16 +101,20 @@ class PreviewLayout {
     std::vector<CharacterPairInfo> characterPairBoxes() const;
 
   private:
-    const core::Glyph* mappedGlyph(std::string_view character) const;
+    // What one character of a line does to the pen.
+    struct Step {
+        const core::Glyph* glyph = nullptr;  // none: moves a quarter em (a space) or nothing
+        double kerning = 0;
+        bool space = false;
+    };
     double boxHeight() const;
 
     PreviewMetrics metrics_;
     double scale_ = 0;
     double lineHeight_ = 0;
+    double contentWidth_ = 0;
     std::vector<std::vector<std::string>> lines_;
-    std::unordered_map<std::string, const core::Glyph*> characterMap_;
-    const core::Glyph* notdef_ = nullptr;
-    std::map<std::pair<std::string, std::string>, double> kerning_;
+    std::vector<std::vector<Step>> steps_;  // one per character of each line
 };
 
 // The text as lines: cut at every line feed, vertical tab, form feed, carriage return, next line,

@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "Quillmark/platform/unicode.hpp"
@@ -100,10 +102,8 @@ class PreviewOverlay : public QWidget {
     bool pressed_ = false;
 };
 
-// Whether the outline's control points, a box that holds the whole outline, reach the exposed
-// area (with a pixel to spare for the antialiased edge).
-bool intersectsExposed(const QPainter& painter, const std::vector<core::PathCommand>& path,
-                       const QRectF& exposed) {
+// The box of the outline's control points, which holds the whole outline; none without points.
+std::optional<QRectF> controlBox(const std::vector<core::PathCommand>& path) {
     double left = HUGE_VAL, right = -HUGE_VAL, bottom = HUGE_VAL, top = -HUGE_VAL;
     const auto add = [&](const core::Point& p) {
         left = std::min(left, p.x);
@@ -127,11 +127,15 @@ bool intersectsExposed(const QPainter& painter, const std::vector<core::PathComm
         }
     }
     if (!(left <= right && bottom <= top)) {
-        return false;
+        return std::nullopt;
     }
-    const QRectF box =
-        painter.transform().mapRect(QRectF(left, bottom, right - left, top - bottom));
-    return box.adjusted(-1, -1, 1, 1).intersects(exposed);
+    return QRectF(left, bottom, right - left, top - bottom);
+}
+
+// Whether a control box under this transform reaches the exposed area (with a pixel to spare
+// for the antialiased edge).
+bool reachesExposed(const QTransform& transform, const QRectF& box, const QRectF& exposed) {
+    return transform.mapRect(box).adjusted(-1, -1, 1, 1).intersects(exposed);
 }
 
 void drawHighlight(QPainter& painter, const core::Rect& bounds, QColor color) {
@@ -182,8 +186,16 @@ std::shared_ptr<const PreviewLayout> VectorPreviewView::layout() const {
         last.text == inputs_.text) {
         return last.layout;
     }
+    // The index is checked against the lists unless the owner's count promises they are the
+    // ones it was last checked against.
+    const IndexedLists lists{&glyphs(), &kerningPairs(), glyphs().size(), kerningPairs().size(),
+                             inputs_.listsRevision ? *inputs_.listsRevision : 0};
+    if (!inputs_.listsRevision || !indexed_ || !(*indexed_ == lists)) {
+        index_.update(glyphs(), kerningPairs());
+        indexed_ = inputs_.listsRevision ? std::optional(lists) : std::nullopt;
+    }
     auto layout = std::make_shared<const PreviewLayout>(inputs_.text, glyphs(), kerningPairs(),
-                                                        inputs_.metrics, inputs_.fontSize);
+                                                        index_, inputs_.metrics, inputs_.fontSize);
     if (!inputs_.listsRevision) {
         last = {};
         return layout;
@@ -290,12 +302,28 @@ void VectorPreviewView::drawText(QPainter& painter, const QRectF& exposed) const
 void VectorPreviewView::drawText(QPainter& painter, const PreviewLayout& layout,
                                  const QRectF& exposed) const {
     const QColor color = palette().color(QPalette::Text);
+    // Each glyph's box is found once per drawing; glyphs outside the exposed area cost no
+    // painter state.
+    std::unordered_map<const core::Glyph*, std::optional<QRectF>> boxes;
+    const QTransform base = painter.transform();
     double baseline = layout.firstBaseline();
     for (std::size_t line = 0; line < layout.lines().size(); ++line) {
         for (const PreviewLayout::PlacedGlyph& placed :
              layout.walkLine(line, PreviewLayout::margin).glyphs) {
+            if (!exposed.isNull()) {
+                auto [found, added] = boxes.try_emplace(placed.glyph);
+                if (added) {
+                    found->second = controlBox(placed.glyph->fontPath);
+                }
+                QTransform transform = base;
+                transform.translate(placed.x, baseline);
+                transform.scale(layout.scale(), -layout.scale());
+                if (!found->second || !reachesExposed(transform, *found->second, exposed)) {
+                    continue;
+                }
+            }
             painter.save();
-            drawGlyph(painter, placed.x, baseline, *placed.glyph, layout.scale(), color, exposed);
+            drawGlyph(painter, placed.x, baseline, *placed.glyph, layout.scale(), color);
             painter.restore();
         }
         baseline += layout.lineHeight();
@@ -310,8 +338,11 @@ void VectorPreviewView::drawGlyph(QPainter& painter, double x, double baseline,
     }
     painter.translate(x, baseline);
     painter.scale(scale, -scale);
-    if (!exposed.isNull() && !intersectsExposed(painter, glyph.fontPath, exposed)) {
-        return;
+    if (!exposed.isNull()) {
+        const std::optional<QRectF> box = controlBox(glyph.fontPath);
+        if (!box || !reachesExposed(painter.transform(), *box, exposed)) {
+            return;
+        }
     }
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);

@@ -16,6 +16,7 @@
 
 #include "Quillmark/core/model/glyph.hpp"
 #include "Quillmark/core/model/kerning_pair.hpp"
+#include "Quillmark/preview/preview_glyph_index.hpp"
 #include "Quillmark/preview/preview_layout.hpp"
 
 class QPainter;
@@ -114,6 +115,17 @@ class VectorPreviewView : public QScrollArea {
         PreviewMetrics metrics;
     };
     mutable LaidOut laidOut_;
+    // Brought up to date with the lists before each new layout.
+    mutable PreviewGlyphIndex index_;
+    struct IndexedLists {
+        const std::vector<core::Glyph>* glyphs;
+        const std::vector<core::KerningPair>* kerningPairs;
+        std::size_t glyphCount;
+        std::size_t pairCount;
+        std::uint64_t listsRevision;
+        bool operator==(const IndexedLists&) const = default;
+    };
+    mutable std::optional<IndexedLists> indexed_;
     // The list sizes of the last inputs, for the change handlers.
     std::size_t glyphCount_ = 0;
     std::size_t pairCount_ = 0;

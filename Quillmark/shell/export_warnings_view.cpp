@@ -83,6 +83,21 @@ ExportWarningsView::ExportWarningsView(ProjectManagerBridge& projectManager, QWi
 }
 
 void ExportWarningsView::refresh() {
+    core::ProjectManager& manager = projectManager_.manager();
+    std::vector<Warning> findings = manager.checkExportWarnings();
+    std::erase_if(findings, [](const Warning& warning) {
+        return warning.severity == Warning::Severity::info;
+    });
+    std::vector<Shown> shown;
+    shown.reserve(findings.size());
+    for (const Warning& warning : findings) {
+        shown.emplace_back(warning.title, warning.message, warning.severity, warning.fixAction);
+    }
+    // Most changes leave the findings as they were: the rows stay.
+    if (shown_ == shown) {
+        return;
+    }
+    shown_ = std::move(shown);
     while (QLayoutItem* item = rows_->takeAt(0)) {
         if (QWidget* row = item->widget()) {
             row->hide();
@@ -90,16 +105,10 @@ void ExportWarningsView::refresh() {
         }
         delete item;
     }
-    core::ProjectManager& manager = projectManager_.manager();
-    int shown = 0;
-    for (const Warning& warning : manager.checkExportWarnings()) {
-        if (warning.severity == Warning::Severity::info) {
-            continue;
-        }
+    for (const Warning& warning : findings) {
         rows_->addWidget(makeRow(warning, manager, this));
-        ++shown;
     }
-    setVisible(shown > 0);
+    setVisible(!findings.empty());
 }
 
 }  // namespace quillmark::ui

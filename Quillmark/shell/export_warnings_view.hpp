@@ -3,6 +3,12 @@
 #pragma once
 
 #include <QFrame>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "Quillmark/core/document/export_warning.hpp"
 
 class QVBoxLayout;
 
@@ -20,8 +26,14 @@ class ExportWarningsView : public QFrame {
     void refresh();
 
   private:
+    // What a row shows of a finding (its id is new at every check).
+    using Shown = std::tuple<std::string, std::string, core::ExportWarning::Severity,
+                             std::optional<core::ExportWarning::FixAction>>;
+
     ProjectManagerBridge& projectManager_;
     QVBoxLayout* rows_;
+    // The findings the rows show; none before the first refresh.
+    std::optional<std::vector<Shown>> shown_;
 };
 
 }  // namespace quillmark::ui

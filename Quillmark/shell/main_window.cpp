@@ -205,8 +205,13 @@ void MainWindow::refresh() {
     tabSegments_->setExclusive(true);
 
     previewToggle_->setEnabled(hasGlyphs);
-    previewToggle_->setIcon(symbolIcon(showPreview_ ? Symbol::eyeFill : Symbol::eyeSlash,
-                                       palette().buttonText().color()));
+    // The icon is drawn again only when it would look different.
+    const std::pair<bool, QRgb> toggleLook{showPreview_, palette().buttonText().color().rgba()};
+    if (toggleLook_ != toggleLook) {
+        toggleLook_ = toggleLook;
+        previewToggle_->setIcon(symbolIcon(showPreview_ ? Symbol::eyeFill : Symbol::eyeSlash,
+                                           palette().buttonText().color()));
+    }
 
     refreshDetail();
     refreshExportSheet();

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QRgb>
 #include <optional>
+#include <utility>
 
 #include "Quillmark/ui/view_environment.hpp"
 
@@ -86,6 +88,8 @@ class MainWindow : public QMainWindow {
 
     ViewEnvironment environment_;
     bool showPreview_ = true;
+    // What the preview toggle's icon was last drawn for.
+    std::optional<std::pair<bool, QRgb>> toggleLook_;
     bool glyphGridShown_ = true;
     int glyphColumnWidth_;
 

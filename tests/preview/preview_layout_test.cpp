@@ -144,6 +144,62 @@ TEST(PreviewLayout, PenWalk) {
     }
 }
 
+// One index kept across edits of the lists, as the preview keeps it, lays out exactly what an
+// index made afresh from the edited lists lays out.
+TEST(PreviewLayout, AnIndexKeptAcrossEditsNeverAnswersForOldLists) {
+    const std::string text = "AVA e\u0301B\nVAX\u00e9";
+    std::vector<core::Glyph> glyphs = letters();
+    std::vector<core::KerningPair> pairs{pair("A", "V", -80), pair("V", "A", -40)};
+    const struct {
+        const char* label;
+        void (*edit)(std::vector<core::Glyph>&, std::vector<core::KerningPair>&);
+    } steps[] = {
+        {"unchanged", [](auto&, auto&) {}},
+        {"a pair's value", [](auto&, auto& p) { p[0].value = -120; }},
+        {"a renamed glyph loses its pairs", [](auto& g, auto&) { g[1].name = "V.alt"; }},
+        {"a pair renamed to follow it", [](auto&, auto& p) { p[0].rightGlyph = "V.alt"; }},
+        {"an appended pair after an equal one",
+         [](auto&, auto& p) {
+             p.push_back(pair("A", "V.alt", -500));
+             p.push_back(pair("V.alt", "A", -10));
+         }},
+        {"a removed first pair lets the later one count",
+         [](auto&, auto& p) { p.erase(p.begin()); }},
+        {"a new character in decomposed form", [](auto& g, auto&) { g[2].unicode = "e\u0301"; }},
+        {"a glyph inserted in front takes a character over",
+         [](auto& g, auto&) { g.insert(g.begin(), boxGlyph("first", "B", 300)); }},
+        {"a later glyph of the same character",
+         [](auto& g, auto&) { g.push_back(boxGlyph("A.late", "A", 650)); }},
+        {".notdef appears",
+         [](auto& g, auto&) { g.push_back(boxGlyph(".notdef", std::nullopt, 400)); }},
+        {".notdef renamed away", [](auto& g, auto&) { g.back().name = "notdef.old"; }},
+        {"a character taken away", [](auto& g, auto&) { g[1].unicode.reset(); }},
+        {"lists emptied",
+         [](auto& g, auto& p) {
+             g.clear();
+             p.clear();
+         }},
+        {"lists filled again",
+         [](auto& g, auto& p) {
+             g = withNotdef(letters());
+             p = {pair("A", "V", -60), pair(".notdef", "A", -30)};
+         }},
+    };
+    PreviewGlyphIndex kept;
+    for (const auto& step : steps) {
+        step.edit(glyphs, pairs);
+        kept.update(glyphs, pairs);
+        const PreviewLayout reused(text, glyphs, pairs, kept, {}, 48);
+        const PreviewLayout fresh(text, glyphs, pairs, {}, 48);
+        ASSERT_EQ(reused.lines().size(), fresh.lines().size()) << step.label;
+        for (std::size_t line = 0; line < fresh.lines().size(); ++line) {
+            EXPECT_EQ(placements(reused, line), placements(fresh, line))
+                << step.label << ", line " << line;
+        }
+        EXPECT_EQ(reused.contentWidth(), fresh.contentWidth()) << step.label;
+    }
+}
+
 TEST(PreviewLayout, EmptyOutlineAdvanceUsesItsWidth) {
     std::vector<core::Glyph> glyphs = {boxGlyph("A", "A", 600)};
     core::Glyph blank = boxGlyph("blank", "_", 0);

@@ -211,6 +211,14 @@ class VectorPreviewViewTest : public QObject {
         const auto next = shown.view->layout();
         QVERIFY(next.get() != first.get());
         QCOMPARE(next->walkLine(0, 0).endX, 100 * (900 + 500) / 1000.0);
+        // A rename in place reaches the kerning at the next count as well.
+        std::vector<core::KerningPair> pairs{pair("A", "V.alt", -100)};
+        in.kerningPairs = &pairs;
+        shown.setInputs(in);
+        QCOMPARE(shown.view->layout()->walkLine(0, 0).endX, 100 * (900 + 500) / 1000.0);
+        glyphs[1].name = "V.alt";
+        ++revision;
+        QCOMPARE(shown.view->layout()->walkLine(0, 0).endX, 100 * (900 - 100 + 500) / 1000.0);
         // Without a count every use lays the text out anew.
         in.listsRevision = nullptr;
         shown.setInputs(in);

@@ -2,6 +2,7 @@
 #include <array>
 #include <bitset>
 #include <string>
+#include <string_view>
 
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/platform/unicode.hpp"
@@ -10,16 +11,21 @@ namespace quillmark::core {
 
 namespace {
 
-std::string lowerCased(const std::string& text) {
-    const bool ascii = std::all_of(text.begin(), text.end(),
+// ".notdef" or "notdef" in any case; an ASCII name is compared in place, without a copy.
+bool isNotdefName(const std::string& name) {
+    const bool ascii = std::all_of(name.begin(), name.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (!ascii) {
-        return platform::unicode::toLower(text);
+        const std::string lower = platform::unicode::toLower(name);
+        return lower == ".notdef" || lower == "notdef";
     }
-    std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-    return lower;
+    const auto equalsLower = [&name](std::string_view lower) {
+        return name.size() == lower.size() &&
+               std::equal(name.begin(), name.end(), lower.begin(), [](char c, char l) {
+                   return (c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c) == l;
+               });
+    };
+    return equalsLower(".notdef") || equalsLower("notdef");
 }
 
 const char* severityMark(ExportWarning::Severity severity) {
@@ -38,11 +44,13 @@ const char* severityMark(ExportWarning::Severity severity) {
 
 std::vector<ExportWarning> ProjectManager::checkExportWarnings() const {
     const auto& glyphs = currentProject_.glyphs;
-    // Only the space among the characters, and single ASCII letters and marks among the first
-    // characters, are looked for: one pass and two flag sets, whatever the project's size.
+    // Only the space among the characters, single ASCII letters and marks among the first
+    // characters, and a .notdef name are looked for: one pass, whatever the project's size.
     bool hasSpace = false;
+    bool hasNotdef = false;
     std::bitset<128> firstAscii;
     for (const auto& glyph : glyphs) {
+        hasNotdef = hasNotdef || isNotdefName(glyph.name);
         if (glyph.unicode) {
             hasSpace = hasSpace || *glyph.unicode == " ";
             if (!glyph.unicode->empty() &&
@@ -68,10 +76,6 @@ std::vector<ExportWarning> ProjectManager::checkExportWarnings() const {
             "Your font doesn't have a space character. Text will not display correctly without it.",
             ExportWarning::Severity::critical, ExportWarning::FixAction::addSpace);
     }
-    const bool hasNotdef = std::any_of(glyphs.begin(), glyphs.end(), [](const Glyph& glyph) {
-        const std::string lower = lowerCased(glyph.name);
-        return lower == ".notdef" || lower == "notdef";
-    });
     if (!hasNotdef) {
         add("Missing .notdef Glyph",
             "Fonts should have a .notdef glyph for missing characters. Some apps may show errors "
