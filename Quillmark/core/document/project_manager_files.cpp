@@ -248,15 +248,19 @@ void ProjectManager::openRecentProject(const std::string& path) {
 }
 
 void ProjectManager::loadProject(const std::string& path) {
-    FontProject project;
+    FontProject& project = replacedProject_;
     try {
         readWholeFile(path, fileBuffer_);
-        project = decodeProject(fileBuffer_, fileBuffer_.capacity() - fileBuffer_.size());
+        decodeProject(fileBuffer_, fileBuffer_.capacity() - fileBuffer_.size(), project);
     } catch (const std::exception& error) {
         throw ProjectLoadError(error.what());
     }
     normaliseCharacters(project);
-    setCurrentProject(std::move(project));
+    // The document read takes the place of the current one, which keeps its memory for the
+    // next open.
+    willChange(Property::currentProject);
+    std::swap(currentProject_, project);
+    didChange(Property::currentProject);
     write(Property::currentProjectURL, currentProjectURL_, std::optional<std::string>(path));
     undoManager_.removeAllActions();
     services_.recentProjects.addRecentProject(path);

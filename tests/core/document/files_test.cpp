@@ -256,6 +256,38 @@ TEST_F(ControllerTest, OpeningNormalisesDecomposedCharactersAndReportsIt) {
     EXPECT_EQ(recent.recentProjects(), std::vector<std::string>{path});
 }
 
+// Each open reads into the memory of the document the previous open replaced: what is shown
+// is exactly the file, whatever was open before, and a failed open changes nothing.
+TEST_F(ControllerTest, OpeningOneProjectAfterAnotherShowsExactlyTheFile) {
+    auto& pm = manager();
+    FontProject large;
+    for (int i = 0; i < 5; ++i) {
+        large.glyphs.push_back(makeGlyph("glyph with a long name " + std::to_string(i), "\u00e9"));
+        large.glyphs.back().fontPath.assign(30, PathCommand::lineTo({1, 2}));
+    }
+    large.kerningPairs.push_back({Uuid::generate(), "a", "b", -5});
+    FontProject small;
+    small.glyphs.push_back(makeGlyph("b"));
+    const std::string largeText = encodeProject(large);
+    const std::string smallText = encodeProject(small);
+    const std::string largePath = writeFile("Large.fontproj", largeText);
+    const std::string smallPath = writeFile("Small.fontproj", smallText);
+    const std::string brokenPath = writeFile("Broken.fontproj", largeText.substr(0, 200));
+
+    for (const auto& [path, text] : {std::pair{largePath, largeText},
+                                     {smallPath, smallText},
+                                     {brokenPath, smallText},
+                                     {largePath, largeText}}) {
+        SCOPED_TRACE(path);
+        try {
+            pm.loadProject(path);
+        } catch (const ProjectLoadError&) {
+            EXPECT_EQ(path, brokenPath);
+        }
+        EXPECT_EQ(encodeProject(pm.currentProject()), text);
+    }
+}
+
 TEST_F(ControllerTest, TruncationAloneNeedsNoNormalisation) {
     const std::string path = writeFile("AB.fontproj", projectWithCharacters({{"AB", "AB"}}));
     manager().loadProject(path);
