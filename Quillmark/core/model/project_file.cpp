@@ -490,11 +490,19 @@ std::string encodeProject(const FontProject& project) {
 void encodeProject(const FontProject& project, std::string& out) {
     json::Writer w({}, std::move(out));
     out.clear();
-    std::size_t commands = 0;
-    for (const auto& glyph : project.glyphs) commands += glyph.fontPath.size();
-    // Roughly what a command, a glyph and a pair take in the pretty form.
-    w.reserve(4096 + commands * 200 + project.glyphs.size() * 1200 +
-              project.kerningPairs.size() * 200);
+    // A little more than the pretty form takes (a glyph's fixed part, its texts, a command, a
+    // point of two shortest-form numbers, a pair), so that the text is never moved while it
+    // grows: room reserved and not written costs nothing.
+    std::size_t estimate = 4096 + project.kerningPairs.size() * 200;
+    for (const auto& glyph : project.glyphs) {
+        estimate += 1200 + glyph.name.size() + glyph.svgPath.size() +
+                    (glyph.unicode ? glyph.unicode->size() : 0) + glyph.fontPath.size() * 60;
+        for (const auto& command : glyph.fontPath) estimate += command.pointCount() * 110;
+    }
+    for (const auto& pair : project.kerningPairs) {
+        estimate += pair.leftGlyph.size() + pair.rightGlyph.size();
+    }
+    w.reserve(estimate);
     try {
         w.beginObject();
         w.key("id");
