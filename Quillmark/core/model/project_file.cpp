@@ -488,11 +488,14 @@ std::string encodeProject(const FontProject& project) {
 }
 
 void encodeProject(const FontProject& project, std::string& out) {
+    const std::size_t room = out.capacity();
     json::Writer w({}, std::move(out));
     out.clear();
     // A little more than the pretty form takes (a glyph's fixed part, its texts, a command, a
     // point of two shortest-form numbers, a pair), so that the text is never moved while it
-    // grows: room reserved and not written costs nothing.
+    // grows: room reserved and not written costs nothing. A buffer that held this project's
+    // text before (an open, an earlier save) is kept: its memory is in use already, where new
+    // room would be touched for the first time.
     std::size_t estimate = 4096 + project.kerningPairs.size() * 200;
     for (const auto& glyph : project.glyphs) {
         estimate += 1200 + glyph.name.size() + glyph.svgPath.size() +
@@ -502,7 +505,7 @@ void encodeProject(const FontProject& project, std::string& out) {
     for (const auto& pair : project.kerningPairs) {
         estimate += pair.leftGlyph.size() + pair.rightGlyph.size();
     }
-    w.reserve(estimate);
+    if (room < estimate / 2) w.reserve(estimate);
     try {
         w.beginObject();
         w.key("id");
