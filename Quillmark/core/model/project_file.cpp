@@ -320,16 +320,17 @@ class Decoder {
         return required(object, key, [&](element v) { return rectValue(v); });
     }
 
-    // Makes `list` as long as the array at `key` and reads each element into its place with
-    // `read`; elements already there are overwritten, keeping their room.
+    // Reads each element of the array at `key` into its place in `list` with `read`: elements
+    // already there are overwritten, keeping their room; further ones are added one at a time
+    // (the room for them is made once from the array's size), and the rest are dropped.
     template <typename List, typename Read>
     void readList(simdjson::dom::object object, std::string_view key, List& list, Read read) {
         required(object, key, [&](element v) {
             auto array = asArray(v);
-            list.resize(array.size());
+            list.reserve(array.size());
             std::size_t index = 0;
             for (element item : array) {
-                if (index == list.size()) list.emplace_back();  // a count the tape cannot hold
+                if (index == list.size()) list.emplace_back();
                 Scope scope(*this, index);
                 read(item, list[index++]);
             }
