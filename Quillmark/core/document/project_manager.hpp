@@ -307,6 +307,9 @@ class ProjectManager {
     // Kept between saves and opens: a large project's text is written into and read into the
     // same memory each time instead of freshly allocated memory.
     mutable std::string fileBuffer_;
+    // The document an open replaced: the next open is read into its strings and lists, so that
+    // opening a large project again reuses that memory instead of first touching new memory.
+    FontProject replacedProject_;
     bool showSavedBadge_ = false;
     std::shared_ptr<platform::Timer> savedBadgeTimer_;
     platform::UndoManager undoManager_;

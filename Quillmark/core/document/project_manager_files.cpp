@@ -52,21 +52,34 @@ void readWholeFile(const std::string& path, std::string& bytes) {
     }
 }
 
+// The file a save replaces: a symbolic link stays a link and the file it points to is
+// replaced, also when that file does not exist yet. Links are followed as the kernel does, up
+// to 40 of them.
+std::filesystem::path replacedFile(const std::string& path) {
+    constexpr int maxLinks = 40;
+    std::filesystem::path target(path);
+    std::error_code error;
+    for (int links = 0; std::filesystem::is_symlink(target, error); ++links) {
+        if (links == maxLinks) {
+            throw fileError("saved in", path, ELOOP);
+        }
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error) {
+            throw fileError("saved in", path, error.value());
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
+}
+
 // Replaces the file at path with bytes atomically: a temporary file in the same folder, written,
 // flushed to disk and renamed over the target. On failure the target is untouched.
 void replaceFileAtomically(const std::string& path, const std::string& bytes) {
-    // A symbolic link stays a link: the file it points to is the one replaced.
-    std::filesystem::path target(path);
-    std::error_code linkError;
-    if (std::filesystem::is_symlink(target, linkError)) {
-        const auto resolved = std::filesystem::weakly_canonical(target, linkError);
-        if (!linkError) {
-            target = resolved;
-        }
-    }
+    const std::filesystem::path target = replacedFile(path);
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    // A fixed-length name, so that a file name near the file system's limit still saves.
+    std::string temporary = (folder / ".quillmark-XXXXXX").string();
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         throw fileError("saved in", path, errno);
@@ -235,15 +248,19 @@ void ProjectManager::openRecentProject(const std::string& path) {
 }
 
 void ProjectManager::loadProject(const std::string& path) {
-    FontProject project;
+    FontProject& project = replacedProject_;
     try {
         readWholeFile(path, fileBuffer_);
-        project = decodeProject(fileBuffer_, fileBuffer_.capacity() - fileBuffer_.size());
+        decodeProject(fileBuffer_, fileBuffer_.capacity() - fileBuffer_.size(), project);
     } catch (const std::exception& error) {
         throw ProjectLoadError(error.what());
     }
     normaliseCharacters(project);
-    setCurrentProject(std::move(project));
+    // The document read takes the place of the current one, which keeps its memory for the
+    // next open.
+    willChange(Property::currentProject);
+    std::swap(currentProject_, project);
+    didChange(Property::currentProject);
     write(Property::currentProjectURL, currentProjectURL_, std::optional<std::string>(path));
     undoManager_.removeAllActions();
     services_.recentProjects.addRecentProject(path);

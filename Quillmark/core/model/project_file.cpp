@@ -129,27 +129,27 @@ std::string quotedExcerpt(std::string_view text) {
     return "\"" + std::string(text.substr(0, cut)) + "...\"";
 }
 
-// Walks the parsed document, keeping the coding path for error texts.
+// Walks the parsed document, keeping the coding path for error texts. Values are assigned into
+// the project given, so that its strings and lists keep their room.
 class Decoder {
   public:
-    FontProject project(element root) {
+    void project(element root, FontProject& result) {
         auto object = asObject(root);
-        FontProject result;
         result.id = uuid(object, "id");
-        result.name = string(object, "name");
-        result.designer = string(object, "designer");
-        result.version = string(object, "version");
-        result.copyright = string(object, "copyright");
+        result.name.assign(string(object, "name"));
+        result.designer.assign(string(object, "designer"));
+        result.version.assign(string(object, "version"));
+        result.copyright.assign(string(object, "copyright"));
         result.unitsPerEm = integer(object, "unitsPerEm");
         result.ascender = number(object, "ascender");
         result.descender = number(object, "descender");
         result.capHeight = number(object, "capHeight");
         result.xHeight = number(object, "xHeight");
         result.lineGap = number(object, "lineGap");
-        readList(object, "glyphs", result.glyphs, [&](element item) { return glyph(item); });
+        readList(object, "glyphs", result.glyphs,
+                 [&](element item, Glyph& glyph) { readGlyph(item, glyph); });
         readList(object, "kerningPairs", result.kerningPairs,
-                 [&](element item) { return kerningPair(item); });
-        return result;
+                 [&](element item, KerningPair& pair) { readKerningPair(item, pair); });
     }
 
   private:
@@ -270,8 +270,9 @@ class Decoder {
         return {parts[0].x, parts[0].y, parts[1].x, parts[1].y};
     }
 
-    std::string string(simdjson::dom::object object, std::string_view key) {
-        return required(object, key, [&](element v) { return std::string(stringValue(v)); });
+    // Valid while the parsed document is.
+    std::string_view string(simdjson::dom::object object, std::string_view key) {
+        return required(object, key, [&](element v) { return stringValue(v); });
     }
 
     double number(simdjson::dom::object object, std::string_view key) {
@@ -319,33 +320,38 @@ class Decoder {
         return required(object, key, [&](element v) { return rectValue(v); });
     }
 
-    // Appends each element of the array at `key` to `list`, read by `read`; the list's room is
-    // made once from the array's size.
+    // Reads each element of the array at `key` into its place in `list` with `read`: elements
+    // already there are overwritten, keeping their room; further ones are added one at a time
+    // (the room for them is made once from the array's size), and the rest are dropped.
     template <typename List, typename Read>
     void readList(simdjson::dom::object object, std::string_view key, List& list, Read read) {
         required(object, key, [&](element v) {
             auto array = asArray(v);
-            list.reserve(list.size() + array.size());
+            list.reserve(array.size());
             std::size_t index = 0;
             for (element item : array) {
-                Scope scope(*this, index++);
-                list.push_back(read(item));
+                if (index == list.size()) list.emplace_back();
+                Scope scope(*this, index);
+                read(item, list[index++]);
             }
+            list.resize(index);
             return 0;
         });
     }
 
-    Glyph glyph(element value) {
+    void readGlyph(element value, Glyph& result) {
         auto object = asObject(value);
-        Glyph result;
         result.id = uuid(object, "id");
         element unicode;
         if (!object.at_key("unicode").get(unicode) && !unicode.is_null()) {
             Scope scope(*this, std::string_view("unicode"));
-            result.unicode = std::string(stringValue(unicode));
+            if (!result.unicode) result.unicode.emplace();
+            result.unicode->assign(stringValue(unicode));
+        } else {
+            result.unicode.reset();
         }
-        result.name = string(object, "name");
-        result.svgPath = string(object, "svgPath");
+        result.name.assign(string(object, "name"));
+        result.svgPath.assign(string(object, "svgPath"));
         result.viewBox = rect(object, "viewBox");
         GlyphMetrics metrics;
         metrics.advanceWidth = number(object, "advanceWidth");
@@ -355,11 +361,11 @@ class Decoder {
         metrics.scale = number(object, "scale");
         result.storeMetrics(metrics);
         result.boundingBox = rect(object, "boundingBox");
-        readList(object, "fontPath", result.fontPath, [&](element item) { return command(item); });
-        return result;
+        readList(object, "fontPath", result.fontPath,
+                 [&](element item, PathCommand& command) { command = readCommand(item); });
     }
 
-    PathCommand command(element value) {
+    PathCommand readCommand(element value) {
         static constexpr std::pair<std::string_view, PathCommand::Kind> cases[] = {
             {"moveTo", PathCommand::Kind::moveTo},
             {"lineTo", PathCommand::Kind::lineTo},
@@ -405,14 +411,12 @@ class Decoder {
         });
     }
 
-    KerningPair kerningPair(element value) {
+    void readKerningPair(element value, KerningPair& result) {
         auto object = asObject(value);
-        KerningPair result;
         result.id = uuid(object, "id");
-        result.leftGlyph = string(object, "leftGlyph");
-        result.rightGlyph = string(object, "rightGlyph");
+        result.leftGlyph.assign(string(object, "leftGlyph"));
+        result.rightGlyph.assign(string(object, "rightGlyph"));
         result.value = number(object, "value");
-        return result;
     }
 
     std::vector<Segment> path_;
@@ -485,13 +489,24 @@ std::string encodeProject(const FontProject& project) {
 }
 
 void encodeProject(const FontProject& project, std::string& out) {
+    const std::size_t room = out.capacity();
     json::Writer w({}, std::move(out));
     out.clear();
-    std::size_t commands = 0;
-    for (const auto& glyph : project.glyphs) commands += glyph.fontPath.size();
-    // Roughly what a command, a glyph and a pair take in the pretty form.
-    w.reserve(4096 + commands * 200 + project.glyphs.size() * 1200 +
-              project.kerningPairs.size() * 200);
+    // A little more than the pretty form takes (a glyph's fixed part, its texts, a command, a
+    // point of two shortest-form numbers, a pair), so that the text is never moved while it
+    // grows: room reserved and not written costs nothing. A buffer that held this project's
+    // text before (an open, an earlier save) is kept: its memory is in use already, where new
+    // room would be touched for the first time.
+    std::size_t estimate = 4096 + project.kerningPairs.size() * 200;
+    for (const auto& glyph : project.glyphs) {
+        estimate += 1200 + glyph.name.size() + glyph.svgPath.size() +
+                    (glyph.unicode ? glyph.unicode->size() : 0) + glyph.fontPath.size() * 60;
+        for (const auto& command : glyph.fontPath) estimate += command.pointCount() * 110;
+    }
+    for (const auto& pair : project.kerningPairs) {
+        estimate += pair.leftGlyph.size() + pair.rightGlyph.size();
+    }
+    if (room < estimate / 2) w.reserve(estimate);
     try {
         w.beginObject();
         w.key("id");
@@ -535,6 +550,12 @@ void encodeProject(const FontProject& project, std::string& out) {
 }
 
 FontProject decodeProject(std::string_view bytes, std::size_t spareCapacity) {
+    FontProject project;
+    decodeProject(bytes, spareCapacity, project);
+    return project;
+}
+
+void decodeProject(std::string_view bytes, std::size_t spareCapacity, FontProject& into) {
     static_assert(projectReadPadding >= simdjson::SIMDJSON_PADDING);
     // Kept between opens: allocating and first touching the parser's buffers anew costs more
     // than parsing a large project.
@@ -559,7 +580,7 @@ FontProject decodeProject(std::string_view bytes, std::size_t spareCapacity) {
             ProjectFileError::Kind::invalidJson, {},
             std::string("The data is not valid JSON: ") + simdjson::error_message(error));
     }
-    return Decoder().project(root);
+    Decoder().project(root, into);
 }
 
 }  // namespace quillmark::core

@@ -52,5 +52,8 @@ inline constexpr std::size_t projectReadPadding = 64;
 // reads as the nearest double, an integer literal beyond 64 bits included. `spareCapacity` is
 // how many readable bytes follow `bytes` in memory (their contents do not matter).
 FontProject decodeProject(std::string_view bytes, std::size_t spareCapacity = 0);
+// The same into `into`, overwriting every field and reusing the room of the strings and lists
+// it holds (a project read before, say). When it throws, `into` holds no usable project.
+void decodeProject(std::string_view bytes, std::size_t spareCapacity, FontProject& into);
 
 }  // namespace quillmark::core

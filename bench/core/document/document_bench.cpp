@@ -183,6 +183,31 @@ void BM_OpenProject(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenProject)->Apply(projectSizes)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 
+// The first save of a document that was built in the session (imported, never opened or saved):
+// the controller has no memory of an earlier file.
+void BM_FirstSaveOfNewDocument(benchmark::State& state) {
+    const int glyphs = static_cast<int>(state.range(0));
+    core::FontProject project;
+    {
+        Bench source;
+        source.manager.loadProject(largeProjectFile(glyphs));
+        project = source.manager.currentProject();
+    }
+    const std::string file = (benchFolder() / "FirstSave.fontproj").string();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bench = std::make_unique<Bench>();
+        bench->manager.editProject([&](core::FontProject& p) { p = project; });
+        bench->dialogs.queueSaveAnswer(platform::SavePanelResult{file});
+        state.ResumeTiming();
+        bench->manager.saveProjectAs();
+        state.PauseTiming();
+        bench.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstSaveOfNewDocument)->Apply(projectSizes)->Unit(benchmark::kMillisecond);
+
 // The first open and the first save of a session: a new controller on a new thread, so that no
 // memory of an earlier open or save is at hand.
 void BM_FirstOpenAndSave(benchmark::State& state) {

@@ -95,6 +95,20 @@ void BM_DecodeProjectInPlace(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeProjectInPlace)->Unit(benchmark::kMillisecond);
 
+// Reading into the project read the time before, as the controller opens: no new memory.
+void BM_DecodeProjectIntoOlder(benchmark::State& state) {
+    std::string text = encodeProject(largeProject());
+    text.reserve(text.size() + projectReadPadding);
+    FontProject project;
+    for (auto _ : state) {
+        decodeProject(text, text.capacity() - text.size(), project);
+        benchmark::DoNotOptimize(project.glyphs.data());
+    }
+    state.counters["file_MB"] = static_cast<double>(text.size()) / 1e6;
+    state.SetBytesProcessed(static_cast<std::int64_t>(text.size()) * state.iterations());
+}
+BENCHMARK(BM_DecodeProjectIntoOlder)->Unit(benchmark::kMillisecond);
+
 // Encoding into the same buffer each time, as the controller saves.
 void BM_EncodeProjectIntoBuffer(benchmark::State& state) {
     const FontProject& project = largeProject();

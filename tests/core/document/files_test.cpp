@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "Quillmark/core/model/project_file.hpp"
 #include "tests/core/document/controller_fixture.hpp"
 
@@ -111,6 +113,116 @@ TEST_F(ControllerTest, SavingReplacesTheFileAndKeepsItsPermissions) {
     EXPECT_EQ(decodeProject(readFile(path)).glyphs.size(), 2u);
 }
 
+// The folder's entries, by name.
+std::vector<std::string> entriesOf(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(ControllerTest, NamesUpToTheFileSystemLimitSave) {
+    auto& pm = manager();
+    addGlyphs({makeGlyph("A", "A")});
+    for (const std::size_t length : {240u, 250u, 255u}) {
+        SCOPED_TRACE(length);
+        const auto folderPath = folder() / std::to_string(length);
+        std::filesystem::create_directories(folderPath);
+        const std::string name = std::string(length - 9, 'n') + ".fontproj";
+        const std::string path = (folderPath / name).string();
+        dialogs.queueSaveAnswer(platform::SavePanelResult{path, -1});
+        pm.saveProjectAs();
+        pm.saveProject();  // and once more over the file just written
+        EXPECT_EQ(decodeProject(readFile(path)).glyphs.size(), 1u);
+        EXPECT_EQ(entriesOf(folderPath), std::vector<std::string>{name});
+    }
+    queue.runPending();
+    EXPECT_TRUE(dialogs.alertRequests().empty());
+}
+
+// Saving through a link keeps every link and replaces the file at the end of the chain, also
+// when that file does not exist yet.
+TEST_F(ControllerTest, SavingThroughLinksReplacesTheFileTheyPointTo) {
+    auto& pm = manager();
+    addGlyphs({makeGlyph("A", "A")});
+    const auto files = folder() / "files";
+    const auto links = folder() / "links";
+    std::filesystem::create_directories(files);
+    std::filesystem::create_directories(links);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::filesystem::path>> chain;  // link, points to
+        std::filesystem::path target;
+        bool targetExists;
+    };
+    const std::vector<Case> cases = {
+        {"absolute", {{"abs.fontproj", files / "abs.fontproj"}}, files / "abs.fontproj", true},
+        {"relative", {{"rel.fontproj", "../files/rel.fontproj"}}, files / "rel.fontproj", true},
+        {"chained",
+         {{"chain1.fontproj", "chain2.fontproj"}, {"chain2.fontproj", files / "chain3.fontproj"}},
+         files / "chain3.fontproj",
+         true},
+        {"dangling absolute",
+         {{"gone.fontproj", files / "new.fontproj"}},
+         files / "new.fontproj",
+         false},
+        {"dangling relative",
+         {{"gonerel.fontproj", "../files/newrel.fontproj"}},
+         files / "newrel.fontproj",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.targetExists) {
+            writeFile(std::filesystem::relative(c.target, folder()).string(), "old contents");
+            ::chmod(c.target.c_str(), 0604);
+        }
+        for (const auto& [link, to] : c.chain) {
+            std::filesystem::create_symlink(to, links / link);
+        }
+        const std::string path = (links / c.chain.front().first).string();
+        dialogs.queueSaveAnswer(platform::SavePanelResult{path, -1});
+        pm.saveProjectAs();
+        for (const auto& [link, to] : c.chain) {
+            EXPECT_TRUE(std::filesystem::is_symlink(links / link)) << link;
+            EXPECT_EQ(std::filesystem::read_symlink(links / link), to) << link;
+        }
+        ASSERT_TRUE(std::filesystem::is_regular_file(c.target));
+        EXPECT_EQ(decodeProject(readFile(c.target.string())).glyphs.size(), 1u);
+        if (c.targetExists) {
+            struct stat info {};
+            ASSERT_EQ(::stat(c.target.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0604u);
+        }
+        EXPECT_EQ(pm.currentProjectURL(), path) << "the document keeps the name it was saved as";
+    }
+    queue.runPending();
+    EXPECT_TRUE(dialogs.alertRequests().empty());
+    // No temporary file is left in either folder.
+    for (const auto& name : entriesOf(files)) {
+        EXPECT_NE(name.front(), '.') << name;
+    }
+}
+
+TEST_F(ControllerTest, ALinkLoopFailsToSaveAndCreatesNothing) {
+    auto& pm = manager();
+    const auto a = folder() / "a.fontproj";
+    const auto b = folder() / "b.fontproj";
+    std::filesystem::create_symlink(b, a);
+    std::filesystem::create_symlink(a, b);
+    dialogs.queueSaveAnswer(platform::SavePanelResult{a.string(), -1});
+    pm.saveProjectAs();
+    queue.runPending();
+    ASSERT_EQ(dialogs.alertRequests().size(), 1u);
+    EXPECT_EQ(dialogs.alertRequests()[0].message,
+              "Could not save project: \"a.fontproj\" could not be saved in \"" +
+                  folder().string() + "\": Too many levels of symbolic links");
+    EXPECT_EQ(entriesOf(folder()), (std::vector<std::string>{"a.fontproj", "b.fontproj"}));
+    EXPECT_FALSE(pm.currentProjectURL());
+}
+
 TEST_F(ControllerTest, OpeningNormalisesDecomposedCharactersAndReportsIt) {
     auto& pm = manager();
     pm.registerUndoableChange("Change Font Name", std::string("a"), std::string("b"),
@@ -129,18 +241,51 @@ TEST_F(ControllerTest, OpeningNormalisesDecomposedCharactersAndReportsIt) {
     EXPECT_EQ(glyphs[0].unicode, "\xC3\xA9");
     EXPECT_EQ(glyphs[1].unicode, "A");
     EXPECT_EQ(glyphs[2].unicode, "A");
-    EXPECT_EQ(logLines, (std::vector<std::string>{
-                            "🔍 Starting unicode normalization check for 3 glyphs...",
-                            "  ⚠️ Normalized 'eacute': U+0065 U+0301 -> U+00E9",
-                            "  DEBUG A: unicode=U+0041 scalarCount=1",
-                            "  ⚠️ Truncated 'AB': multi-char to 'A'",
-                            "✅ Normalized 1 unicode values from decomposed to composed form",
-                            "⚠️  IMPORTANT: Save the project (Ctrl+S) to persist these changes!",
-                            "Project loaded from: " + path,
-                        }));
+    EXPECT_EQ(logLines,
+              (std::vector<std::string>{
+                  "🔍 Starting unicode normalization check for 3 glyphs...",
+                  "  ⚠️ Normalized 'eacute': U+0065 U+0301 -> U+00E9",
+                  "  DEBUG A: unicode=U+0041 scalarCount=1",
+                  "  ⚠️ Truncated 'AB': multi-char to 'A'",
+                  "✅ Normalized 1 unicode values from decomposed to composed form",
+                  "⚠️  IMPORTANT: Save the project (Ctrl+S) to persist these changes!",
+                  "Project loaded from: " + path,
+              }));
     EXPECT_EQ(pm.currentProjectURL(), path);
     EXPECT_FALSE(pm.undoManager().canUndo());
     EXPECT_EQ(recent.recentProjects(), std::vector<std::string>{path});
+}
+
+// Each open reads into the memory of the document the previous open replaced: what is shown
+// is exactly the file, whatever was open before, and a failed open changes nothing.
+TEST_F(ControllerTest, OpeningOneProjectAfterAnotherShowsExactlyTheFile) {
+    auto& pm = manager();
+    FontProject large;
+    for (int i = 0; i < 5; ++i) {
+        large.glyphs.push_back(makeGlyph("glyph with a long name " + std::to_string(i), "\u00e9"));
+        large.glyphs.back().fontPath.assign(30, PathCommand::lineTo({1, 2}));
+    }
+    large.kerningPairs.push_back({Uuid::generate(), "a", "b", -5});
+    FontProject small;
+    small.glyphs.push_back(makeGlyph("b"));
+    const std::string largeText = encodeProject(large);
+    const std::string smallText = encodeProject(small);
+    const std::string largePath = writeFile("Large.fontproj", largeText);
+    const std::string smallPath = writeFile("Small.fontproj", smallText);
+    const std::string brokenPath = writeFile("Broken.fontproj", largeText.substr(0, 200));
+
+    for (const auto& [path, text] : {std::pair{largePath, largeText},
+                                     {smallPath, smallText},
+                                     {brokenPath, smallText},
+                                     {largePath, largeText}}) {
+        SCOPED_TRACE(path);
+        try {
+            pm.loadProject(path);
+        } catch (const ProjectLoadError&) {
+            EXPECT_EQ(path, brokenPath);
+        }
+        EXPECT_EQ(encodeProject(pm.currentProject()), text);
+    }
 }
 
 TEST_F(ControllerTest, TruncationAloneNeedsNoNormalisation) {

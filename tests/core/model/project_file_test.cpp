@@ -117,6 +117,34 @@ TEST(ProjectFile, ReadsTheFixtureFieldByField) {
     EXPECT_FALSE(read.glyphs[1].unicode.has_value());
 }
 
+// Reading into a project that holds another one (as the controller reads into the document an
+// open replaced) leaves nothing of the old one behind: fewer glyphs and pairs, shorter paths, a
+// character where the file has none.
+TEST(ProjectFile, ReadingIntoAnOlderProjectOverwritesAllOfIt) {
+    const std::string text = readFixture("small.fontproj");
+    FontProject older = smallProject();
+    for (auto& glyph : older.glyphs) {
+        glyph.unicode = "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9 long enough for the heap";
+        glyph.name += " with a name longer than the short form";
+        glyph.fontPath.insert(glyph.fontPath.end(), 40, PathCommand::lineTo({1, 2}));
+        glyph.storeMetrics({1, 2, 3, 4, 5});
+    }
+    older.glyphs.insert(older.glyphs.end(), 3, older.glyphs.front());
+    older.kerningPairs.insert(older.kerningPairs.end(), 5, older.kerningPairs.front());
+    older.copyright.clear();
+
+    const std::string broken = text.substr(0, text.size() / 2);
+    EXPECT_THROW(decodeProject(broken, 0, older), ProjectFileError);
+    decodeProject(text, 0, older);
+    expectSameProject(older, smallProject());
+    EXPECT_FALSE(older.glyphs[1].unicode.has_value());
+
+    // And into a project with fewer of everything.
+    FontProject smaller;
+    decodeProject(text, 0, smaller);
+    expectSameProject(smaller, smallProject());
+}
+
 TEST(ProjectFile, NewProjectRoundTrips) {
     FontProject fresh;
     FontProject back = decodeProject(encodeProject(fresh));
