@@ -58,15 +58,20 @@ Cubic subCubic(const Cubic& c, double t0, double t1) {
     return {s, s + derivative(t0) * (h / 3.0), e - derivative(t1) * (h / 3.0), e};
 }
 
-// Whether the cubic difference curve with these control vectors stays within tolerance of zero.
-bool differenceWithin(Vec d0, Vec d1, Vec d2, Vec d3, double tolerance, int depth = 0) {
-    if (length(d0) > tolerance || length(d3) > tolerance) return false;
+// differenceWithin for a curve whose end vectors are already known to be within tolerance.
+bool innerWithin(Vec d0, Vec d1, Vec d2, Vec d3, double tolerance, int depth) {
     if (length(d1) <= tolerance && length(d2) <= tolerance) return true;  // convex hull inside
     Vec a = (d0 + d1) * 0.5, b = (d1 + d2) * 0.5, c = (d2 + d3) * 0.5;
     Vec e = (a + b) * 0.5, f = (b + c) * 0.5, mid = (e + f) * 0.5;
     if (length(mid) > tolerance || depth >= 16) return false;
-    return differenceWithin(d0, a, e, mid, tolerance, depth + 1) &&
-           differenceWithin(mid, f, c, d3, tolerance, depth + 1);
+    return innerWithin(d0, a, e, mid, tolerance, depth + 1) &&
+           innerWithin(mid, f, c, d3, tolerance, depth + 1);
+}
+
+// Whether the cubic difference curve with these control vectors stays within tolerance of zero.
+bool differenceWithin(Vec d0, Vec d1, Vec d2, Vec d3, double tolerance) {
+    if (length(d0) > tolerance || length(d3) > tolerance) return false;
+    return innerWithin(d0, d1, d2, d3, tolerance, 0);
 }
 
 // Whether the quadratic (q0, q1, q2) follows the cubic within tolerance at every parameter.
@@ -111,9 +116,9 @@ void checkCoordinate(Point p) {
     }
 }
 
-}  // namespace
-
-std::vector<QuadPoint> cubicToQuadratic(Point p0, Point p1, Point p2, Point p3, double maxError) {
+// cubicToQuadratic's points appended to out.
+void appendQuadratic(Point p0, Point p1, Point p2, Point p3, double maxError,
+                     std::vector<QuadPoint>& out) {
     if (!(maxError > 0)) throw std::invalid_argument("the maximum error must be positive");
     for (Point p : {p0, p1, p2, p3}) checkCoordinate(p);
     Cubic c{toVec(p0), toVec(p1), toVec(p2), toVec(p3)};
@@ -126,49 +131,49 @@ std::vector<QuadPoint> cubicToQuadratic(Point p0, Point p1, Point p2, Point p3, 
         ++uniformPieces;
     }
 
-    std::vector<QuadPoint> out;
     // Control points this close to the chord keep the whole curve within reach of it, and the
     // curve runs from end to end, so the chord itself is within the error both ways.
     if (distanceToChord(c.p1, c.p0, c.p3) <= maxError &&
         distanceToChord(c.p2, c.p0, c.p3) <= maxError) {
         out.push_back({c.p3.x, c.p3.y, true});
-        return out;
+        return;
     }
     // The fewest equal pieces for which every piece has a quadratic within the error: the
     // tangent quadratic when it qualifies, else the midpoint one. With uniformPieces pieces the
     // midpoint quadratic always qualifies, so the search ends there.
-    std::vector<Vec> controls, joins;  // reused by every round
-    controls.reserve(std::size_t(uniformPieces));
-    joins.reserve(std::size_t(uniformPieces));
+    // Each piece's control and join go straight to out; a round that fails takes them back.
+    const std::size_t start = out.size();
     for (int n = 1; n <= uniformPieces; ++n) {
-        controls.clear();
-        joins.clear();
+        out.resize(start);
+        bool complete = true;
         for (int i = 0; i < n; ++i) {
             Cubic piece = n == 1 ? c : subCubic(c, double(i) / n, double(i + 1) / n);
-            joins.push_back(i == n - 1 ? c.p3 : piece.p3);
+            const Vec join = i == n - 1 ? c.p3 : piece.p3;
             Vec control;
-            if (tangentQuadratic(piece, maxError, control)) {
-                controls.push_back(control);
-                continue;
+            if (!tangentQuadratic(piece, maxError, control)) {
+                control = midpointControl(piece);
+                if (n < uniformPieces &&
+                    !quadraticWithin(piece, piece.p0, control, piece.p3, maxError)) {
+                    complete = false;
+                    break;
+                }
             }
-            control = midpointControl(piece);
-            if (n < uniformPieces &&
-                !quadraticWithin(piece, piece.p0, control, piece.p3, maxError)) {
-                break;
-            }
-            controls.push_back(control);
+            // Joins lie on the cubic; the glyph builder leaves out those that land exactly
+            // halfway between their neighbours on the grid.
+            out.push_back({control.x, control.y, false});
+            out.push_back({join.x, join.y, true});
         }
-        if (int(controls.size()) < n) continue;
-        // Joins lie on the cubic; the glyph builder leaves out those that land exactly halfway
-        // between their neighbours on the grid.
-        out.reserve(2 * std::size_t(n));
-        for (int i = 0; i < n; ++i) {
-            out.push_back({controls[i].x, controls[i].y, false});
-            out.push_back({joins[i].x, joins[i].y, true});
-        }
-        return out;
+        if (complete) return;
     }
-    return out;  // not reached: the last round always succeeds
+    // not reached: the last round always succeeds
+}
+
+}  // namespace
+
+std::vector<QuadPoint> cubicToQuadratic(Point p0, Point p1, Point p2, Point p3, double maxError) {
+    std::vector<QuadPoint> out;
+    appendQuadratic(p0, p1, p2, p3, maxError, out);
+    return out;
 }
 
 std::vector<QuadContour> convertOutline(const Outline& outline, double maxError) {
@@ -199,9 +204,8 @@ std::vector<QuadContour> convertOutline(const Outline& outline, double maxError)
             if (segs[k].kind == Segment::Kind::Line) {
                 points.push_back({target.x, target.y, true});
             } else {
-                auto spline =
-                    cubicToQuadratic(current, segs[k].control2, segs[k].control1, target, maxError);
-                points.insert(points.end(), spline.begin(), spline.end());
+                appendQuadratic(current, segs[k].control2, segs[k].control1, target, maxError,
+                                points);
             }
             current = target;
         }
