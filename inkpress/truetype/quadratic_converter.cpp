@@ -29,6 +29,17 @@ Vec lerp(Vec a, Vec b, double t) {
 double length(Vec a) {
     return std::hypot(a.x, a.y);
 }
+// The length of a for comparing with limit: on the same side of limit as length(a). A plain
+// square root decides all but near ties, whose errors are far below its margin; hypot decides
+// those, and the cases where squaring could underflow or the result is not a number.
+double lengthAgainst(Vec a, double limit) {
+    const double square = a.x * a.x + a.y * a.y;
+    if (square >= 1e-280) {
+        const double root = std::sqrt(square);
+        if (root < limit * (1 - 1e-9) || root > limit * (1 + 1e-9)) return root;
+    }
+    return length(a);
+}
 double cross(Vec a, Vec b) {
     return a.x * b.y - a.y * b.x;
 }
@@ -60,17 +71,19 @@ Cubic subCubic(const Cubic& c, double t0, double t1) {
 
 // differenceWithin for a curve whose end vectors are already known to be within tolerance.
 bool innerWithin(Vec d0, Vec d1, Vec d2, Vec d3, double tolerance, int depth) {
-    if (length(d1) <= tolerance && length(d2) <= tolerance) return true;  // convex hull inside
+    if (lengthAgainst(d1, tolerance) <= tolerance && lengthAgainst(d2, tolerance) <= tolerance)
+        return true;  // convex hull inside
     Vec a = (d0 + d1) * 0.5, b = (d1 + d2) * 0.5, c = (d2 + d3) * 0.5;
     Vec e = (a + b) * 0.5, f = (b + c) * 0.5, mid = (e + f) * 0.5;
-    if (length(mid) > tolerance || depth >= 16) return false;
+    if (lengthAgainst(mid, tolerance) > tolerance || depth >= 16) return false;
     return innerWithin(d0, a, e, mid, tolerance, depth + 1) &&
            innerWithin(mid, f, c, d3, tolerance, depth + 1);
 }
 
 // Whether the cubic difference curve with these control vectors stays within tolerance of zero.
 bool differenceWithin(Vec d0, Vec d1, Vec d2, Vec d3, double tolerance) {
-    if (length(d0) > tolerance || length(d3) > tolerance) return false;
+    if (lengthAgainst(d0, tolerance) > tolerance || lengthAgainst(d3, tolerance) > tolerance)
+        return false;
     return innerWithin(d0, d1, d2, d3, tolerance, 0);
 }
 
