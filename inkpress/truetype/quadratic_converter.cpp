@@ -94,11 +94,12 @@ bool quadraticWithin(const Cubic& c, Vec q0, Vec q1, Vec q2, double tolerance) {
     return differenceWithin(c.p0 - q0, c.p1 - e1, c.p2 - e2, c.p3 - q2, tolerance);
 }
 
-double distanceToChord(Vec p, Vec a, Vec b) {
+// Whether p lies within limit of the chord from a to b.
+bool nearChord(Vec p, Vec a, Vec b, double limit) {
     Vec d = b - a;
     double len2 = d.x * d.x + d.y * d.y;
     double t = len2 > 0 ? std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / len2, 0.0, 1.0) : 0;
-    return length(p - (a + d * t));
+    return lengthAgainst(p - (a + d * t), limit) <= limit;
 }
 
 // The quadratic whose control point is where the end tangents meet: it keeps both tangents, so
@@ -146,8 +147,7 @@ void appendQuadratic(Point p0, Point p1, Point p2, Point p3, double maxError,
 
     // Control points this close to the chord keep the whole curve within reach of it, and the
     // curve runs from end to end, so the chord itself is within the error both ways.
-    if (distanceToChord(c.p1, c.p0, c.p3) <= maxError &&
-        distanceToChord(c.p2, c.p0, c.p3) <= maxError) {
+    if (nearChord(c.p1, c.p0, c.p3, maxError) && nearChord(c.p2, c.p0, c.p3, maxError)) {
         out.push_back({c.p3.x, c.p3.y, true});
         return;
     }
