@@ -128,7 +128,7 @@ bool EditingKeyGuard::eventFilter(QObject* watched, QEvent* event) {
     }
     auto* key = static_cast<QKeyEvent*>(event);
     const bool textFieldKey = isEditableTextWidget(focus) && isEditingKey(*key);
-    // Elsewhere than in the grid or the pair list the Delete key deletes nothing.
+    // Outside the views marked for it (the glyph grid) the Delete key deletes nothing.
     const bool strayDelete = isDeleteKey(*key) && !isDeleteKeyView(focus);
     if (textFieldKey || strayDelete) {
         // Accepted here, the key goes to the focused widget instead of a shortcut.
