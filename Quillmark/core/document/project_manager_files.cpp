@@ -13,7 +13,7 @@
 #include "Quillmark/core/recent/recent_projects_manager.hpp"
 #include "Quillmark/platform/read_all.hpp"
 #include "Quillmark/platform/unicode.hpp"
-#include "Quillmark/platform/write_all.hpp"
+#include "filesave/replace_file.hpp"
 
 namespace quillmark::core {
 
@@ -52,79 +52,19 @@ void readWholeFile(const std::string& path, std::string& bytes) {
     }
 }
 
-// The file a save replaces: a symbolic link stays a link and the file it points to is
-// replaced, also when that file does not exist yet. Links are followed as the kernel does, up
-// to 40 of them.
-std::filesystem::path replacedFile(const std::string& path) {
-    constexpr int maxLinks = 40;
-    std::filesystem::path target(path);
-    std::error_code error;
-    for (int links = 0; std::filesystem::is_symlink(target, error); ++links) {
-        if (links == maxLinks) {
-            throw fileError("saved in", path, ELOOP);
-        }
-        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
-        if (error) {
-            throw fileError("saved in", path, error.value());
-        }
-        target = next.is_absolute() ? next : target.parent_path() / next;
-    }
-    return target;
-}
-
-// Replaces the file at path with bytes atomically: a temporary file in the same folder, written,
-// flushed to disk and renamed over the target. On failure the target is untouched.
+// Replaces the file at path with bytes atomically (the shared save of filesave/): on failure the
+// target is untouched and the message names the folder where writing failed, for example
+//   "y.fontproj" could not be saved in "/x": No such file or directory
 void replaceFileAtomically(const std::string& path, const std::string& bytes) {
-    const std::filesystem::path target = replacedFile(path);
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    // A fixed-length name, so that a file name near the file system's limit still saves.
-    std::string temporary = (folder / ".quillmark-XXXXXX").string();
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        throw fileError("saved in", path, errno);
-    }
-    const auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        throw fileError("saved in", path, error);
-    };
-    // Keep the permissions of the file being replaced; a new file gets the usual ones.
-    mode_t mode = 0666;
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) {
-        if (S_ISDIR(existing.st_mode)) {
-            fail(EISDIR);
+    try {
+        filesave::replaceFile(path, bytes, {.temporaryPrefix = ".quillmark-"});
+    } catch (const filesave::SaveError& error) {
+        std::string text =
+            "\"" + std::filesystem::path(path).filename().string() + "\" could not be saved";
+        if (!error.folder().empty()) {
+            text += " in \"" + error.folder() + "\"";
         }
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
-    if (::fchmod(fd, mode) != 0) {
-        fail(errno);
-    }
-    if (const int error = platform::writeAll(fd, bytes); error != 0) {
-        fail(error);
-    }
-    if (::fsync(fd) != 0) {
-        fail(errno);
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        throw fileError("saved in", path, error);
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        throw fileError("saved in", path, error);
-    }
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
+        throw std::runtime_error(text + ": " + error.reason());
     }
 }
 

@@ -1,0 +1,367 @@
+#include "filesave/replace_file.hpp"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <utility>
+
+namespace filesave {
+
+SaveError::SaveError(SaveStep step, int code, std::string reason, std::string folder,
+                     std::string file)
+    : std::runtime_error(reason),
+      step_(step),
+      code_(code),
+      reason_(std::move(reason)),
+      folder_(std::move(folder)),
+      file_(std::move(file)) {}
+
+namespace {
+
+constexpr int maxLinks = 40;  // as the kernel follows them
+
+// An open file descriptor, closed when it goes.
+class Descriptor {
+  public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            reset(std::exchange(other.fd_, -1));
+        }
+        return *this;
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { reset(); }
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    void reset(int fd = -1) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = fd;
+    }
+    // Closes it and gives close's errno (0 when it closed cleanly).
+    int close() {
+        const int result = ::close(std::exchange(fd_, -1));
+        return result == 0 ? 0 : errno;
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+// Why a file of this type is not replaced.
+std::string refusal(mode_t type) {
+    if (S_ISDIR(type)) {
+        return std::strerror(EISDIR);
+    }
+    if (S_ISFIFO(type)) {
+        return "Is a named pipe, not a regular file";
+    }
+    if (S_ISCHR(type)) {
+        return "Is a character device, not a regular file";
+    }
+    if (S_ISBLK(type)) {
+        return "Is a block device, not a regular file";
+    }
+    if (S_ISSOCK(type)) {
+        return "Is a socket, not a regular file";
+    }
+    return "Is not a regular file";
+}
+
+// The text a symbolic link holds; nullopt with errno set when it cannot be read.
+std::optional<std::string> readLinkAt(int folder, const std::string& name) {
+    std::string text(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlinkat(folder, name.c_str(), text.data(), text.size());
+        if (length < 0) {
+            return std::nullopt;
+        }
+        if (static_cast<std::size_t>(length) < text.size()) {
+            text.resize(static_cast<std::size_t>(length));
+            return text;
+        }
+        text.resize(text.size() * 2);
+    }
+}
+
+// The path of an open folder as the kernel knows it, for messages.
+std::optional<std::string> pathOf(int fd) {
+    char link[32];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    std::string text(4096, '\0');
+    const ssize_t length = ::readlink(link, text.data(), text.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= text.size() || text[0] != '/') {
+        return std::nullopt;
+    }
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+// Six random letters and digits.
+std::string randomLetters() {
+    static constexpr char alphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char noise[6];
+    if (::getrandom(noise, sizeof noise, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof noise)) {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        static unsigned long counter = 0;
+        unsigned long mix = static_cast<unsigned long>(now.tv_nsec) ^
+                            (static_cast<unsigned long>(::getpid()) << 20) ^ (++counter << 40);
+        for (unsigned char& byte : noise) {
+            byte = static_cast<unsigned char>(mix);
+            mix = mix * 6364136223846793005ul + 1442695040888963407ul;
+        }
+    }
+    std::string letters;
+    for (const unsigned char byte : noise) {
+        letters += alphabet[byte % (sizeof alphabet - 1)];
+    }
+    return letters;
+}
+
+// One save: finds the file, then writes it in place through one folder descriptor.
+class Save {
+  public:
+    Save(const std::string& path, const SaveOptions& options)
+        : given_(path), prefix_(options.temporaryPrefix) {}
+
+    void run(std::string_view bytes) {
+        findTarget();
+        if (writeTemporary(bytes, /*unnamed=*/true) == Outcome::cannotName) {
+            writeTemporary(bytes, /*unnamed=*/false);
+        }
+        putInPlace();
+    }
+
+  private:
+    enum class Outcome { written, cannotName };
+
+    [[noreturn]] void fail(SaveStep step, int code, std::string reason = {}) const {
+        if (reason.empty()) {
+            reason = std::strerror(code);
+        }
+        std::string folder = shownFolder_;
+        std::string file = given_;
+        if (followed_) {
+            if (folder_.valid()) {
+                folder = pathOf(folder_.get()).value_or(folder);
+            }
+            file = folder.empty() ? name_ : (std::filesystem::path(folder) / name_).string();
+        }
+        throw SaveError(step, code, std::move(reason), std::move(folder), std::move(file));
+    }
+
+    // Opens a folder: readable, so that it can be flushed; a folder that may be searched and
+    // written but not listed is still saved into, through a path-only descriptor.
+    void openFolder(int at, const std::string& folder) {
+        const char* name = folder.empty() ? "." : folder.c_str();
+        int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        flushable_ = fd >= 0;
+        if (fd < 0 && errno == EACCES) {
+            fd = ::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        }
+        if (fd < 0) {
+            fail(SaveStep::openFolder, errno);
+        }
+        folder_.reset(fd);
+    }
+
+    // Follows the link chain from the given path, each link read in the folder that holds it,
+    // and leaves folder_ open on the folder of the file to replace and name_ naming it there.
+    void findTarget() {
+        const std::filesystem::path given(given_);
+        shownFolder_ = given.parent_path().string();
+        name_ = given.filename().string();
+        if (given_.empty()) {
+            fail(SaveStep::openFolder, ENOENT);
+        }
+        openFolder(AT_FDCWD, shownFolder_);
+        for (int links = 0;;) {
+            if (name_.empty()) {
+                fail(SaveStep::refuseTarget, EISDIR);
+            }
+            if (::fstatat(folder_.get(), name_.c_str(), &existing_, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno != ENOENT) {
+                    fail(SaveStep::openFolder, errno);
+                }
+                exists_ = false;
+                return;
+            }
+            if (S_ISREG(existing_.st_mode)) {
+                exists_ = true;
+                return;
+            }
+            if (!S_ISLNK(existing_.st_mode)) {
+                fail(SaveStep::refuseTarget, S_ISDIR(existing_.st_mode) ? EISDIR : EINVAL,
+                     refusal(existing_.st_mode));
+            }
+            if (links++ == maxLinks) {
+                fail(SaveStep::followLinks, ELOOP);
+            }
+            const std::optional<std::string> text = readLinkAt(folder_.get(), name_);
+            if (!text) {
+                if (errno == EINVAL) {
+                    continue;  // no longer a link: look again
+                }
+                fail(SaveStep::followLinks, errno);
+            }
+            const std::filesystem::path next(*text);
+            const std::string nextFolder = next.parent_path().string();
+            std::string shown = shownFolder_;
+            if (next.is_absolute()) {
+                shown = nextFolder;
+            } else if (!nextFolder.empty()) {
+                shown = shown.empty() ? nextFolder
+                                      : (std::filesystem::path(shown) / nextFolder).string();
+            }
+            name_ = next.filename().string();
+            followed_ = true;
+            shownFolder_ = shown;
+            if (next.is_absolute() || !nextFolder.empty()) {
+                const Descriptor from = std::move(folder_);
+                openFolder(next.is_absolute() ? AT_FDCWD : from.get(), nextFolder);
+            }
+        }
+    }
+
+    // Creates the temporary file, gives it the replaced file's mode, owner and group, writes
+    // and flushes it. An unnamed file (O_TMPFILE) vanishes if the process dies before it is
+    // linked in; where the file system has none, or it cannot be named, a named one is used.
+    Outcome writeTemporary(std::string_view bytes, bool unnamed) {
+        const mode_t createMode = exists_ ? 0600 : 0666;  // the kernel applies the umask
+        file_.reset();
+        temporary_.clear();
+        if (unnamed) {
+            const int fd =
+                ::openat(folder_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode);
+            if (fd < 0) {
+                if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+                    return Outcome::cannotName;
+                }
+                fail(SaveStep::createTemporary, errno);
+            }
+            file_.reset(fd);
+        } else {
+            for (int attempt = 0; !file_.valid(); ++attempt) {
+                std::string name = std::string(prefix_) + randomLetters();
+                const int fd =
+                    ::openat(folder_.get(), name.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
+                if (fd < 0) {
+                    if (errno == EEXIST && attempt < 100) {
+                        continue;
+                    }
+                    fail(SaveStep::createTemporary, errno);
+                }
+                file_.reset(fd);
+                temporary_ = std::move(name);
+            }
+        }
+        if (exists_) {
+            // Owner and group where permitted (fchown before fchmod, which it could undo).
+            if (::fchown(file_.get(), existing_.st_uid, existing_.st_gid) != 0) {
+                [[maybe_unused]] const int ignored = ::fchown(file_.get(), -1, existing_.st_gid);
+            }
+            if (::fchmod(file_.get(), existing_.st_mode & 07777) != 0) {
+                abandon(SaveStep::setPermissions, errno);
+            }
+        }
+        std::size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t put =
+                ::write(file_.get(), bytes.data() + written, bytes.size() - written);
+            if (put < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                abandon(SaveStep::write, errno);
+            }
+            written += static_cast<std::size_t>(put);
+        }
+        if (::fsync(file_.get()) != 0) {
+            abandon(SaveStep::flush, errno);
+        }
+        if (unnamed && !linkIn()) {
+            return Outcome::cannotName;
+        }
+        if (const int error = file_.close(); error != 0) {
+            abandon(SaveStep::write, error);
+        }
+        return Outcome::written;
+    }
+
+    // Gives the unnamed temporary file a name in the folder; false when this system cannot.
+    bool linkIn() {
+        char self[32];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", file_.get());
+        for (int attempt = 0;; ++attempt) {
+            std::string name = std::string(prefix_) + randomLetters();
+            if (::linkat(AT_FDCWD, self, folder_.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+                (errno == ENOENT &&
+                 ::linkat(file_.get(), "", folder_.get(), name.c_str(), AT_EMPTY_PATH) == 0)) {
+                temporary_ = std::move(name);
+                return true;
+            }
+            if (errno == EEXIST && attempt < 100) {
+                continue;
+            }
+            if (errno == ENOENT || errno == EPERM) {
+                return false;  // no /proc and no right to link by descriptor
+            }
+            abandon(SaveStep::createTemporary, errno);
+        }
+    }
+
+    // Removes the temporary file and fails.
+    [[noreturn]] void abandon(SaveStep step, int code) {
+        file_.reset();
+        if (!temporary_.empty()) {
+            ::unlinkat(folder_.get(), temporary_.c_str(), 0);
+        }
+        fail(step, code);
+    }
+
+    void putInPlace() {
+        if (::renameat(folder_.get(), temporary_.c_str(), folder_.get(), name_.c_str()) != 0) {
+            abandon(SaveStep::replace, errno);
+        }
+        if (flushable_) {
+            ::fsync(folder_.get());  // the rename itself on disk; a failure here loses nothing
+        }
+    }
+
+    std::string given_;
+    std::string_view prefix_;
+    Descriptor folder_;        // the folder of the file being replaced, once found
+    bool flushable_ = false;   // folder_ is a readable descriptor, not a path-only one
+    std::string shownFolder_;  // how messages name that folder
+    bool followed_ = false;    // a link was followed to reach it
+    std::string name_;         // the file's name in that folder
+    bool exists_ = false;
+    struct stat existing_ {};
+    Descriptor file_;        // the temporary file while it is written
+    std::string temporary_;  // its name in the folder, once it has one
+};
+
+}  // namespace
+
+void replaceFile(const std::string& path, std::string_view bytes, const SaveOptions& options) {
+    Save(path, options).run(bytes);
+}
+
+}  // namespace filesave

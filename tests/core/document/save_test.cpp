@@ -1,0 +1,269 @@
+// Saving through ProjectManager where the file system works against it: a folder link swapped
+// during the save, targets that are not regular files, another owner, a save that fails or is
+// killed, a link into another folder. The save shim (tests/support/save_shim.c) is linked in and
+// acts only when a test sets its environment variables.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "Quillmark/core/model/project_file.hpp"
+#include "tests/core/document/controller_fixture.hpp"
+
+extern "C" int quillmark_save_shim_loaded();
+
+namespace quillmark::core::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets a shim variable for one scope.
+class ShimSetting {
+  public:
+    ShimSetting(const char* name, const std::string& value) : name_(name) {
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ShimSetting() { ::unsetenv(name_); }
+    ShimSetting(const ShimSetting&) = delete;
+    ShimSetting& operator=(const ShimSetting&) = delete;
+
+  private:
+    const char* name_;
+};
+
+std::vector<std::string> entriesOf(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class SaveTest : public ControllerTest {
+  protected:
+    SaveTest() {
+        EXPECT_EQ(quillmark_save_shim_loaded(), 1);
+        addGlyphs({makeGlyph("A", "A")});
+    }
+
+    // Saves the document to path with Save As; gives the alert's message, or "" when the save
+    // succeeded.
+    std::string saveTo(const fs::path& path) {
+        const std::size_t before = dialogs.alertRequests().size();
+        dialogs.queueSaveAnswer(platform::SavePanelResult{path.string(), -1});
+        manager().saveProjectAs();
+        queue.runPending();
+        if (dialogs.alertRequests().size() == before) {
+            return "";
+        }
+        return dialogs.alertRequests().back().message;
+    }
+
+    // The file holds the document saved above.
+    static bool holdsTheProject(const fs::path& path) {
+        try {
+            return decodeProject(readFile(path.string())).glyphs.size() == 1;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+};
+
+// The folder link on the way to the project is pointed elsewhere at the rename, with a file
+// planted there under the temporary file's name: the project lands in the folder the save
+// started in, or the save fails; it never reports success with the data elsewhere.
+TEST_F(SaveTest, AFolderLinkSwappedDuringTheSaveCannotSendTheProjectElsewhere) {
+    const fs::path real = folder() / "real", other = folder() / "other", link = folder() / "link";
+    for (const bool unnamed : {true, false}) {
+        for (const bool throughFileLink : {false, true}) {
+            SCOPED_TRACE(std::string(unnamed ? "O_TMPFILE" : "named temporary file") +
+                         (throughFileLink ? ", through a file link" : ", folder link in the path"));
+            fs::remove_all(real);
+            fs::remove_all(other);
+            fs::remove(link);
+            fs::create_directories(real);
+            fs::create_directories(other);
+            fs::create_directory_symlink(real, link);
+            writeFile("real/Font.fontproj", "old contents");
+            fs::path path = link / "Font.fontproj";
+            if (throughFileLink) {
+                fs::create_symlink("link/Font.fontproj", folder() / "Font.fontproj");
+                path = folder() / "Font.fontproj";
+            }
+            std::optional<ShimSetting> noTmpfile;
+            if (!unnamed) {
+                noTmpfile.emplace("QUILLMARK_SHIM_NO_TMPFILE", "1");
+            }
+            std::string message;
+            {
+                const ShimSetting swapLink("QUILLMARK_SHIM_SWAP_LINK", link.string());
+                const ShimSetting swapTo("QUILLMARK_SHIM_SWAP_TO", other.string());
+                message = saveTo(path);
+            }
+            ASSERT_TRUE(fs::is_symlink(link)) << "the shim swapped the link";
+            EXPECT_EQ(fs::read_symlink(link), other);
+            EXPECT_FALSE(fs::exists(other / "Font.fontproj")) << readFile(other / "Font.fontproj");
+            if (message.empty()) {
+                EXPECT_TRUE(holdsTheProject(real / "Font.fontproj"))
+                    << "a success with the data elsewhere: "
+                    << readFile((real / "Font.fontproj").string());
+                EXPECT_EQ(entriesOf(real), std::vector<std::string>{"Font.fontproj"});
+            } else {
+                EXPECT_EQ(readFile((real / "Font.fontproj").string()), "old contents") << message;
+            }
+            fs::remove(folder() / "Font.fontproj");
+        }
+    }
+}
+
+// A named pipe, a socket and a character device (reached through a link) are refused with a
+// clear error; they stay what they were, and nothing is created beside them.
+TEST_F(SaveTest, TargetsThatAreNotRegularFilesAreRefusedAndLeftAlone) {
+    const fs::path pipe = folder() / "pipe.fontproj";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0) << std::strerror(errno);
+
+    const fs::path socketPath = folder() / "sock.fontproj";
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketFd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0)
+        << std::strerror(errno);
+
+    // A link to a character device: as root, a device node of /dev/null's numbers in the test's
+    // own folder (so that no failure of this test can replace /dev/null itself); otherwise the
+    // link leads to /dev/null, where no temporary file could be made anyway.
+    const fs::path devices = folder() / "devices";
+    fs::create_directories(devices);
+    fs::path device = "/dev/null";
+    if (::geteuid() == 0) {
+        device = devices / "null";
+        ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0)
+            << std::strerror(errno);
+    }
+    const fs::path deviceLink = folder() / "device.fontproj";
+    fs::create_symlink(device, deviceLink);
+
+    const std::string folderText = folder().string();
+    const std::string deviceFolder = fs::canonical(device.parent_path()).string();
+    EXPECT_EQ(saveTo(pipe), "Could not save project: \"pipe.fontproj\" could not be saved in \"" +
+                                folderText + "\": Is a named pipe, not a regular file");
+    EXPECT_EQ(saveTo(socketPath),
+              "Could not save project: \"sock.fontproj\" could not be saved in \"" + folderText +
+                  "\": Is a socket, not a regular file");
+    EXPECT_EQ(saveTo(deviceLink),
+              "Could not save project: \"device.fontproj\" could not be saved in \"" +
+                  deviceFolder + "\": Is a character device, not a regular file");
+    ::close(socketFd);
+
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_socket(socketPath));
+    EXPECT_TRUE(fs::is_symlink(deviceLink));
+    EXPECT_TRUE(fs::is_character_file(device));
+    EXPECT_EQ(entriesOf(folder()), (std::vector<std::string>{"device.fontproj", "devices",
+                                                             "pipe.fontproj", "sock.fontproj"}));
+    if (::geteuid() == 0) {
+        EXPECT_EQ(entriesOf(devices), std::vector<std::string>{"null"});
+    }
+    EXPECT_FALSE(manager().currentProjectURL());
+}
+
+// A save by another user who may write the folder (root here) keeps the project's owner,
+// group and mode.
+TEST_F(SaveTest, TheReplacedFileKeepsItsOwnerGroupAndMode) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give the file another owner";
+    }
+    const std::string path = writeFile("Owned.fontproj", "old contents");
+    ASSERT_EQ(::chown(path.c_str(), 4242, 4343), 0) << std::strerror(errno);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    EXPECT_EQ(saveTo(path), "");
+    EXPECT_TRUE(holdsTheProject(path));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4242u);
+    EXPECT_EQ(info.st_gid, 4343u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// A process killed while it writes the temporary file leaves nothing behind: the temporary file
+// has no name until it is complete.
+TEST_F(SaveTest, AProcessKilledDuringTheSaveLeavesNoTemporaryFile) {
+    const std::string path = writeFile("Killed.fontproj", "old contents");
+    // The child must be this process's fork, with this test's folder (not a fresh run of it).
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            ::setenv("QUILLMARK_SHIM_KILL_AT_FSYNC", "1", 1);
+            saveTo(path);
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(entriesOf(folder()), std::vector<std::string>{"Killed.fontproj"});
+    EXPECT_EQ(readFile(path), "old contents");
+}
+
+// Through a link into another folder, the error names the folder where writing failed, and a
+// failed save leaves no temporary file in either folder.
+TEST_F(SaveTest, AFailureNamesTheFolderWhereWritingFailed) {
+    const fs::path links = folder() / "links", files = folder() / "files";
+    fs::create_directories(links);
+    fs::create_directories(files);
+    writeFile("files/Font.fontproj", "old contents");
+    fs::create_symlink("../files/Font.fontproj", links / "Font.fontproj");
+    const std::string filesFolder = fs::canonical(files).string();
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "O_TMPFILE" : "named temporary file");
+        std::optional<ShimSetting> noTmpfile;
+        if (!unnamed) {
+            noTmpfile.emplace("QUILLMARK_SHIM_NO_TMPFILE", "1");
+        }
+        const ShimSetting failFlush("QUILLMARK_SHIM_FAIL_FSYNC", std::to_string(EIO));
+        EXPECT_EQ(saveTo(links / "Font.fontproj"),
+                  "Could not save project: \"Font.fontproj\" could not be saved in \"" +
+                      filesFolder + "\": Input/output error");
+        EXPECT_EQ(readFile((files / "Font.fontproj").string()), "old contents");
+        EXPECT_EQ(entriesOf(files), std::vector<std::string>{"Font.fontproj"});
+        EXPECT_EQ(entriesOf(links), std::vector<std::string>{"Font.fontproj"});
+    }
+
+    // A link into a folder that does not exist: that folder is named, as the link leads to it.
+    fs::create_symlink("../missing/New.fontproj", links / "New.fontproj");
+    EXPECT_EQ(saveTo(links / "New.fontproj"),
+              "Could not save project: \"New.fontproj\" could not be saved in \"" +
+                  (links / "../missing").string() + "\": No such file or directory");
+    EXPECT_FALSE(manager().currentProjectURL());
+}
+
+// A dangling link still works as before: it stays a link, and the file it names is created with
+// the usual mode (0666 less the umask).
+TEST_F(SaveTest, ADanglingLinkCreatesItsFileWithTheUsualMode) {
+    const fs::path links = folder() / "links", files = folder() / "files";
+    fs::create_directories(links);
+    fs::create_directories(files);
+    fs::create_symlink("../files/New.fontproj", links / "New.fontproj");
+    const mode_t mask = ::umask(027);
+    const std::string message = saveTo(links / "New.fontproj");
+    ::umask(mask);
+    EXPECT_EQ(message, "");
+    EXPECT_TRUE(fs::is_symlink(links / "New.fontproj"));
+    EXPECT_TRUE(holdsTheProject(files / "New.fontproj"));
+    struct stat info {};
+    ASSERT_EQ(::stat((files / "New.fontproj").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(entriesOf(files), std::vector<std::string>{"New.fontproj"});
+    EXPECT_EQ(manager().currentProjectURL(), (links / "New.fontproj").string());
+}
+
+}  // namespace
+}  // namespace quillmark::core::testing

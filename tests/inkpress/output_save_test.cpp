@@ -1,0 +1,224 @@
+// End-to-end tests of inkpress's save where the file system works against it: a folder link
+// swapped during the save, targets that are not regular files, another owner, a save that fails
+// or is killed, a link into another folder. The save shim (tests/support/save_shim.c) is
+// preloaded into the inkpress child and acts as the environment tells it.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "tests/inkpress/inkpress_run.hpp"
+
+namespace inkpress::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets an environment variable for one scope (the inkpress child inherits it).
+class Setting {
+  public:
+    Setting(const char* name, const std::string& value) : name_(name) {
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~Setting() { ::unsetenv(name_); }
+    Setting(const Setting&) = delete;
+    Setting& operator=(const Setting&) = delete;
+
+  private:
+    const char* name_;
+};
+
+// Runs inkpress on the basic fixture with the save shim preloaded and the given shim settings.
+RunResult runWithShim(const fs::path& output,
+                      const std::vector<std::pair<const char*, std::string>>& settings = {}) {
+    std::vector<std::unique_ptr<Setting>> set;
+    set.push_back(std::make_unique<Setting>("LD_PRELOAD", SAVE_SHIM_LIBRARY));
+    for (const auto& [name, value] : settings) {
+        set.push_back(std::make_unique<Setting>(name, value));
+    }
+    return runInkpress({fixture("basic.json").string(), output.string()});
+}
+
+std::vector<std::string> entriesOf(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The folder link on the way to the output is pointed elsewhere at the rename, with a file
+// planted there under the temporary file's name: the font lands in the folder the save started
+// in, or the run fails; it never reports success with the font elsewhere.
+TEST(OutputSave, AFolderLinkSwappedDuringTheSaveCannotSendTheFontElsewhere) {
+    const fs::path dir = scratchDir();
+    const fs::path real = dir / "real", other = dir / "other", link = dir / "link";
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "O_TMPFILE" : "named temporary file");
+        fs::remove_all(real);
+        fs::remove_all(other);
+        fs::remove(link);
+        fs::create_directories(real);
+        fs::create_directories(other);
+        fs::create_directory_symlink(real, link);
+        writeFile(real / "font.ttf", "previous font");
+        std::vector<std::pair<const char*, std::string>> settings = {
+            {"QUILLMARK_SHIM_SWAP_LINK", link.string()},
+            {"QUILLMARK_SHIM_SWAP_TO", other.string()}};
+        if (!unnamed) settings.emplace_back("QUILLMARK_SHIM_NO_TMPFILE", "1");
+        const RunResult run = runWithShim(link / "font.ttf", settings);
+        ASSERT_EQ(fs::read_symlink(link), other) << "the shim swapped the link\n" << run.err;
+        EXPECT_FALSE(fs::exists(other / "font.ttf")) << readFile(other / "font.ttf");
+        if (run.status == 0) {
+            std::string messages;
+            EXPECT_TRUE(otsAccepts(real / "font.ttf", &messages))
+                << "a success with the font elsewhere: " << readFile(real / "font.ttf") << messages;
+            EXPECT_EQ(entriesOf(real), std::vector<std::string>{"font.ttf"});
+        } else {
+            EXPECT_EQ(readFile(real / "font.ttf"), "previous font") << run.err;
+        }
+    }
+    fs::remove_all(dir);
+}
+
+// A named pipe, a socket and a character device (reached through a link) are refused with a
+// clear error, exit 1; they stay what they were, and nothing is created beside them.
+TEST(OutputSave, TargetsThatAreNotRegularFilesAreRefusedAndLeftAlone) {
+    const fs::path dir = scratchDir();
+    const fs::path pipe = dir / "pipe.ttf";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0) << std::strerror(errno);
+
+    const fs::path socketPath = dir / "sock.otf";
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketFd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0)
+        << std::strerror(errno);
+
+    // As root, a device node of /dev/null's numbers in the test's folder, so that no failure of
+    // this test can replace /dev/null itself; otherwise /dev/null.
+    const fs::path devices = dir / "devices";
+    fs::create_directories(devices);
+    fs::path device = "/dev/null";
+    if (::geteuid() == 0) {
+        device = devices / "null";
+        ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0)
+            << std::strerror(errno);
+    }
+    const fs::path deviceLink = dir / "device.woff";
+    fs::create_symlink(device, deviceLink);
+
+    struct Case {
+        fs::path output;
+        std::string error;
+    };
+    const fs::path deviceFile = fs::canonical(device.parent_path()) / device.filename();
+    for (const Case& c : {Case{pipe, "could not replace " + pipe.string() +
+                                         ": Is a named pipe, not a regular file"},
+                          Case{socketPath, "could not replace " + socketPath.string() +
+                                               ": Is a socket, not a regular file"},
+                          Case{deviceLink, "could not replace " + deviceFile.string() +
+                                               ": Is a character device, not a regular file"}}) {
+        SCOPED_TRACE(c.output);
+        const RunResult run = runInkpress({fixture("basic.json").string(), c.output.string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("SaveError: " + c.error), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("Font generated successfully"), std::string::npos);
+    }
+    ::close(socketFd);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_socket(socketPath));
+    EXPECT_TRUE(fs::is_symlink(deviceLink));
+    EXPECT_TRUE(fs::is_character_file(device));
+    EXPECT_EQ(entriesOf(dir),
+              (std::vector<std::string>{"device.woff", "devices", "pipe.ttf", "sock.otf"}));
+    if (::geteuid() == 0) {
+        EXPECT_EQ(entriesOf(devices), std::vector<std::string>{"null"});
+    }
+    fs::remove_all(dir);
+}
+
+// A font replaced by another user who may write the folder (root here) keeps its owner, group
+// and mode.
+TEST(OutputSave, TheReplacedFontKeepsItsOwnerGroupAndMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file another owner";
+    const fs::path dir = scratchDir();
+    const fs::path font = dir / "owned.otf";
+    writeFile(font, "previous font");
+    ASSERT_EQ(::chown(font.c_str(), 4242, 4343), 0) << std::strerror(errno);
+    ASSERT_EQ(::chmod(font.c_str(), 0640), 0);
+    const RunResult run = runInkpress({fixture("basic.json").string(), font.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(otsAccepts(font));
+    struct stat info {};
+    ASSERT_EQ(::stat(font.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4242u);
+    EXPECT_EQ(info.st_gid, 4343u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    fs::remove_all(dir);
+}
+
+// inkpress killed while it writes the font leaves nothing behind: the temporary file has no name
+// until it is complete.
+TEST(OutputSave, AKilledRunLeavesNoTemporaryFile) {
+    const fs::path dir = scratchDir();
+    writeFile(dir / "font.woff2", "previous font");
+    const RunResult run = runWithShim(dir / "font.woff2", {{"QUILLMARK_SHIM_KILL_AT_FSYNC", "1"}});
+    EXPECT_EQ(run.status, -1) << "killed by the shim\n" << run.err;
+    EXPECT_EQ(entriesOf(dir), std::vector<std::string>{"font.woff2"});
+    EXPECT_EQ(readFile(dir / "font.woff2"), "previous font");
+    fs::remove_all(dir);
+}
+
+// Through a link into another folder, the error names the file where writing failed, and a
+// failed save leaves no temporary file in either folder.
+TEST(OutputSave, AFailureNamesTheFileWhereWritingFailed) {
+    const fs::path dir = scratchDir();
+    const fs::path links = dir / "links", fonts = dir / "fonts";
+    fs::create_directories(links);
+    fs::create_directories(fonts);
+    writeFile(fonts / "font.ttf", "previous font");
+    fs::create_symlink("../fonts/font.ttf", links / "font.ttf");
+    const fs::path target = fs::canonical(fonts) / "font.ttf";
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "O_TMPFILE" : "named temporary file");
+        std::vector<std::pair<const char*, std::string>> settings = {
+            {"QUILLMARK_SHIM_FAIL_FSYNC", std::to_string(EIO)}};
+        if (!unnamed) settings.emplace_back("QUILLMARK_SHIM_NO_TMPFILE", "1");
+        const RunResult run = runWithShim(links / "font.ttf", settings);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(
+            run.err.find("SaveError: could not flush " + target.string() + ": Input/output error"),
+            std::string::npos)
+            << run.err;
+        EXPECT_EQ(readFile(fonts / "font.ttf"), "previous font");
+        EXPECT_EQ(entriesOf(fonts), std::vector<std::string>{"font.ttf"});
+        EXPECT_EQ(entriesOf(links), std::vector<std::string>{"font.ttf"});
+    }
+
+    // A link into a folder that does not exist: that folder is named, as the link leads to it.
+    fs::create_symlink("../missing/new.otf", links / "new.otf");
+    const RunResult run =
+        runInkpress({fixture("basic.json").string(), (links / "new.otf").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("SaveError: could not create a file beside " +
+                           (links / "../missing/new.otf").string() + ": No such file or directory"),
+              std::string::npos)
+        << run.err;
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace inkpress::testing
