@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """Fails when a source file's includes break the layering: each folder of the application may
 include only itself and the layers below it, and the plain C++ layers include no Qt."""
+import os
 import pathlib
 import re
 import sys
 
 # What each folder may include, besides itself.
 ALLOWED = {
+    "filesave": set(),
     "Quillmark/platform": {"Quillmark/platform"},
     "Quillmark/platform/qt": {"Quillmark/platform"},
-    "Quillmark/core": {"Quillmark/platform"},
+    "Quillmark/core": {"Quillmark/platform", "filesave"},
     "Quillmark/export": {"Quillmark/core", "Quillmark/platform"},
     "Quillmark/ui": {"Quillmark/core", "Quillmark/platform"},
     "Quillmark/editing": {"Quillmark/ui", "Quillmark/core", "Quillmark/platform"},
@@ -19,12 +21,28 @@ ALLOWED = {
         "Quillmark/editing", "Quillmark/kerning", "Quillmark/preview", "Quillmark/ui",
         "Quillmark/export", "Quillmark/core", "Quillmark/platform", "Quillmark/platform/qt",
     },
-    "inkpress": set(),
+    "inkpress": {"filesave"},
 }
-WITHOUT_QT = {"Quillmark/platform", "Quillmark/core", "Quillmark/export", "inkpress"}
+WITHOUT_QT = {"filesave", "Quillmark/platform", "Quillmark/core", "Quillmark/export", "inkpress"}
+SOURCE_SUFFIXES = {".c", ".cc", ".cpp", ".h", ".hpp", ".inc"}
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
-QT_HEADER = re.compile(r"^(Q[A-Z]\w*|Qt\w*/.*|q\w+\.h)$")
+# An include in any spelling (#include, #include_next, # include), and a __has_include test.
+INCLUDE = re.compile(
+    r'^\s*#\s*(?:include|include_next|import)\s*([<"])([^>"]+)[>"]'
+    r'|__has_include(?:_next)?\s*\(\s*([<"])([^>"]+)[>"]',
+    re.MULTILINE)
+# Every form of a Qt header:
+#   a module or a module folder:  <QtCore> <QtGlobal> <QtWidgets> <QtCore/qglobal.h>
+#                                 <QtCore/private/qobject_p.h> <qt6/QtCore/QString>
+#   a class header:               <QString> <QObject> <QtMath>
+#   a lower-case header:          <qglobal.h> <qstring.h> <qtcore-config.h> <private/qobject_p.h>
+QT_HEADER = re.compile(
+    r"""^(?:
+        (?:qt[56]?/)?Qt[A-Za-z0-9]*(?:/.*)?
+      | Q[A-Z]\w*
+      | (?:private/)?(?!quadmath)q[\w-]*\.h
+    )$""",
+    re.VERBOSE)
 
 
 def layer_of(path: str) -> str | None:
@@ -36,21 +54,46 @@ def layer_of(path: str) -> str | None:
     return best
 
 
+def included_path(root: pathlib.Path, file: pathlib.Path, target: str) -> str:
+    """The repository path a quoted include names: beside the including file when such a file
+    is there (as the compiler looks first), otherwise from the repository's root."""
+    beside = (file.parent / target).resolve()
+    if beside.is_file() and beside.is_relative_to(root):
+        return beside.relative_to(root).as_posix()
+    return target
+
+
+def source_files(root: pathlib.Path) -> list[pathlib.Path]:
+    """The C and C++ files of the tree, outside hidden and build folders."""
+    files = []
+    for folder, subfolders, names in os.walk(root):
+        subfolders[:] = [d for d in subfolders if not d.startswith((".", "build"))]
+        files += [pathlib.Path(folder) / name for name in names
+                  if pathlib.Path(name).suffix in SOURCE_SUFFIXES]
+    return sorted(f for f in files if f.is_file())
+
+
 def problems(root: pathlib.Path) -> list[str]:
     found = []
-    for file in sorted(root.rglob("*")):
-        if file.suffix not in {".cpp", ".hpp", ".h", ".inc"} or not file.is_file():
-            continue
+    for file in source_files(root):
         path = file.relative_to(root).as_posix()
         layer = layer_of(path)
         if layer is None:
             continue
-        for kind, target in INCLUDE.findall(file.read_text(encoding="utf-8", errors="replace")):
-            if kind == "<":
-                if layer in WITHOUT_QT and QT_HEADER.match(target):
-                    found.append(f"{path}: includes Qt <{target}> in a plain C++ layer")
+        text = file.read_text(encoding="utf-8", errors="replace")
+        for match in INCLUDE.finditer(text):
+            kind, target = (match.group(1), match.group(2)) if match.group(1) else \
+                (match.group(3), match.group(4))
+            target = target.strip()
+            resolved = included_path(root, file, target) if kind == '"' else target
+            ours = kind == '"' and (root / resolved).is_file()
+            if layer in WITHOUT_QT and not ours and QT_HEADER.match(target):
+                found.append(f"{path}: includes Qt {kind}{target}{'>' if kind == '<' else kind}"
+                             " in a plain C++ layer")
                 continue
-            target_layer = layer_of(target)
+            if kind == "<":
+                continue
+            target_layer = layer_of(resolved)
             if target_layer is None or target_layer == layer:
                 continue
             if target_layer not in ALLOWED[layer]:
