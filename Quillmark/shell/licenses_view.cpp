@@ -1,7 +1,6 @@
 #include "Quillmark/shell/licenses_view.hpp"
 
 #include <QFile>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +9,8 @@
 #include <QStringDecoder>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
 
@@ -84,7 +85,7 @@ LicensesView::LicensesView(std::optional<std::filesystem::path> licenseFile, QWi
         textView_->setReadOnly(true);
         // Selectable and copyable, but keys (Return among them) go on to the sheet.
         textView_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        QFont mono = style::monospacedFont();
         mono.setPointSizeF(mono.pointSizeF() - 1);
         textView_->setFont(mono);
         // Long lines wrap at the sheet's width: the notices scroll only vertically.
