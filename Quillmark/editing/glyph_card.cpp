@@ -5,19 +5,19 @@
 #include <QPainterPath>
 
 #include "Quillmark/editing/glyph_card_preview.hpp"
-#include "Quillmark/editing/glyph_grid_fonts.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
 
 QFont GlyphCard::characterFont(const QFont& base, double cardSize, bool hasCharacter) {
-    QFont font =
-        textStyleFont(base, cardSize > largeCharacterAbove ? TextStyle::title2 : TextStyle::body);
+    QFont font = style::font(
+        cardSize > largeCharacterAbove ? style::TextStyle::title : style::TextStyle::body, base);
     font.setBold(hasCharacter);
     return font;
 }
 
 QFont GlyphCard::nameFont(const QFont& base) {
-    return textStyleFont(base, TextStyle::caption);
+    return style::font(style::TextStyle::caption, base);
 }
 
 QString GlyphCard::characterText(const core::Glyph& glyph) {

@@ -8,15 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Quillmark/editing/glyph_grid_fonts.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
-
-namespace {
-
-const QColor multipleColor(255, 149, 0);
-
-}  // namespace
 
 MultiValueSlider::MultiValueSlider(const QString& label, double lower, double upper, Kind kind,
                                    std::function<void(double)> onChange, QWidget* parent)
@@ -32,7 +26,7 @@ MultiValueSlider::MultiValueSlider(const QString& label, double lower, double up
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
 
-    const QFont caption = textStyleFont(font(), TextStyle::caption);
+    const QFont caption = style::font(style::TextStyle::caption);
     auto* captionRow = new QHBoxLayout;
     auto* title = new QLabel(label, this);
     title->setFont(caption);
@@ -41,7 +35,7 @@ MultiValueSlider::MultiValueSlider(const QString& label, double lower, double up
     captionRow->addStretch(1);
     valueLabel_ = new QLabel(this);
     valueLabel_->setObjectName("value");
-    valueLabel_->setFont(caption);
+    valueLabel_->setFont(style::monospacedFont(style::TextStyle::caption));
     captionRow->addWidget(valueLabel_);
     column->addLayout(captionRow);
 
@@ -109,7 +103,7 @@ void MultiValueSlider::refreshValueText() {
     QPalette palette = valueLabel_->palette();
     if (!isEditing_ && !value_) {
         valueLabel_->setText(tr("Multiple"));
-        palette.setColor(QPalette::WindowText, multipleColor);
+        palette.setColor(QPalette::WindowText, style::caution);
     } else {
         valueLabel_->setText(formatted(isEditing_ ? sliderValue_ : *value_));
         palette.setColor(QPalette::WindowText, this->palette().color(QPalette::PlaceholderText));

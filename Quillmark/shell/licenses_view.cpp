@@ -54,15 +54,11 @@ LicensesView::LicensesView(std::optional<std::filesystem::path> licenseFile, QWi
     auto* headings = new QVBoxLayout;
     headings->setSpacing(4);
     auto* title = new QLabel(tr("Third-Party Software Licenses"), header);
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() + 5);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
+    title->setObjectName("licensesTitle");
+    title->setFont(style::font(style::TextStyle::title));
     auto* subtitle =
         new QLabel(tr("Quillmark includes the following open-source components"), header);
-    QFont captionFont = subtitle->font();
-    captionFont.setPointSizeF(captionFont.pointSizeF() - 1);
-    subtitle->setFont(captionFont);
+    subtitle->setFont(style::font(style::TextStyle::callout));
     subtitle->setForegroundRole(QPalette::PlaceholderText);
     headings->addWidget(title);
     headings->addWidget(subtitle);
@@ -85,9 +81,7 @@ LicensesView::LicensesView(std::optional<std::filesystem::path> licenseFile, QWi
         textView_->setReadOnly(true);
         // Selectable and copyable, but keys (Return among them) go on to the sheet.
         textView_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        QFont mono = style::monospacedFont();
-        mono.setPointSizeF(mono.pointSizeF() - 1);
-        textView_->setFont(mono);
+        textView_->setFont(style::monospacedFont(style::TextStyle::callout));
         // Long lines wrap at the sheet's width: the notices scroll only vertically.
         textView_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         textView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -12,6 +12,8 @@ namespace {
 // The ramp's sizes against a 13-point body.
 qreal sizeFactor(TextStyle style) {
     switch (style) {
+        case TextStyle::largeTitle:
+            return 21.0 / 13.0;
         case TextStyle::title:
             return 17.0 / 13.0;
         case TextStyle::sectionTitle:

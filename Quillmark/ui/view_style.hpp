@@ -11,6 +11,7 @@ namespace quillmark::ui::style {
 
 // The type ramp, in proportion to the desktop's font (the body).
 enum class TextStyle {
+    largeTitle,    // the message of an empty window
     title,         // a view's or a sheet's title, bold
     sectionTitle,  // the title of a pane or of an empty pane's message
     headline,      // the heading of a list or a box, bold body text
@@ -69,8 +70,10 @@ inline const QColor& advanceGuide = named::red;
 // A glyph's edge: its outline's box, or where the left glyph of a pair ends.
 inline const QColor& edgeGuide = named::purple;
 
-// What the pointer is over in the preview.
-inline const QColor& hoverHighlight = named::blue;
+// What the pointer is over in the preview: a glyph, a pair with kerning, a pair without.
+inline const QColor& glyphHighlight = named::orange;
+inline const QColor& kernedPairHighlight = named::green;
+inline const QColor& pairHighlight = named::blue;
 
 // The glyphs overlaid in the multi-glyph editor, in turn.
 inline const std::array<QColor, 8> overlayColors{named::blue,   named::red,    named::green,
