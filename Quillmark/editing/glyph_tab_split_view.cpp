@@ -21,7 +21,7 @@ namespace {
 QLabel* secondaryLabel(const QString& text, const QFont& font, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(font);
-    label->setForegroundRole(QPalette::PlaceholderText);
+    label->setForegroundRole(style::secondaryLabelRole);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }

@@ -30,7 +30,7 @@ MultiValueSlider::MultiValueSlider(const QString& label, double lower, double up
     auto* captionRow = new QHBoxLayout;
     auto* title = new QLabel(label, this);
     title->setFont(caption);
-    title->setForegroundRole(QPalette::PlaceholderText);
+    title->setForegroundRole(style::secondaryLabelRole);
     captionRow->addWidget(title);
     captionRow->addStretch(1);
     valueLabel_ = new QLabel(this);
@@ -106,7 +106,7 @@ void MultiValueSlider::refreshValueText() {
         palette.setColor(QPalette::WindowText, style::caution);
     } else {
         valueLabel_->setText(formatted(isEditing_ ? sliderValue_ : *value_));
-        palette.setColor(QPalette::WindowText, this->palette().color(QPalette::PlaceholderText));
+        palette.setColor(QPalette::WindowText, style::secondaryLabel(this->palette()));
     }
     valueLabel_->setPalette(palette);
 }

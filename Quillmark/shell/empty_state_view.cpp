@@ -22,7 +22,7 @@ namespace {
 QLabel* dimmedLabel(const QString& text, style::TextStyle textStyle, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(style::font(textStyle));
-    label->setForegroundRole(QPalette::PlaceholderText);
+    label->setForegroundRole(style::secondaryLabelRole);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
@@ -40,7 +40,7 @@ EmptyStateView::EmptyStateView(const ViewEnvironment& environment, QWidget* pare
     layout->addStretch(1);
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(symbolPixmap(Symbol::docTextImage, 64, palette().placeholderText().color(),
+    icon->setPixmap(symbolPixmap(Symbol::docTextImage, 64, style::secondaryLabel(palette()),
                                  devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     layout->addWidget(icon);

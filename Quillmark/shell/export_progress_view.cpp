@@ -80,7 +80,7 @@ ExportProgressView::ExportProgressView(ui::Binding<bool> isExporting,
     message_->setWordWrap(true);
     message_->setTextFormat(Qt::PlainText);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    message_->setForegroundRole(QPalette::PlaceholderText);
+    message_->setForegroundRole(ui::style::secondaryLabelRole);
     message_->setFixedWidth(400);
     message_->setContentsMargins(16, 0, 16, 0);
     layout->addWidget(message_, 0, Qt::AlignHCenter);

@@ -59,7 +59,7 @@ LicensesView::LicensesView(std::optional<std::filesystem::path> licenseFile, QWi
     auto* subtitle =
         new QLabel(tr("Quillmark includes the following open-source components"), header);
     subtitle->setFont(style::font(style::TextStyle::callout));
-    subtitle->setForegroundRole(QPalette::PlaceholderText);
+    subtitle->setForegroundRole(style::secondaryLabelRole);
     headings->addWidget(title);
     headings->addWidget(subtitle);
     headerLayout->addLayout(headings);
@@ -101,7 +101,7 @@ LicensesView::LicensesView(std::optional<std::filesystem::path> licenseFile, QWi
         auto* message = new QLabel(tr("Unable to load license information"), missing);
         message->setObjectName("licenseMissing");
         message->setAlignment(Qt::AlignCenter);
-        message->setForegroundRole(QPalette::PlaceholderText);
+        message->setForegroundRole(style::secondaryLabelRole);
         missingLayout->addWidget(symbol);
         missingLayout->addWidget(message);
         missingLayout->addStretch(1);

@@ -42,7 +42,7 @@ UndoableSlider::UndoableSlider(const QString& label, Binding<double> value, Rang
     caption->addWidget(title);
     caption->addStretch(1);
     valueText_->setFont(style::monospacedFont(style::TextStyle::caption));
-    valueText_->setForegroundRole(QPalette::PlaceholderText);
+    valueText_->setForegroundRole(style::secondaryLabelRole);
     valueText_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caption->addWidget(valueText_);
     column->addLayout(caption);

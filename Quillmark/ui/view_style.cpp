@@ -105,7 +105,7 @@ QColor primaryLabel(const QPalette& palette) {
     return palette.color(QPalette::WindowText);
 }
 QColor secondaryLabel(const QPalette& palette) {
-    return palette.color(QPalette::PlaceholderText);
+    return palette.color(secondaryLabelRole);
 }
 QColor textBackground(const QPalette& palette) {
     return palette.color(QPalette::Base);

@@ -34,6 +34,10 @@ QFont monospacedFont(const QFont& candidate);
 // The style in the monospaced design (names, values).
 QFont monospacedFont(TextStyle style);
 
+// The palette role of text that says less than the text around it; labels take it as their
+// foreground role so that they follow a change of the desktop's palette.
+inline constexpr QPalette::ColorRole secondaryLabelRole = QPalette::PlaceholderText;
+
 // The desktop palette's colours for the roles of text and controls.
 QColor accent(const QPalette& palette);
 QColor primaryLabel(const QPalette& palette);
