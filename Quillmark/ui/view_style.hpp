@@ -16,9 +16,9 @@ enum class TextStyle {
     sectionTitle,  // the title of a pane or of an empty pane's message
     headline,      // the heading of a list or a box, bold body text
     body,
-    callout,      // a finding, a field's reason, a badge
-    subheadline,  // a control's caption, a canvas label, a secondary paragraph
-    caption,      // the smallest text: names under cards, hints
+    callout,      // a finding, a badge, a sheet's subtitle
+    subheadline,  // a secondary paragraph, a canvas label, a small button
+    caption,      // the smallest text: names under cards, slider captions, hints
 };
 
 // The style's font, sized from base (the desktop's font unless given).
