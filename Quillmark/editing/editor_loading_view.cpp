@@ -4,6 +4,8 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "Quillmark/ui/view_style.hpp"
+
 namespace quillmark::ui {
 
 EditorLoadingView::EditorLoadingView(QWidget* parent) : QWidget(parent) {
@@ -20,7 +22,7 @@ EditorLoadingView::EditorLoadingView(QWidget* parent) : QWidget(parent) {
 
     column->addSpacing(16);
     auto* text = new QLabel(tr("Loading editor..."), this);
-    text->setForegroundRole(QPalette::PlaceholderText);
+    text->setForegroundRole(style::secondaryLabelRole);
     column->addWidget(text, 0, Qt::AlignHCenter);
     column->addStretch(1);
 }

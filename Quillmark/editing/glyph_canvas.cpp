@@ -12,6 +12,7 @@
 #include "Quillmark/editing/glyph_binding.hpp"
 #include "Quillmark/ui/outline_path.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
 
@@ -19,21 +20,8 @@ namespace {
 
 using core::Glyph;
 
-// The desktop's named colours.
-const QColor systemBlue(0x00, 0x7a, 0xff);
-const QColor systemGreen(0x34, 0xc7, 0x59);
-const QColor systemOrange(0xff, 0x95, 0x00);
-const QColor systemGrey(0x8e, 0x8e, 0x93);
-const QColor systemPurple(0xaf, 0x52, 0xde);
-const QColor systemRed(0xff, 0x3b, 0x30);
-
 // Guide lines run this far beyond the em on either side, in font units.
 constexpr double guideOverhang = 500;
-
-QColor withOpacity(QColor colour, double opacity) {
-    colour.setAlphaF(static_cast<float>(opacity));
-    return colour;
-}
 
 QPen solidPen(const QColor& colour, double width) {
     QPen pen(colour, width);
@@ -137,35 +125,33 @@ void GlyphCanvas::drawCanvas(QPainter& painter, QSizeF size) const {
         painter.setPen(pen);
         painter.drawLine(m.map(fontX, d), m.map(fontX, a));
     };
-    guide(0, solidPen(systemBlue, 1.5));
-    guide(metrics_.xHeight, solidPen(withOpacity(systemGreen, 0.5), 1));
-    guide(metrics_.capHeight, solidPen(withOpacity(systemOrange, 0.5), 1));
-    guide(d, dashedPen(withOpacity(systemGrey, 0.3)));
-    guide(a, dashedPen(withOpacity(systemGrey, 0.3)));
-    upright(0, solidPen(systemBlue, 2));
+    guide(0, solidPen(style::baselineGuide, 1.5));
+    guide(metrics_.xHeight, solidPen(style::withOpacity(style::xHeightGuide, 0.5), 1));
+    guide(metrics_.capHeight, solidPen(style::withOpacity(style::capHeightGuide, 0.5), 1));
+    guide(d, dashedPen(style::withOpacity(style::descenderGuide, 0.3)));
+    guide(a, dashedPen(style::withOpacity(style::ascenderGuide, 0.3)));
+    upright(0, solidPen(style::baselineGuide, 2));
 
     if (const Glyph* glyph = projectManager_.manager().findGlyph(glyphId_)) {
-        const QPen edge = dashedPen(withOpacity(systemPurple, 0.5));
+        const QPen edge = dashedPen(style::withOpacity(style::edgeGuide, 0.5));
         upright(glyph->boundingBox.left(), edge);
         upright(glyph->boundingBox.right(), edge);
-        upright(glyph->advanceWidth(), solidPen(withOpacity(systemRed, 0.5), 1.5));
+        upright(glyph->advanceWidth(), solidPen(style::withOpacity(style::advanceGuide, 0.5), 1.5));
         drawGlyph(painter, *glyph, m);
     }
 
-    QFont caption = painter.font();
-    caption.setPointSizeF(std::max(caption.pointSizeF() - 2, 6.0));
-    painter.setFont(caption);
+    painter.setFont(style::font(style::TextStyle::subheadline));
     auto label = [&](const QString& text, const QColor& colour, double viewY) {
         painter.setPen(colour);
         const QPointF centre(size.width() - 40, viewY);
         painter.drawText(QRectF(centre - QPointF(100, 50), QSizeF(200, 100)), Qt::AlignCenter,
                          text);
     };
-    label(QObject::tr("Baseline"), systemBlue, m.y(0) - 10);
-    label(QObject::tr("x-height"), systemGreen, m.y(metrics_.xHeight) - 10);
-    label(QObject::tr("Cap"), systemOrange, m.y(metrics_.capHeight) - 10);
-    label(QObject::tr("Ascender"), systemGrey, m.y(a) - 10);
-    label(QObject::tr("Descender"), systemGrey, m.y(d) + 10);
+    label(QObject::tr("Baseline"), style::baselineGuide, m.y(0) - 10);
+    label(QObject::tr("x-height"), style::xHeightGuide, m.y(metrics_.xHeight) - 10);
+    label(QObject::tr("Cap"), style::capHeightGuide, m.y(metrics_.capHeight) - 10);
+    label(QObject::tr("Ascender"), style::ascenderGuide, m.y(a) - 10);
+    label(QObject::tr("Descender"), style::descenderGuide, m.y(d) + 10);
     painter.restore();
 }
 

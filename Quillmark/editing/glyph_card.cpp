@@ -5,19 +5,19 @@
 #include <QPainterPath>
 
 #include "Quillmark/editing/glyph_card_preview.hpp"
-#include "Quillmark/editing/glyph_grid_fonts.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
 
 QFont GlyphCard::characterFont(const QFont& base, double cardSize, bool hasCharacter) {
-    QFont font =
-        textStyleFont(base, cardSize > largeCharacterAbove ? TextStyle::title2 : TextStyle::body);
+    QFont font = style::font(
+        cardSize > largeCharacterAbove ? style::TextStyle::title : style::TextStyle::body, base);
     font.setBold(hasCharacter);
     return font;
 }
 
 QFont GlyphCard::nameFont(const QFont& base) {
-    return textStyleFont(base, TextStyle::caption);
+    return style::font(style::TextStyle::caption, base);
 }
 
 QString GlyphCard::characterText(const core::Glyph& glyph) {
@@ -50,7 +50,7 @@ void GlyphCard::paint(QPainter& painter, QPointF topLeft, const core::Glyph& gly
     shape.addRoundedRect(tile, cornerRadius, cornerRadius);
     painter.fillPath(shape, palette.base());
     if (isSelected) {
-        painter.strokePath(shape, QPen(palette.highlight(), selectionWidth));
+        painter.strokePath(shape, QPen(style::accent(palette), selectionWidth));
     }
 
     const QRectF preview = previewRect(topLeft, cardSize);
@@ -66,8 +66,7 @@ void GlyphCard::paint(QPainter& painter, QPointF topLeft, const core::Glyph& gly
         QFontMetricsF(GlyphCard::characterFont(base, cardSize, true)).height();
     QRectF line(topLeft.x(), tile.bottom() + captionSpacing, cardSize, characterHeight);
     painter.setFont(characterFont);
-    painter.setPen(hasCharacter ? palette.color(QPalette::Text)
-                                : palette.color(QPalette::PlaceholderText));
+    painter.setPen(hasCharacter ? palette.color(QPalette::Text) : style::secondaryLabel(palette));
     painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
                      characterText(glyph));
 
@@ -75,7 +74,7 @@ void GlyphCard::paint(QPainter& painter, QPointF topLeft, const core::Glyph& gly
     const QFontMetricsF nameMetrics(nameFont);
     line = QRectF(topLeft.x(), line.bottom() + lineSpacing, cardSize, nameMetrics.height());
     painter.setFont(nameFont);
-    painter.setPen(palette.color(QPalette::PlaceholderText));
+    painter.setPen(style::secondaryLabel(palette));
     painter.drawText(
         line, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
         nameMetrics.elidedText(QString::fromStdString(glyph.name), Qt::ElideRight, cardSize));

@@ -17,11 +17,11 @@
 
 #include "Quillmark/core/drop/svg_drop_delegate.hpp"
 #include "Quillmark/editing/glyph_grid_cells.hpp"
-#include "Quillmark/editing/glyph_grid_fonts.hpp"
 #include "Quillmark/ui/editing_key_guard.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
 #include "Quillmark/ui/svg_drop_items.hpp"
 #include "Quillmark/ui/symbol_images.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
 
@@ -57,9 +57,7 @@ GlyphGridView::GlyphGridView(ProjectManagerBridge& projectManager,
     header->setContentsMargins(16, 16, 16, 16);
     auto* title = new QLabel(tr("Glyphs"), this);
     title->setObjectName("glyphGridTitle");
-    QFont titleFont = textStyleFont(font(), TextStyle::title2);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    title->setFont(style::font(style::TextStyle::title));
     header->addWidget(title);
     header->addStretch(1);
 
@@ -86,9 +84,9 @@ GlyphGridView::GlyphGridView(ProjectManagerBridge& projectManager,
 
     auto* sizeControl = new QHBoxLayout;
     sizeControl->setSpacing(8);
-    const QColor secondary = palette().color(QPalette::PlaceholderText);
+    const QColor secondary = style::secondaryLabel(palette());
     sizeControl->addWidget(symbolLabel(Symbol::squareGrid3x3,
-                                       fontPixelSize(textStyleFont(font(), TextStyle::caption)),
+                                       fontPixelSize(style::font(style::TextStyle::caption)),
                                        secondary, this));
     sizeSlider_ = new QSlider(Qt::Horizontal, this);
     sizeSlider_->setObjectName("cardSizeSlider");
@@ -111,7 +109,7 @@ GlyphGridView::GlyphGridView(ProjectManagerBridge& projectManager,
     });
     sizeControl->addWidget(sizeSlider_);
     sizeControl->addWidget(symbolLabel(Symbol::squareGrid2x2,
-                                       fontPixelSize(textStyleFont(font(), TextStyle::title3)),
+                                       fontPixelSize(style::font(style::TextStyle::sectionTitle)),
                                        secondary, this));
     header->addLayout(sizeControl);
     layout->addLayout(header);

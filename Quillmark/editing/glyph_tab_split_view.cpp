@@ -7,12 +7,12 @@
 #include <algorithm>
 
 #include "Quillmark/editing/glyph_editor_view.hpp"
-#include "Quillmark/editing/glyph_grid_fonts.hpp"
 #include "Quillmark/editing/glyph_grid_view.hpp"
 #include "Quillmark/editing/multi_glyph_editor_view.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
 #include "Quillmark/ui/symbol_images.hpp"
 #include "Quillmark/ui/view_environment.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
 
@@ -21,7 +21,7 @@ namespace {
 QLabel* secondaryLabel(const QString& text, const QFont& font, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(font);
-    label->setForegroundRole(QPalette::PlaceholderText);
+    label->setForegroundRole(style::secondaryLabelRole);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
@@ -102,15 +102,15 @@ QWidget* GlyphSplitView::makePlaceholder() {
     auto* column = new QVBoxLayout(placeholder);
     column->setSpacing(12);
     column->addStretch(1);
-    const QColor secondary = palette().color(QPalette::PlaceholderText);
+    const QColor secondary = style::secondaryLabel(palette());
     auto* symbol = new QLabel(placeholder);
     symbol->setPixmap(symbolPixmap(Symbol::pencilAndScribble, 48, secondary, devicePixelRatioF()));
     symbol->setAlignment(Qt::AlignCenter);
     column->addWidget(symbol);
     column->addWidget(secondaryLabel(tr("Select a glyph to edit"),
-                                     textStyleFont(font(), TextStyle::title3), placeholder));
+                                     style::font(style::TextStyle::sectionTitle), placeholder));
     QLabel* hint = secondaryLabel(tr("Ctrl+Click to select multiple"),
-                                  textStyleFont(font(), TextStyle::caption), placeholder);
+                                  style::font(style::TextStyle::caption), placeholder);
     auto* faded = new QGraphicsOpacityEffect(hint);
     faded->setOpacity(0.7);
     hint->setGraphicsEffect(faded);

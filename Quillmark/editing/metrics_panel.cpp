@@ -12,6 +12,7 @@
 #include "Quillmark/ui/undoable_character_field.hpp"
 #include "Quillmark/ui/undoable_scale_slider.hpp"
 #include "Quillmark/ui/undoable_slider.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
 
@@ -59,7 +60,7 @@ MetricsPanel::MetricsPanel(ProjectManagerBridge& projectManager, core::Uuid glyp
     nameRow->addStretch(1);
     nameText_ = new QLabel(character);
     nameText_->setObjectName("glyphName");
-    nameText_->setForegroundRole(QPalette::PlaceholderText);
+    nameText_->setForegroundRole(style::secondaryLabelRole);
     nameText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     nameRow->addWidget(nameText_);
     static_cast<QVBoxLayout*>(character->layout())->addLayout(nameRow);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Quillmark/core/model/glyph.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
 
@@ -17,7 +18,7 @@ class MultiGlyphOverlayCanvas : public QWidget {
 
   public:
     // Glyph i takes colours[i mod 8]: blue, red, green, purple, orange, pink, cyan, yellow.
-    static const std::array<QColor, 8> colors;
+    static inline const std::array<QColor, 8>& colors = style::overlayColors;
     static constexpr double glyphOpacity = 0.4;
 
     // Font units to view points (y down): the descender 50 points above the bottom edge, the

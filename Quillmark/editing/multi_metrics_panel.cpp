@@ -8,6 +8,7 @@
 
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/editing/multi_value_slider.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
 
@@ -35,7 +36,7 @@ QLabel* addValueRow(QVBoxLayout* section, const QString& label, QWidget* parent)
     row->addWidget(new QLabel(label, parent));
     row->addStretch(1);
     auto* value = new QLabel(parent);
-    value->setForegroundRole(QPalette::PlaceholderText);
+    value->setForegroundRole(style::secondaryLabelRole);
     row->addWidget(value);
     section->addLayout(row);
     return value;

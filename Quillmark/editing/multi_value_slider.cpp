@@ -8,15 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Quillmark/editing/glyph_grid_fonts.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
-
-namespace {
-
-const QColor multipleColor(255, 149, 0);
-
-}  // namespace
 
 MultiValueSlider::MultiValueSlider(const QString& label, double lower, double upper, Kind kind,
                                    std::function<void(double)> onChange, QWidget* parent)
@@ -32,16 +26,16 @@ MultiValueSlider::MultiValueSlider(const QString& label, double lower, double up
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
 
-    const QFont caption = textStyleFont(font(), TextStyle::caption);
+    const QFont caption = style::font(style::TextStyle::caption);
     auto* captionRow = new QHBoxLayout;
     auto* title = new QLabel(label, this);
     title->setFont(caption);
-    title->setForegroundRole(QPalette::PlaceholderText);
+    title->setForegroundRole(style::secondaryLabelRole);
     captionRow->addWidget(title);
     captionRow->addStretch(1);
     valueLabel_ = new QLabel(this);
     valueLabel_->setObjectName("value");
-    valueLabel_->setFont(caption);
+    valueLabel_->setFont(style::monospacedFont(style::TextStyle::caption));
     captionRow->addWidget(valueLabel_);
     column->addLayout(captionRow);
 
@@ -109,10 +103,10 @@ void MultiValueSlider::refreshValueText() {
     QPalette palette = valueLabel_->palette();
     if (!isEditing_ && !value_) {
         valueLabel_->setText(tr("Multiple"));
-        palette.setColor(QPalette::WindowText, multipleColor);
+        palette.setColor(QPalette::WindowText, style::caution);
     } else {
         valueLabel_->setText(formatted(isEditing_ ? sliderValue_ : *value_));
-        palette.setColor(QPalette::WindowText, this->palette().color(QPalette::PlaceholderText));
+        palette.setColor(QPalette::WindowText, style::secondaryLabel(this->palette()));
     }
     valueLabel_->setPalette(palette);
 }

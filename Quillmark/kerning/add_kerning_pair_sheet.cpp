@@ -11,6 +11,7 @@
 #include "Quillmark/kerning/kerning_text.hpp"
 #include "Quillmark/kerning/searchable_glyph_picker.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
 
@@ -28,10 +29,8 @@ AddKerningPairSheet::AddKerningPairSheet(ProjectManagerBridge& projectManager,
     column->setContentsMargins(kerning_style::standardPadding, kerning_style::standardPadding,
                                kerning_style::standardPadding, kerning_style::standardPadding);
     column->setSpacing(20);
-    QFont titleFont = kerning_style::title2();
-    titleFont.setBold(true);
     auto* title = new QLabel(tr("Add Kerning Pair"));
-    title->setFont(titleFont);
+    title->setFont(style::font(style::TextStyle::title));
     column->addWidget(title, 0, Qt::AlignHCenter);
 
     auto* pickers = new QVBoxLayout;

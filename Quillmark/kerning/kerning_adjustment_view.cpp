@@ -19,6 +19,7 @@
 #include "Quillmark/ui/project_manager_bridge.hpp"
 #include "Quillmark/ui/slider_edit_tracker.hpp"
 #include "Quillmark/ui/symbol_images.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
 
@@ -59,9 +60,9 @@ KerningAdjustmentView::KerningAdjustmentView(ProjectManagerBridge& projectManage
     auto* header = new QHBoxLayout;
     header->setContentsMargins(kerning_style::standardPadding, kerning_style::standardPadding,
                                kerning_style::standardPadding, kerning_style::standardPadding);
-    QFont titleFont = kerning_style::title3();
+    QFont titleFont = style::font(style::TextStyle::sectionTitle);
     titleFont.setBold(true);
-    title_ = kerning_style::label({}, titleFont, kerning_style::primaryLabel(colors));
+    title_ = kerning_style::label({}, titleFont, style::primaryLabel(colors));
     title_->setObjectName("kerningAdjustmentTitle");
     header->addWidget(title_);
     header->addStretch(1);
@@ -93,15 +94,15 @@ KerningAdjustmentView::KerningAdjustmentView(ProjectManagerBridge& projectManage
     auto* valueRow = new QHBoxLayout;
     valueRow->addWidget(new QLabel(tr("Kerning Value:")));
     valueRow->addStretch(1);
-    value_ = kerning_style::label({}, kerning_style::monospaced(kerning_style::title3()),
-                                  kerning_style::accent(colors));
+    value_ = kerning_style::label({}, style::monospacedFont(style::TextStyle::sectionTitle),
+                                  style::accent(colors));
     value_->setObjectName("kerningValueText");
     valueRow->addWidget(value_);
     controls->addLayout(valueRow);
 
     auto* sliderRow = new QHBoxLayout;
-    sliderRow->addWidget(
-        kerning_style::label("-200", kerning_style::caption(), kerning_style::secondary(colors)));
+    sliderRow->addWidget(kerning_style::label("-200", style::font(style::TextStyle::caption),
+                                              style::secondaryLabel(colors)));
     slider_ = new QSlider(Qt::Horizontal);
     slider_->setObjectName("kerningSlider");
     slider_->setRange(sliderMinimum, sliderMaximum);
@@ -111,8 +112,8 @@ KerningAdjustmentView::KerningAdjustmentView(ProjectManagerBridge& projectManage
     new SliderEditTracker(slider_, [this](bool editing) { handleSliderEditing(editing); });
     connect(slider_, &QSlider::valueChanged, this, [this](int position) { sliderMoved(position); });
     sliderRow->addWidget(slider_, 1);
-    sliderRow->addWidget(
-        kerning_style::label("+200", kerning_style::caption(), kerning_style::secondary(colors)));
+    sliderRow->addWidget(kerning_style::label("+200", style::font(style::TextStyle::caption),
+                                              style::secondaryLabel(colors)));
     controls->addLayout(sliderRow);
     column->addLayout(controls);
     stack_->addWidget(content_);
@@ -124,11 +125,12 @@ KerningAdjustmentView::KerningAdjustmentView(ProjectManagerBridge& projectManage
     missingColumn->addStretch(1);
     auto* symbol = new QLabel;
     symbol->setPixmap(symbolPixmap(Symbol::exclamationmarkTriangle, 48,
-                                   kerning_style::secondary(colors), devicePixelRatioF()));
+                                   style::secondaryLabel(colors), devicePixelRatioF()));
     symbol->setAlignment(Qt::AlignCenter);
     missingColumn->addWidget(symbol);
-    auto* missingText = kerning_style::label(tr("Pair no longer exists"), kerning_style::title3(),
-                                             kerning_style::secondary(colors));
+    auto* missingText = kerning_style::label(tr("Pair no longer exists"),
+                                             style::font(style::TextStyle::sectionTitle),
+                                             style::secondaryLabel(colors));
     missingText->setAlignment(Qt::AlignCenter);
     missingColumn->addWidget(missingText);
     missingColumn->addStretch(1);

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Quillmark/kerning/kerning_styles.hpp"
 #include "Quillmark/ui/outline_path.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
 
@@ -111,15 +111,15 @@ void KerningCanvas::drawPair(QPainter& painter, QSizeF size) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
 
-    painter.setPen(QPen(kerning_style::withOpacity(kerning_style::systemBlue, 0.3), 1));
+    painter.setPen(QPen(style::withOpacity(style::baselineGuide, 0.3), 1));
     painter.drawLine(QPointF(mapping.x(0), mapping.y(0)),
                      QPointF(mapping.x(leftAdvance + rightAdvance + k), mapping.y(0)));
 
-    const QColor outlineColor = kerning_style::primaryLabel(colors);
+    const QColor outlineColor = style::primaryLabel(colors);
     painter.fillPath(glyphPath(*inputs_.leftGlyph, mapping, 0), outlineColor);
 
-    QPen dashed(kerning_style::withOpacity(kerning_style::systemPurple, 0.5), 1.5,
-                Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    QPen dashed(style::withOpacity(style::edgeGuide, 0.5), 1.5, Qt::CustomDashLine, Qt::FlatCap,
+                Qt::MiterJoin);
     // Qt measures dashes in pen widths.
     dashed.setDashPattern({5 / 1.5, 3 / 1.5});
     dashed.setDashOffset(0);
@@ -135,7 +135,7 @@ void KerningCanvas::drawPair(QPainter& painter, QSizeF size) const {
         const double leftTip = mapping.x(leftAdvance);
         const double rightTip = mapping.x(leftAdvance + k);
         const double back = k > 0 ? 6 : -6;
-        painter.setPen(QPen(kerning_style::accent(colors), 2));
+        painter.setPen(QPen(style::accent(colors), 2));
         painter.drawLine(QPointF(leftTip, arrowY), QPointF(rightTip, arrowY));
         for (const auto& [tip, toward] :
              {std::pair{leftTip, leftTip + back}, std::pair{rightTip, rightTip - back}}) {
@@ -148,7 +148,7 @@ void KerningCanvas::drawPair(QPainter& painter, QSizeF size) const {
 
 void KerningCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), kerning_style::textBackground(palette()));
+    painter.fillRect(rect(), style::textBackground(palette()));
     drawPair(painter, size());
 }
 

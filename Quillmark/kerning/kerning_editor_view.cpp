@@ -23,6 +23,7 @@
 #include "Quillmark/kerning/kerning_styles.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
 #include "Quillmark/ui/symbol_images.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
 
@@ -91,8 +92,8 @@ QWidget* KerningEditorView::makeListPanel() {
     auto* header = new QHBoxLayout;
     header->setContentsMargins(kerning_style::standardPadding, kerning_style::standardPadding,
                                kerning_style::standardPadding, kerning_style::standardPadding);
-    header->addWidget(kerning_style::label(tr("Kerning Pairs"), kerning_style::headline(),
-                                           kerning_style::primaryLabel(colors)));
+    header->addWidget(kerning_style::label(
+        tr("Kerning Pairs"), style::font(style::TextStyle::headline), style::primaryLabel(colors)));
     header->addStretch(1);
     addButton_ = new QToolButton;
     addButton_->setObjectName("addKerningPairButton");
@@ -122,11 +123,11 @@ QWidget* KerningEditorView::makeListPanel() {
     emptyColumn->setSpacing(12);
     emptyColumn->addStretch(1);
     emptyColumn->addWidget(
-        symbolLabel(Symbol::arrowLeftArrowRight, 32, kerning_style::secondary(colors)));
+        symbolLabel(Symbol::arrowLeftArrowRight, 32, style::secondaryLabel(colors)));
     for (const auto& [text, font] :
-         {std::pair{tr("No Kerning Pairs"), kerning_style::subheadline()},
-          std::pair{tr("Click + to add pairs"), kerning_style::caption()}}) {
-        QLabel* label = kerning_style::label(text, font, kerning_style::secondary(colors));
+         {std::pair{tr("No Kerning Pairs"), style::font(style::TextStyle::subheadline)},
+          std::pair{tr("Click + to add pairs"), style::font(style::TextStyle::caption)}}) {
+        QLabel* label = kerning_style::label(text, font, style::secondaryLabel(colors));
         label->setAlignment(Qt::AlignCenter);
         emptyColumn->addWidget(label);
     }
@@ -162,7 +163,7 @@ QWidget* KerningEditorView::makeListPanel() {
     bottom->addStretch(1);
     deleteButton_ = new QToolButton;
     deleteButton_->setObjectName("deleteKerningPairButton");
-    deleteButton_->setIcon(symbolIcon(Symbol::trashStriped, QColor(255, 59, 48), 1.0));
+    deleteButton_->setIcon(symbolIcon(Symbol::trashStriped, style::failure, 1.0));
     deleteButton_->setToolTip(tr("Delete Pair"));
     deleteButton_->setAccessibleName(tr("Delete Pair"));
     connect(deleteButton_, &QToolButton::clicked, this, [this] {
@@ -177,7 +178,7 @@ QWidget* KerningEditorView::makeListPanel() {
 
 QWidget* KerningEditorView::makePlaceholder() {
     const QPalette colors = palette();
-    const QColor secondary = kerning_style::secondary(colors);
+    const QColor secondary = style::secondaryLabel(colors);
     auto* placeholder = new QWidget;
     placeholder->setObjectName("kerningPlaceholder");
     auto* column = new QVBoxLayout(placeholder);
@@ -186,12 +187,12 @@ QWidget* KerningEditorView::makePlaceholder() {
     column->setSpacing(20);
     column->addStretch(1);
     column->addWidget(symbolLabel(Symbol::sliderHorizontal3, 48, secondary));
-    QLabel* title =
-        kerning_style::label(tr("Select a kerning pair"), kerning_style::title3(), secondary);
+    QLabel* title = kerning_style::label(tr("Select a kerning pair"),
+                                         style::font(style::TextStyle::sectionTitle), secondary);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
 
-    auto* about = new TintedBox(kerning_style::withOpacity(kerning_style::accent(colors), 0.1), 8);
+    auto* about = new TintedBox(style::withOpacity(style::accent(colors), 0.1), 8);
     about->setObjectName("aboutKerningBox");
     about->setMaximumWidth(500);
     about->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
@@ -199,18 +200,18 @@ QWidget* KerningEditorView::makePlaceholder() {
     aboutRow->setContentsMargins(kerning_style::standardPadding, kerning_style::standardPadding,
                                  kerning_style::standardPadding, kerning_style::standardPadding);
     aboutRow->setSpacing(8);
-    const int iconSize = QFontMetrics(kerning_style::title3()).height();
-    QLabel* icon = symbolLabel(Symbol::infoCircleFill, iconSize, kerning_style::accent(colors));
+    const int iconSize = QFontMetrics(style::font(style::TextStyle::sectionTitle)).height();
+    QLabel* icon = symbolLabel(Symbol::infoCircleFill, iconSize, style::accent(colors));
     aboutRow->addWidget(icon, 0, Qt::AlignTop);
     auto* aboutText = new QVBoxLayout;
     aboutText->setSpacing(4);
-    aboutText->addWidget(kerning_style::label(tr("About Kerning"), kerning_style::headline(),
-                                              kerning_style::primaryLabel(colors)));
+    aboutText->addWidget(kerning_style::label(
+        tr("About Kerning"), style::font(style::TextStyle::headline), style::primaryLabel(colors)));
     QLabel* paragraph = kerning_style::label(
         tr("Kerning adjusts the spacing between specific letter pairs to improve visual balance "
            "and readability. Use negative values to bring letters closer together (like 'AV') "
            "and positive values to add space between them."),
-        kerning_style::subheadline(), secondary);
+        style::font(style::TextStyle::subheadline), secondary);
     paragraph->setWordWrap(true);
     aboutText->addWidget(paragraph);
     aboutRow->addLayout(aboutText, 1);
@@ -222,7 +223,7 @@ QWidget* KerningEditorView::makePlaceholder() {
     column->addLayout(aboutLine);
 
     QLabel* tip = kerning_style::label(tr("Tip: Click on a pair in the list to start adjusting"),
-                                       kerning_style::caption(), secondary);
+                                       style::font(style::TextStyle::caption), secondary);
     tip->setAlignment(Qt::AlignCenter);
     column->addWidget(tip);
     column->addStretch(1);

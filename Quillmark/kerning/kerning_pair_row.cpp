@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "Quillmark/kerning/kerning_pair_list.hpp"
-#include "Quillmark/kerning/kerning_styles.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
 
@@ -37,14 +37,14 @@ void KerningPairRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
                                             -verticalPadding);
 
     painter->save();
-    painter->setFont(kerning_style::monospaced(kerning_style::body()));
+    painter->setFont(style::monospacedFont(style::TextStyle::body));
     painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
                       QString::fromStdString(row.namesText()));
 
-    painter->setFont(kerning_style::monospaced(kerning_style::caption()));
+    painter->setFont(style::monospacedFont(style::TextStyle::caption));
     QColor valueColor =
-        row.valueIsAccented() ? kerning_style::accent(palette) : kerning_style::secondary(palette);
+        row.valueIsAccented() ? style::accent(palette) : style::secondaryLabel(palette);
     if (selected) {
         valueColor = palette.color(QPalette::HighlightedText);
     }
@@ -57,8 +57,8 @@ void KerningPairRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 QSize KerningPairRowDelegate::sizeHint(const QStyleOptionViewItem& option,
                                        const QModelIndex& index) const {
     const auto row = index.data(KerningPairListModel::rowRole).value<KerningPairRow>();
-    const QFontMetrics names(kerning_style::monospaced(kerning_style::body()));
-    const QFontMetrics value(kerning_style::monospaced(kerning_style::caption()));
+    const QFontMetrics names(style::monospacedFont(style::TextStyle::body));
+    const QFontMetrics value(style::monospacedFont(style::TextStyle::caption));
     const int width = names.horizontalAdvance(QString::fromStdString(row.namesText())) +
                       value.horizontalAdvance(QString::fromStdString(row.valueText())) +
                       4 * horizontalPadding;

@@ -14,10 +14,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "Quillmark/kerning/kerning_styles.hpp"
 #include "Quillmark/kerning/kerning_text.hpp"
 #include "Quillmark/platform/unicode.hpp"
 #include "Quillmark/ui/symbol_images.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
 
@@ -36,15 +36,15 @@ class GlyphRow : public QWidget {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12, 8, 12, 8);
         auto* text = new QLabel(QString::fromStdString(name));
-        text->setFont(kerning_style::monospaced(kerning_style::body()));
+        text->setFont(style::monospacedFont(style::TextStyle::body));
         row->addWidget(text);
         row->addStretch(1);
         if (selected) {
             auto* mark = new QLabel;
             mark->setObjectName("checkmark");
-            const int size = QFontMetrics(kerning_style::caption()).height();
-            mark->setPixmap(symbolPixmap(Symbol::checkmark, size, kerning_style::accent(colors),
-                                         devicePixelRatioF()));
+            const int size = QFontMetrics(style::font(style::TextStyle::caption)).height();
+            mark->setPixmap(
+                symbolPixmap(Symbol::checkmark, size, style::accent(colors), devicePixelRatioF()));
             row->addWidget(mark);
         }
     }
@@ -53,8 +53,7 @@ class GlyphRow : public QWidget {
     void paintEvent(QPaintEvent*) override {
         if (selected_) {
             QPainter painter(this);
-            painter.fillRect(rect(),
-                             kerning_style::withOpacity(kerning_style::accent(palette()), 0.1));
+            painter.fillRect(rect(), style::withOpacity(style::accent(palette()), 0.1));
         }
     }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
@@ -91,9 +90,9 @@ class SearchableGlyphPicker::FieldFrame : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override {
-        const QPen stroke = focused ? QPen(kerning_style::accent(palette()), 2)
-                                    : QPen(kerning_style::withOpacity(Qt::gray, 0.3), 1);
-        paintRounded(this, kerning_style::textBackground(palette()), 6, stroke);
+        const QPen stroke = focused ? QPen(style::accent(palette()), 2)
+                                    : QPen(style::withOpacity(Qt::gray, 0.3), 1);
+        paintRounded(this, style::textBackground(palette()), 6, stroke);
     }
 };
 
@@ -115,7 +114,7 @@ class SearchableGlyphPicker::DropDown : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override {
-        paintRounded(this, kerning_style::textBackground(palette()), 6, Qt::NoPen);
+        paintRounded(this, style::textBackground(palette()), 6, Qt::NoPen);
     }
 };
 
@@ -127,9 +126,9 @@ SearchableGlyphPicker::SearchableGlyphPicker(const QString& label, Binding<std::
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     auto* caption = new QLabel(label);
-    caption->setFont(kerning_style::headline());
+    caption->setFont(style::font(style::TextStyle::headline));
     QPalette captionColors = caption->palette();
-    captionColors.setColor(QPalette::WindowText, kerning_style::secondary(captionColors));
+    captionColors.setColor(QPalette::WindowText, style::secondaryLabel(captionColors));
     caption->setPalette(captionColors);
     column->addWidget(caption);
 
@@ -148,12 +147,12 @@ SearchableGlyphPicker::SearchableGlyphPicker(const QString& label, Binding<std::
     row->addWidget(field_, 1);
     chip_ = new QLabel;
     chip_->setObjectName("glyphPickerChip");
-    chip_->setFont(kerning_style::monospaced(kerning_style::body()));
+    chip_->setFont(style::monospacedFont(style::TextStyle::body));
     chip_->setContentsMargins(8, 4, 8, 4);
-    const QColor accent = kerning_style::accent(palette());
+    const QColor accent = style::accent(palette());
     chip_->setStyleSheet(
         QString("QLabel { color: %1; background: %2; border-radius: 4px; }")
-            .arg(accent.name(), kerning_style::withOpacity(accent, 0.15).name(QColor::HexArgb)));
+            .arg(accent.name(), style::withOpacity(accent, 0.15).name(QColor::HexArgb)));
     row->addWidget(chip_);
     column->addWidget(frame_);
 

@@ -192,6 +192,15 @@ bool isSpaceSeparator(char32_t c) {
     return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_ZS_MASK) != 0;
 }
 
+bool showsAsEmoji(std::string_view character) {
+    for (const char32_t c : codePoints(character)) {
+        if (c == 0xFE0F || u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_EMOJI_PRESENTATION)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string toUpper(std::string_view text) {
     return toUtf8(toUnicode(text).toUpper(icu::Locale::getRoot()));
 }

@@ -36,6 +36,10 @@ bool isMark(char32_t codePoint);            // general category M*
 bool isNumber(char32_t codePoint);          // general category N*
 bool isSpaceSeparator(char32_t codePoint);  // general category Zs
 
+// Whether a user-perceived character is an emoji shown in colour: it holds a code point with the
+// Emoji_Presentation property, or asks for that presentation with U+FE0F.
+bool showsAsEmoji(std::string_view character);
+
 // Full (possibly length-changing) case mappings, not tied to a language: "ß" upper is "SS".
 std::string toUpper(std::string_view text);
 std::string toLower(std::string_view text);

@@ -20,6 +20,7 @@
 #include "Quillmark/preview/vector_preview_view.hpp"
 #include "Quillmark/ui/menu_text.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
 
@@ -27,13 +28,6 @@ namespace {
 
 constexpr int editorHeight = 84;
 constexpr double editorInset = 8;
-
-QFont scaledFont(double factor, bool bold = false) {
-    QFont font = QApplication::font();
-    font.setPointSizeF(font.pointSizeF() * factor);
-    font.setBold(bold);
-    return font;
-}
 
 // The menu label's two small symbols: left-aligned text lines, and a downward chevron.
 QPixmap labelSymbol(bool chevron, int size, const QColor& color) {
@@ -137,7 +131,7 @@ QWidget* PreviewPanel::makeHeader() {
 
     auto* title = new QLabel(tr("Font Preview"), header);
     title->setObjectName("previewTitle");
-    title->setFont(scaledFont(1.0, true));
+    title->setFont(style::font(style::TextStyle::headline));
     row->addWidget(title);
     row->addStretch(1);
 
@@ -156,8 +150,8 @@ QWidget* PreviewPanel::makeHeader() {
     presetName_->setObjectName("presetName");
     presetName_->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->addWidget(presetName_);
-    label->addWidget(
-        symbolLabel(true, QFontMetrics(scaledFont(0.75)).height(), text, presetButton_));
+    label->addWidget(symbolLabel(
+        true, QFontMetrics(style::font(style::TextStyle::caption)).height(), text, presetButton_));
 
     presetMenu_ = new QMenu(presetButton_);
     presetMenu_->setObjectName("presetMenu");
@@ -176,7 +170,7 @@ QWidget* PreviewPanel::makeHeader() {
     auto* size = new QHBoxLayout;
     size->setSpacing(8);
     auto* sizeTitle = new QLabel(tr("Size:"), header);
-    sizeTitle->setFont(scaledFont(0.85));
+    sizeTitle->setFont(style::font(style::TextStyle::subheadline));
     size->addWidget(sizeTitle);
     sizeSlider_ = new QSlider(Qt::Horizontal, header);
     sizeSlider_->setObjectName("fontSizeSlider");
@@ -194,7 +188,7 @@ QWidget* PreviewPanel::makeHeader() {
     size->addWidget(sizeSlider_);
     sizeLabel_ = new QLabel(header);
     sizeLabel_->setObjectName("fontSizeLabel");
-    sizeLabel_->setFont(scaledFont(0.85));
+    sizeLabel_->setFont(style::font(style::TextStyle::subheadline));
     sizeLabel_->setFixedWidth(40);
     sizeLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     size->addWidget(sizeLabel_);

@@ -11,13 +11,11 @@
 #include <utility>
 
 #include "Quillmark/platform/unicode.hpp"
-#include "Quillmark/ui/symbol_images.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
 
 namespace {
-
-const QColor highlightBlue(0, 122, 255);
 
 // Widget pixels for a content size (never negative).
 QSize pixelSize(QSizeF size) {
@@ -376,12 +374,13 @@ void VectorPreviewView::drawPairHighlight(QPainter& painter) const {
             return platform::unicode::canonicallyEqual(pair.leftGlyph, hoveredPair_->leftGlyph) &&
                    platform::unicode::canonicallyEqual(pair.rightGlyph, hoveredPair_->rightGlyph);
         });
-    drawHighlight(painter, hoveredPair_->bounds, exists ? colors::green : highlightBlue);
+    drawHighlight(painter, hoveredPair_->bounds,
+                  exists ? style::kernedPairHighlight : style::pairHighlight);
 }
 
 void VectorPreviewView::drawGlyphHighlight(QPainter& painter) const {
     if (hoveredGlyph_) {
-        drawHighlight(painter, hoveredGlyph_->bounds, colors::orange);
+        drawHighlight(painter, hoveredGlyph_->bounds, style::glyphHighlight);
     }
 }
 

@@ -13,17 +13,16 @@
 #include "Quillmark/ui/svg_drop_items.hpp"
 #include "Quillmark/ui/symbol_images.hpp"
 #include "Quillmark/ui/view_environment.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
 
 namespace {
 
-QLabel* dimmedLabel(const QString& text, qreal sizeChange, QWidget* parent) {
+QLabel* dimmedLabel(const QString& text, style::TextStyle textStyle, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() + sizeChange);
-    label->setFont(font);
-    label->setForegroundRole(QPalette::PlaceholderText);
+    label->setFont(style::font(textStyle));
+    label->setForegroundRole(style::secondaryLabelRole);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
@@ -41,15 +40,13 @@ EmptyStateView::EmptyStateView(const ViewEnvironment& environment, QWidget* pare
     layout->addStretch(1);
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(symbolPixmap(Symbol::docTextImage, 64, palette().placeholderText().color(),
+    icon->setPixmap(symbolPixmap(Symbol::docTextImage, 64, style::secondaryLabel(palette()),
                                  devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     layout->addWidget(icon);
 
     auto* heading = new QLabel(tr("No Glyphs Yet"), this);
-    QFont title = heading->font();
-    title.setPointSizeF(title.pointSizeF() + 8);
-    heading->setFont(title);
+    heading->setFont(style::font(style::TextStyle::largeTitle));
     heading->setAlignment(Qt::AlignCenter);
     layout->addWidget(heading);
 
@@ -59,7 +56,8 @@ EmptyStateView::EmptyStateView(const ViewEnvironment& environment, QWidget* pare
     layout->addWidget(importButton_, 0, Qt::AlignHCenter);
     connect(importButton_, &QPushButton::clicked, this, [&manager] { manager.importSVGs(); });
 
-    layout->addWidget(dimmedLabel(tr("or drag and drop files here"), -1, this));
+    layout->addWidget(
+        dimmedLabel(tr("or drag and drop files here"), style::TextStyle::callout, this));
 
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
@@ -71,7 +69,7 @@ EmptyStateView::EmptyStateView(const ViewEnvironment& environment, QWidget* pare
 
     auto* sample = new QVBoxLayout;
     sample->setSpacing(8);
-    sample->addWidget(dimmedLabel(tr("New to Quillmark?"), 0, this));
+    sample->addWidget(dimmedLabel(tr("New to Quillmark?"), style::TextStyle::body, this));
     sampleButton_ = new QPushButton(tr("Open Sample Project"), this);
     sampleButton_->setObjectName("sampleButton");
     sample->addWidget(sampleButton_, 0, Qt::AlignHCenter);

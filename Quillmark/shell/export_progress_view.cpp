@@ -10,6 +10,7 @@
 
 #include "Quillmark/platform/workspace.hpp"
 #include "Quillmark/ui/symbol_images.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::exporting {
 
@@ -63,17 +64,14 @@ ExportProgressView::ExportProgressView(ui::Binding<bool> isExporting,
     spinner->setFixedWidth(150);
     spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
     icon_->addWidget(spinnerFrame);
-    icon_->addWidget(symbolLabel(ui::Symbol::checkmarkCircleFill, ui::colors::green,
+    icon_->addWidget(symbolLabel(ui::Symbol::checkmarkCircleFill, ui::style::success,
                                  devicePixelRatioF(), icon_));
     icon_->addWidget(
-        symbolLabel(ui::Symbol::xmarkCircleFill, ui::colors::red, devicePixelRatioF(), icon_));
+        symbolLabel(ui::Symbol::xmarkCircleFill, ui::style::failure, devicePixelRatioF(), icon_));
     icon_->setFixedSize(400, symbolSize);
     layout->addWidget(icon_, 0, Qt::AlignHCenter);
 
-    QFont titleFont = title_->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() + 5);
-    titleFont.setBold(true);
-    title_->setFont(titleFont);
+    title_->setFont(ui::style::font(ui::style::TextStyle::title));
     title_->setAlignment(Qt::AlignCenter);
     title_->setFixedWidth(400);
     layout->addWidget(title_, 0, Qt::AlignHCenter);
@@ -82,7 +80,7 @@ ExportProgressView::ExportProgressView(ui::Binding<bool> isExporting,
     message_->setWordWrap(true);
     message_->setTextFormat(Qt::PlainText);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    message_->setForegroundRole(QPalette::PlaceholderText);
+    message_->setForegroundRole(ui::style::secondaryLabelRole);
     message_->setFixedWidth(400);
     message_->setContentsMargins(16, 0, 16, 0);
     layout->addWidget(message_, 0, Qt::AlignHCenter);

@@ -8,6 +8,7 @@
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
 #include "Quillmark/ui/symbol_images.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
 
@@ -27,7 +28,7 @@ QWidget* makeRow(const Warning& warning, core::ProjectManager& manager, QWidget*
     icon->setObjectName(critical ? "criticalIcon" : "warningIcon");
     icon->setPixmap(symbolPixmap(
         critical ? Symbol::exclamationmarkCircleFill : Symbol::exclamationmarkTriangleFill, 14,
-        critical ? colors::red : colors::orange, row->devicePixelRatioF()));
+        critical ? style::failure : style::caution, row->devicePixelRatioF()));
     layout->addWidget(icon, 0, Qt::AlignTop);
 
     auto* text = new QVBoxLayout;
@@ -36,10 +37,9 @@ QWidget* makeRow(const Warning& warning, core::ProjectManager& manager, QWidget*
     title->setObjectName("exportWarningTitle");
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
-    QFont caption = title->font();
-    caption.setPointSizeF(caption.pointSizeF() - 1);
-    caption.setWeight(QFont::Medium);
-    title->setFont(caption);
+    QFont callout = style::font(style::TextStyle::callout);
+    callout.setWeight(QFont::Medium);
+    title->setFont(callout);
     text->addWidget(title);
     if (warning.fixAction) {
         const auto fix = *warning.fixAction;
@@ -51,9 +51,7 @@ QWidget* makeRow(const Warning& warning, core::ProjectManager& manager, QWidget*
         button->setFocusPolicy(Qt::TabFocus);
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
-        QFont small = button->font();
-        small.setPointSizeF(small.pointSizeF() - 2);
-        button->setFont(small);
+        button->setFont(style::font(style::TextStyle::subheadline));
         button->setStyleSheet(
             "QPushButton { color: palette(link); border: none; padding: 0;"
             " text-align: left; }");

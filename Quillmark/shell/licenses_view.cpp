@@ -1,7 +1,6 @@
 #include "Quillmark/shell/licenses_view.hpp"
 
 #include <QFile>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +9,8 @@
 #include <QStringDecoder>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
 
@@ -53,16 +54,12 @@ LicensesView::LicensesView(std::optional<std::filesystem::path> licenseFile, QWi
     auto* headings = new QVBoxLayout;
     headings->setSpacing(4);
     auto* title = new QLabel(tr("Third-Party Software Licenses"), header);
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() + 5);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
+    title->setObjectName("licensesTitle");
+    title->setFont(style::font(style::TextStyle::title));
     auto* subtitle =
         new QLabel(tr("Quillmark includes the following open-source components"), header);
-    QFont captionFont = subtitle->font();
-    captionFont.setPointSizeF(captionFont.pointSizeF() - 1);
-    subtitle->setFont(captionFont);
-    subtitle->setForegroundRole(QPalette::PlaceholderText);
+    subtitle->setFont(style::font(style::TextStyle::callout));
+    subtitle->setForegroundRole(style::secondaryLabelRole);
     headings->addWidget(title);
     headings->addWidget(subtitle);
     headerLayout->addLayout(headings);
@@ -84,9 +81,7 @@ LicensesView::LicensesView(std::optional<std::filesystem::path> licenseFile, QWi
         textView_->setReadOnly(true);
         // Selectable and copyable, but keys (Return among them) go on to the sheet.
         textView_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        mono.setPointSizeF(mono.pointSizeF() - 1);
-        textView_->setFont(mono);
+        textView_->setFont(style::monospacedFont(style::TextStyle::callout));
         // Long lines wrap at the sheet's width: the notices scroll only vertically.
         textView_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         textView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -106,7 +101,7 @@ LicensesView::LicensesView(std::optional<std::filesystem::path> licenseFile, QWi
         auto* message = new QLabel(tr("Unable to load license information"), missing);
         message->setObjectName("licenseMissing");
         message->setAlignment(Qt::AlignCenter);
-        message->setForegroundRole(QPalette::PlaceholderText);
+        message->setForegroundRole(style::secondaryLabelRole);
         missingLayout->addWidget(symbol);
         missingLayout->addWidget(message);
         missingLayout->addStretch(1);

@@ -14,6 +14,7 @@
 #include "Quillmark/ui/undoable_decimal_field.hpp"
 #include "Quillmark/ui/undoable_int_field.hpp"
 #include "Quillmark/ui/undoable_text_field.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
 
@@ -112,7 +113,7 @@ ProjectSidebar::ProjectSidebar(ProjectManagerBridge& projectManager, QWidget* pa
     QGroupBox* glyphs = section(tr("Glyphs"), form);
     glyphCount_ = new QLabel(glyphs);
     glyphCount_->setObjectName("glyphCount");
-    glyphCount_->setForegroundRole(QPalette::PlaceholderText);
+    glyphCount_->setForegroundRole(style::secondaryLabelRole);
     glyphs->layout()->addWidget(glyphCount_);
     formLayout->addWidget(glyphs);
     formLayout->addStretch(1);

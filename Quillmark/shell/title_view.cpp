@@ -6,6 +6,7 @@
 
 #include "Quillmark/shell/scale_fade_effect.hpp"
 #include "Quillmark/ui/symbol_images.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
 
@@ -19,27 +20,24 @@ constexpr int badgeOffset = 85;
 TitleView::TitleView(QWidget* parent)
     : QWidget(parent), title_(new QLabel(this)), badge_(new QWidget(this)) {
     setObjectName("titleView");
-    QFont headline = title_->font();
-    headline.setBold(true);
-    title_->setFont(headline);
+    title_->setFont(style::font(style::TextStyle::headline));
     title_->setTextFormat(Qt::PlainText);
 
     badge_->setObjectName("savedBadge");
     badge_->setAttribute(Qt::WA_StyledBackground);
-    badge_->setStyleSheet(
-        "#savedBadge { background: rgba(52, 199, 89, 38); border-radius: 12px; }"
-        " QLabel { color: rgb(52, 199, 89); background: transparent; }");
+    badge_->setStyleSheet(QStringLiteral("#savedBadge { background: %1; border-radius: 12px; }"
+                                         " QLabel { color: %2; background: transparent; }")
+                              .arg(style::withOpacity(style::success, 0.15).name(QColor::HexArgb),
+                                   style::success.name()));
     auto* row = new QHBoxLayout(badge_);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(4);
-    QFont caption = title_->font();
-    caption.setBold(false);
+    QFont caption = style::font(style::TextStyle::callout);
     caption.setWeight(QFont::Medium);
-    caption.setPointSizeF(caption.pointSizeF() - 1);
     const int symbolSize = QFontMetrics(caption).height();
     auto* symbol = new QLabel(badge_);
     symbol->setPixmap(
-        symbolPixmap(Symbol::checkmarkCircleFill, symbolSize, colors::green, devicePixelRatioF()));
+        symbolPixmap(Symbol::checkmarkCircleFill, symbolSize, style::success, devicePixelRatioF()));
     auto* text = new QLabel(tr("Saved!"), badge_);
     text->setFont(caption);
     row->addWidget(symbol);

@@ -36,10 +36,4 @@ QPixmap symbolPixmap(Symbol symbol, int size, const QColor& color, qreal deviceP
 // The symbol at 16, 24 and 32 points, each drawn for the given pixel ratio.
 QIcon symbolIcon(Symbol symbol, const QColor& color, qreal devicePixelRatio = 2.0);
 
-namespace colors {
-inline const QColor green(52, 199, 89);
-inline const QColor red(255, 59, 48);
-inline const QColor orange(255, 149, 0);
-}  // namespace colors
-
 }  // namespace quillmark::ui

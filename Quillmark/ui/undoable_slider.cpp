@@ -11,6 +11,7 @@
 #include "Quillmark/ui/number_text.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
 #include "Quillmark/ui/slider_edit_tracker.hpp"
+#include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
 
@@ -37,16 +38,11 @@ UndoableSlider::UndoableSlider(const QString& label, Binding<double> value, Rang
 
     auto* caption = new QHBoxLayout;
     auto* title = new QLabel(label, this);
-    QFont captionFont = title->font();
-    captionFont.setPointSizeF(captionFont.pointSizeF() - 2);
-    title->setFont(captionFont);
+    title->setFont(style::font(style::TextStyle::caption));
     caption->addWidget(title);
     caption->addStretch(1);
-    QFont digits = captionFont;
-    digits.setFamily("monospace");
-    digits.setStyleHint(QFont::Monospace);
-    valueText_->setFont(digits);
-    valueText_->setForegroundRole(QPalette::PlaceholderText);
+    valueText_->setFont(style::monospacedFont(style::TextStyle::caption));
+    valueText_->setForegroundRole(style::secondaryLabelRole);
     valueText_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caption->addWidget(valueText_);
     column->addLayout(caption);

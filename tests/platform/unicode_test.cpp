@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace quillmark::platform::unicode {
 namespace {
@@ -92,6 +93,22 @@ TEST(Unicode, CharacterProperties) {
         EXPECT_EQ(isMark(c.c), c.mark) << std::hex << static_cast<unsigned>(c.c);
         EXPECT_EQ(isNumber(c.c), c.number) << std::hex << static_cast<unsigned>(c.c);
         EXPECT_EQ(isSpaceSeparator(c.c), c.space) << std::hex << static_cast<unsigned>(c.c);
+    }
+}
+
+TEST(Unicode, EmojiPresentation) {
+    for (const auto& [character, emoji] : std::vector<std::pair<std::string, bool>>{
+             {"\U0001F7E1", true},            // large yellow circle
+             {"\u274C", true},                // cross mark: emoji by default
+             {"\u26A0\uFE0F", true},          // warning sign asking for emoji presentation
+             {"\u26A0", false},               // the same as text
+             {"\U0001F1EB\U0001F1F7", true},  // a flag
+             {"3\uFE0F\u20E3", true},         // keycap three
+             {"3", false},
+             {"\u00A9", false},  // copyright sign: text by default
+             {"e\u0301", false},
+         }) {
+        EXPECT_EQ(showsAsEmoji(character), emoji) << character;
     }
 }
 

@@ -1,6 +1,6 @@
-// The export-warnings alert as the desktop draws it (run on an X display): its severity marks
-// come from a font that has them and draw in colour, and the other symbols the application
-// writes are drawn too, never as the empty box of a missing glyph.
+// The alerts as the desktop draws them (run on an X display): their severity marks and other
+// symbols draw in colour from the colour emoji font, even where a symbol font that comes first
+// in the fallback holds them in one colour, and they are never the empty box of a missing glyph.
 #include <QApplication>
 #include <QGlyphRun>
 #include <QImage>
@@ -14,6 +14,7 @@
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/core/recent/recent_projects_manager.hpp"
 #include "Quillmark/platform/memory_settings_store.hpp"
+#include "Quillmark/platform/qt/colour_symbol_text.hpp"
 #include "Quillmark/platform/qt/qt_dialogs.hpp"
 #include "Quillmark/platform/qt/qt_main_queue.hpp"
 #include "tests/support/view_harness.hpp"
@@ -56,6 +57,18 @@ QString missingGlyphs(const QString& text, const QFont& font) {
     return missing;
 }
 
+// Whether fontconfig's emoji family is a colour font here (a bare machine may have none).
+bool hasColourEmojiFont() {
+    const QRawFont font =
+        QRawFont::fromFont(QFont(QString::fromLatin1(platform::qt::colourEmojiFamily)));
+    for (const char* table : {"CBDT", "COLR", "sbix", "SVG "}) {
+        if (!font.fontTable(table).isEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QImage drawn(const QString& text, const QFont& font) {
     QFont large = font;
     large.setPointSize(28);
@@ -75,6 +88,9 @@ class AlertSymbolsTest : public QObject {
 
   private slots:
     void severityMarksDrawInColour() {
+        if (!hasColourEmojiFont()) {
+            QSKIP("no colour emoji font installed");
+        }
         platform::qt::QtMainQueue mainQueue;
         platform::qt::QtDialogs dialogs;
         platform::MemorySettingsStore settings;
@@ -103,9 +119,37 @@ class AlertSymbolsTest : public QObject {
         const QImage shown = text->grab().toImage();
         for (const Mark& mark : marks) {
             QVERIFY(text->text().contains(mark.symbol));
-            QCOMPARE(missingGlyphs(mark.symbol, text->font()), QString());
             QVERIFY2(colouredPixels(shown, mark.hue) >= 20, qPrintable(mark.symbol));
         }
+        box->reject();
+    }
+
+    // The other marks an alert may carry draw in colour as well.
+    void alertSymbolsDrawInColour_data() {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<int>("hue");
+        QTest::newRow("warning") << QString::fromUtf8("\u26A0\uFE0F") << 45;
+        QTest::newRow("failure") << QString::fromUtf8("\u274C") << 0;
+        QTest::newRow("success") << QString::fromUtf8("\u2705") << 110;
+    }
+    void alertSymbolsDrawInColour() {
+        QFETCH(QString, symbol);
+        QFETCH(int, hue);
+        if (!hasColourEmojiFont()) {
+            QSKIP("no colour emoji font installed");
+        }
+        platform::qt::QtDialogs dialogs;
+        dialogs.showAlert({platform::AlertStyle::informational,
+                           "Export Complete",
+                           (symbol + " Font saved, 3 glyphs").toStdString(),
+                           {"OK"}},
+                          [](int) {});
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        auto* text = box->findChild<QLabel*>("qt_msgbox_informativelabel");
+        QVERIFY(text);
+        QVERIFY2(colouredPixels(text->grab().toImage(), hue) >= 20, qPrintable(symbol));
         box->reject();
     }
 

@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <fstream>
 
 using quillmark::ui::LicensesView;
@@ -36,9 +38,25 @@ class LicensesViewTest : public QObject {
         QCOMPARE(view.textView()->toPlainText(), QString::fromStdString(text));
         QVERIFY(view.textView()->isReadOnly());
         QVERIFY(view.textView()->textInteractionFlags() & Qt::TextSelectableByMouse);
-        QVERIFY(QFontInfo(view.textView()->font()).fixedPitch());
         QCOMPARE(view.size(), QSize(700, 600));
         QVERIFY(!showsWarning(view));
+    }
+
+    // What a reader sees: every character of a line takes the same width, narrow or wide.
+    void theNoticesDrawInOneAdvance() {
+        const QString line = "iW0.m|_ lMw";
+        LicensesView view(writeFile("columns.txt", line.toStdString() + "\n"));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTextLayout* layout = view.textView()->document()->firstBlock().layout();
+        QVERIFY(layout && layout->lineCount() == 1);
+        const QTextLine shown = layout->lineAt(0);
+        const qreal advance = shown.cursorToX(1) - shown.cursorToX(0);
+        QVERIFY(advance > 0);
+        for (int i = 1; i < line.size(); ++i) {
+            QVERIFY2(qAbs(shown.cursorToX(i + 1) - shown.cursorToX(i) - advance) < 0.05,
+                     qPrintable(QString("'%1' is not as wide as 'i'").arg(line[i])));
+        }
     }
 
     void longLinesWrapInsteadOfScrollingSideways() {

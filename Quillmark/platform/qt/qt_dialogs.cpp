@@ -13,6 +13,8 @@
 #include <memory>
 #include <utility>
 
+#include "Quillmark/platform/qt/colour_symbol_text.hpp"
+
 namespace quillmark::platform::qt {
 
 namespace {
@@ -186,6 +188,12 @@ void QtDialogs::showAlert(AlertRequest request, AlertCompletion completion) {
     box->setIcon(iconFor(request.style));
     box->setText(qs(request.title));
     box->setInformativeText(qs(request.message));
+    // Severity marks and the other symbols of a message keep their colour.
+    for (const char* label : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+        if (auto* shown = box->findChild<QLabel*>(QString::fromLatin1(label))) {
+            showSymbolsInColour(*shown);
+        }
+    }
     if (request.buttons.empty()) request.buttons.push_back("OK");
 
     auto buttons = std::make_shared<std::vector<QPushButton*>>();

@@ -18,7 +18,7 @@
 #include "Quillmark/editing/glyph_card.hpp"
 #include "Quillmark/editing/glyph_card_preview.hpp"
 #include "Quillmark/editing/glyph_grid_cells.hpp"
-#include "Quillmark/editing/glyph_grid_fonts.hpp"
+#include "Quillmark/ui/view_style.hpp"
 #include "glyph_tab_harness.hpp"
 
 using namespace quillmark;
@@ -323,8 +323,8 @@ class GlyphGridViewTest : public QObject {
 
     void characterLineTakesTheTitleFontAbove140() {
         const QFont base = QApplication::font();
-        const QFont body = ui::textStyleFont(base, ui::TextStyle::body);
-        const QFont title = ui::textStyleFont(base, ui::TextStyle::title2);
+        const QFont body = ui::style::font(ui::style::TextStyle::body, base);
+        const QFont title = ui::style::font(ui::style::TextStyle::title, base);
         QVERIFY(title.pointSizeF() > body.pointSizeF());
         QCOMPARE(ui::GlyphCard::characterFont(base, 140, true).pointSizeF(), body.pointSizeF());
         QCOMPARE(ui::GlyphCard::characterFont(base, 150, true).pointSizeF(), title.pointSizeF());

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
 #include "Quillmark/platform/qt/qt_dialogs.hpp"
@@ -206,7 +207,8 @@ class TestQtDialogs : public QObject {
         auto* box = openDialog<QMessageBox>("quillmarkAlert");
         QVERIFY(box != nullptr);
         QCOMPARE(box->text(), QStringLiteral("Export Warnings"));
-        QCOMPARE(box->informativeText(), QStringLiteral("🔴 Missing Space Character"));
+        QCOMPARE(QTextDocumentFragment::fromHtml(box->informativeText()).toPlainText(),
+                 QStringLiteral("🔴 Missing Space Character"));
         QCOMPARE(box->icon(), QMessageBox::Critical);
         QCOMPARE(box->windowModality(), Qt::WindowModal);
         QCOMPARE(box->defaultButton(), buttonWithText(box, QStringLiteral("Export Anyway")));
