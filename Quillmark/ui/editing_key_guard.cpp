@@ -1,6 +1,7 @@
 #include "Quillmark/ui/editing_key_guard.hpp"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -59,6 +60,30 @@ constexpr std::array editingKeys = {
     QKeySequence::InsertLineSeparator,
 };
 
+// Whether the key is the desktop's first key for one of the editing commands; an alternative
+// (Ctrl+E for End on X11) is not one a text field needs while a menu command has it.
+bool isFirstEditingBinding(const QKeyEvent& key) {
+    const QKeySequence pressed(key.keyCombination());
+    for (QKeySequence::StandardKey standard : editingKeys) {
+        const QList<QKeySequence> bindings = QKeySequence::keyBindings(standard);
+        if (!bindings.isEmpty() && bindings.front() == pressed) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether an enabled command of the focused widget's window has this key.
+bool isWindowCommandKey(const QKeyEvent& key, const QWidget* focus) {
+    const QKeySequence pressed(key.keyCombination());
+    for (const QAction* action : focus->window()->findChildren<QAction*>()) {
+        if (action->isEnabled() && action->shortcuts().contains(pressed)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool isDeleteKey(const QKeyEvent& key) {
     return key.key() == Qt::Key_Delete && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
@@ -100,6 +125,14 @@ bool EditingKeyGuard::isEditingKey(const QKeyEvent& key) {
            key.key() < Qt::Key_Escape;
 }
 
+bool EditingKeyGuard::isNeededEditingKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const bool typing = (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) &&
+                        key.key() < Qt::Key_Escape;
+    return typing || key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete ||
+           isFirstEditingBinding(key);
+}
+
 bool EditingKeyGuard::isEditableTextWidget(const QWidget* widget) {
     if (const auto* line = qobject_cast<const QLineEdit*>(widget)) {
         return !line->isReadOnly();
@@ -128,6 +161,10 @@ bool EditingKeyGuard::eventFilter(QObject* watched, QEvent* event) {
     }
     auto* key = static_cast<QKeyEvent*>(event);
     const bool textFieldKey = isEditableTextWidget(focus) && isEditingKey(*key);
+    if (textFieldKey && !isNeededEditingKey(*key) && isWindowCommandKey(*key, focus)) {
+        // Kept from the field, which would take it too: the menu command's shortcut runs.
+        return true;
+    }
     // Outside the views marked for it (the glyph grid) the Delete key deletes nothing.
     const bool strayDelete = isDeleteKey(*key) && !isDeleteKeyView(focus);
     if (textFieldKey || strayDelete) {
