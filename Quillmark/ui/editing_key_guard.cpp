@@ -84,6 +84,16 @@ bool isWindowCommandKey(const QKeyEvent& key, const QWidget* focus) {
     return false;
 }
 
+// Typing, with or without Shift, and Backspace and Delete under any modifier: a field's own keys.
+bool isTypingOrErasing(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete) {
+        return true;
+    }
+    return (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) &&
+           key.key() < Qt::Key_Escape;
+}
+
 bool isDeleteKey(const QKeyEvent& key) {
     return key.key() == Qt::Key_Delete && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
@@ -116,21 +126,11 @@ bool EditingKeyGuard::isEditingKey(const QKeyEvent& key) {
             return true;
         }
     }
-    // Typing, with or without Shift; Backspace and Delete under any modifier edit the text too.
-    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
-    if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete) {
-        return true;
-    }
-    return (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) &&
-           key.key() < Qt::Key_Escape;
+    return isTypingOrErasing(key);
 }
 
 bool EditingKeyGuard::isNeededEditingKey(const QKeyEvent& key) {
-    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
-    const bool typing = (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) &&
-                        key.key() < Qt::Key_Escape;
-    return typing || key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete ||
-           isFirstEditingBinding(key);
+    return isTypingOrErasing(key) || isFirstEditingBinding(key);
 }
 
 bool EditingKeyGuard::isEditableTextWidget(const QWidget* widget) {
