@@ -117,7 +117,8 @@ void QtDialogs::showOpenPanel(OpenPanelRequest request, OpenCompletion completio
             for (const QString& file : dialog->selectedFiles()) {
                 paths.push_back(QFileInfo(file).absoluteFilePath().toStdString());
             }
-            if (!paths.empty()) *lastFolder = dialog->directory().absolutePath();
+            if (!paths.empty())
+                *lastFolder = QFileInfo(QString::fromStdString(paths.front())).absolutePath();
             completion(std::move(paths));
         });
     dialog->open();

@@ -193,8 +193,21 @@ class TestQtDialogs : public QObject {
         QVERIFY(open != nullptr);
         QCOMPARE(open->directory().absolutePath(), sub);
         QCOMPARE(open->nameFilters(), QStringList{"Projects (*.fontproj)"});
-        open->reject();
+        // A path typed whole counts by its own folder, not the one the panel showed.
+        const QString other = dir_.filePath(QStringLiteral("other"));
+        QVERIFY(QDir().mkpath(other));
+        QFile typed(other + QStringLiteral("/B.fontproj"));
+        QVERIFY(typed.open(QIODevice::WriteOnly));
+        typed.close();
+        typeAndAccept(open, typed.fileName());
         QTRY_VERIFY(called);
+
+        dialogs.showSavePanel({"Save font project", "C.fontproj", {"fontproj"}, std::nullopt},
+                              [](std::optional<SavePanelResult>) {});
+        QFileDialog* next = openDialog<QFileDialog>("quillmarkSavePanel");
+        QVERIFY(next != nullptr);
+        QCOMPARE(next->directory().absolutePath(), other);
+        next->reject();
     }
 
     void replacingAFileIsAskedAboutTheNameWithItsExtension() {
