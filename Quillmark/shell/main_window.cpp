@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 #include "Quillmark/core/document/project_manager.hpp"
@@ -161,6 +162,10 @@ void MainWindow::fitOnceDecorated() {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    if (QWindow* shown = windowHandle(); shown && !fittedDecorated_) {
+        shown->removeEventFilter(this);
+        shown->installEventFilter(this);
+    }
     fitOnceDecorated();
 }
 
@@ -208,6 +213,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == toolbar_ || watched == titleView_ || watched == previewToggle_) &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         placeTabPicker();
+    }
+    // Framed, the window is exposed; it need not move or change its size on the way.
+    if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        fitOnceDecorated();
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -1,23 +1,9 @@
 #!/usr/bin/env bash
 # On a 1280 x 720 screen with a window manager, the window's whole frame, title bar included,
-# fits the screen at first start, and again when the frame of a larger screen is restored: the
-# sidebar's Export Font button stays on the screen. (With --store, run on the larger screen of a
-# display of its own: opens the window large and quits, which stores its frame.)
+# fits the screen at first start, and again when a frame larger than the screen (as one stored on
+# a larger screen) is restored: the sidebar's Export Font button stays on the screen.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-if [ "$1" = --store ]; then
-    app=$2
-    app_config=$3
-    source "$here/start_app.sh" "$app"
-    source "$here/window_frame.sh"
-    wait_for_frame
-    xdotool windowsize --sync "$window" 1800 1100
-    sleep 0.5
-    xdotool windowactivate --sync "$window" key ctrl+q
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || exit 0; sleep 0.1; done
-    echo "the program did not quit"
-    exit 1
-fi
 app=$1
 app_config=$(mktemp -d)
 trap 'rm -rf "$app_config"' EXIT
@@ -37,8 +23,16 @@ check_fits() {
     source "$here/start_app.sh" "$app"
     source "$here/window_frame.sh"
     check_fits "first start"
+    # Made larger than the screen, then stored as the program quits.
+    xdotool windowsize --sync "$window" 1800 1100
+    sleep 0.5
+    read -r _ _ fw fh < <(frame_rect)
+    echo "enlarged: frame $fw x $fh"
+    xdotool windowactivate --sync "$window" key ctrl+q
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || exit 0; sleep 0.1; done
+    echo "FAIL: the program did not quit"
+    exit 1
 )
-xvfb-run -a -s "-screen 0 1920x1200x24" "$here/small_screen.sh" --store "$app" "$app_config"
 grep -q windowGeometry "$app_config"/Quillmark/*.conf || { echo "FAIL: no frame was stored"; exit 1; }
 (
     source "$here/start_app.sh" "$app"
