@@ -64,7 +64,7 @@ GlyphGridView::GlyphGridView(ProjectManagerBridge& projectManager,
     sortButton_ = new QToolButton(this);
     sortButton_->setObjectName("glyphSortButton");
     sortButton_->setAutoRaise(true);
-    sortButton_->setFocusPolicy(Qt::NoFocus);
+    sortButton_->setFocusPolicy(Qt::TabFocus);  // reached with Tab; a click leaves the grid's
     sortButton_->setPopupMode(QToolButton::InstantPopup);
     sortButton_->setIcon(symbolIcon(Symbol::arrowUpArrowDown, palette().buttonText().color(), 1.0));
     sortMenu_ = new QMenu(sortButton_);
@@ -90,7 +90,7 @@ GlyphGridView::GlyphGridView(ProjectManagerBridge& projectManager,
                                        secondary, this));
     sizeSlider_ = new QSlider(Qt::Horizontal, this);
     sizeSlider_->setObjectName("cardSizeSlider");
-    sizeSlider_->setFocusPolicy(Qt::TabFocus);  // a click leaves the focus with the grid
+    sizeSlider_->setFocusPolicy(Qt::StrongFocus);  // a click gives it the arrow keys
     sizeSlider_->setRange(minCardSize, maxCardSize);
     sizeSlider_->setSingleStep(cardSizeStep);
     sizeSlider_->setPageStep(cardSizeStep);

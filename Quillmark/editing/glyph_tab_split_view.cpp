@@ -1,7 +1,9 @@
 #include "Quillmark/editing/glyph_tab_split_view.hpp"
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QSlider>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -177,6 +179,26 @@ void GlyphSplitView::refresh() {
             break;
     }
     detailArea_->layout()->addWidget(detail_);
+    // The editor lays itself out again once it has loaded its controls.
+    detail_->installEventFilter(this);
+    orderEditorFocus();
+}
+
+void GlyphSplitView::orderEditorFocus() {
+    QWidget* previous = grid_->sizeSlider();
+    for (QWidget* control : detail_->findChildren<QWidget*>()) {
+        if ((control->focusPolicy() & Qt::TabFocus) && !control->focusProxy()) {
+            setTabOrder(previous, control);
+            previous = control;
+        }
+    }
+}
+
+bool GlyphSplitView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == detail_ && event->type() == QEvent::LayoutRequest) {
+        orderEditorFocus();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace quillmark::ui

@@ -65,8 +65,13 @@ class GlyphSplitView : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Puts the editor pane's controls right after the grid's in the Tab order; the pane is built
+    // later than the rest of the window (its editor even a turn later), so it would come last.
+    void orderEditorFocus();
+
     // What the editor pane shows; a change builds the pane anew.
     struct Identity {
         enum class Kind { placeholder, single, multi } kind = Kind::placeholder;

@@ -41,7 +41,7 @@ MultiValueSlider::MultiValueSlider(const QString& label, double lower, double up
 
     slider_ = new QSlider(Qt::Horizontal, this);
     slider_->setRange(0, positionOf(upper_));
-    slider_->setFocusPolicy(Qt::TabFocus);  // a click leaves the focus where it was
+    slider_->setFocusPolicy(Qt::StrongFocus);  // a click gives it the arrow keys
     // Arrow keys move by one unit (a scale by 0.01), page keys by ten times that.
     const int step = kind_ == Kind::scale ? 10 : static_cast<int>(positionsPerUnit_);
     slider_->setSingleStep(step);

@@ -12,6 +12,7 @@ struct OpenPanelRequest {
     std::string message;                         // the panel's prompt, e.g. "Open font project"
     std::vector<std::string> allowedExtensions;  // without dots, e.g. {"svg"}; empty allows all
     bool allowsMultipleSelection = false;
+    std::string kindName = "Files";  // what the panel's filter calls files of those extensions
 };
 
 // One entry of a save panel's format popup; choosing it only changes the file extension.
@@ -34,6 +35,7 @@ struct SavePanelRequest {
     std::string suggestedName;  // the name field's initial text
     std::vector<std::string> allowedExtensions;
     std::optional<FormatPopup> formatPopup;
+    std::string kindName = "Files";  // what the panel's filter calls files of those extensions
 };
 
 struct SavePanelResult {

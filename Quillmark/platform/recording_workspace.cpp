@@ -2,9 +2,11 @@
 
 namespace quillmark::platform {
 
-bool RecordingWorkspace::revealFile(const std::string& path) {
+void RecordingWorkspace::revealFile(const std::string& path, std::function<void()> notShown) {
     revealedFiles_.push_back(path);
-    return true;
+    if (revealFails && notShown) {
+        notShown();
+    }
 }
 
 bool RecordingWorkspace::openUrl(const std::string& url) {

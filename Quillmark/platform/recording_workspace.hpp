@@ -7,10 +7,12 @@
 
 namespace quillmark::platform {
 
-// A workspace for tests: records each request and reports success.
+// A workspace for tests: records each request and reports success, or for revealing, when told,
+// that nothing could show the file.
 class RecordingWorkspace : public Workspace {
   public:
-    bool revealFile(const std::string& path) override;
+    void revealFile(const std::string& path, std::function<void()> notShown) override;
+    bool revealFails = false;
     bool openUrl(const std::string& url) override;
 
     const std::vector<std::string>& revealedFiles() const { return revealedFiles_; }

@@ -37,8 +37,10 @@ class SettingsStore {
 
 // The key under which the recent-projects list is stored.
 inline constexpr const char* recentProjectsSettingsKey = "com.quillmark.recentProjects";
-// The main window's frame as the toolkit saves it, and the glyph tab's column width.
+// The main window's frame as the toolkit saves it, the glyph tab's column width, and whether
+// the glyph tab shows its grid (1) or not (0).
 inline constexpr const char* windowGeometrySettingsKey = "com.quillmark.windowGeometry";
 inline constexpr const char* glyphColumnWidthSettingsKey = "com.quillmark.glyphColumnWidth";
+inline constexpr const char* glyphGridShownSettingsKey = "com.quillmark.glyphGridShown";
 
 }  // namespace quillmark::platform

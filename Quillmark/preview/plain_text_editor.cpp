@@ -1,5 +1,6 @@
 #include "Quillmark/preview/plain_text_editor.hpp"
 
+#include <QKeyEvent>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextFrameFormat>
@@ -49,6 +50,19 @@ void PlainTextEditor::updateView(const QFont& font, QSizeF insets) {
         insets_ = insets;
         applyInsets();
     }
+}
+
+void PlainTextEditor::keyPressEvent(QKeyEvent* event) {
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && (event->modifiers() & Qt::ControlModifier)) {
+        // The text edit keeps Tab as input; past it, the focus moves as Tab moves it elsewhere.
+        const bool backwards =
+            event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        QWidget::focusNextPrevChild(!backwards);
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 void PlainTextEditor::applyInsets() {

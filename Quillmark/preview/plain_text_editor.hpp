@@ -1,5 +1,6 @@
 // A plain-text editor bound to a text value: the user's edits are written through the binding,
 // and a bound text that differs from what the editor shows replaces the editor's whole content.
+// Tab types a tab; Ctrl+Tab and Ctrl+Shift+Tab move the focus out, as in Qt's text areas.
 #pragma once
 
 #include <QFont>
@@ -27,6 +28,9 @@ class PlainTextEditor : public QTextEdit {
     // The editor's text as the binding receives it.
     std::string editorText() const;
     QSizeF insets() const { return insets_; }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void applyInsets();

@@ -178,10 +178,10 @@ QWidget* PreviewPanel::makeHeader() {
     sizeSlider_->setRange(static_cast<int>(minFontSize * sliderUnitsPerPoint),
                           static_cast<int>(maxFontSize * sliderUnitsPerPoint));
     // Arrow keys and wheel notches move by a point, page keys and groove clicks by ten; a
-    // click leaves the keyboard focus where it was.
+    // click gives it the keyboard focus.
     sizeSlider_->setSingleStep(sliderUnitsPerPoint);
     sizeSlider_->setPageStep(10 * sliderUnitsPerPoint);
-    sizeSlider_->setFocusPolicy(Qt::TabFocus);
+    sizeSlider_->setFocusPolicy(Qt::StrongFocus);
     new WheelNotchStepper(sizeSlider_);
     connect(sizeSlider_, &QSlider::valueChanged, this,
             [this](int value) { setFontSize(static_cast<double>(value) / sliderUnitsPerPoint); });

@@ -1,8 +1,11 @@
 #include "Quillmark/shell/export_progress_view.hpp"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -154,9 +157,27 @@ std::string ExportProgressView::statusMessage() const {
 }
 
 void ExportProgressView::showInFolder(const std::string& path) {
-    if (!path.empty()) {
-        workspace_.revealFile(path);
+    if (path.empty()) {
+        return;
     }
+    const QString folder = QFileInfo(QString::fromStdString(path)).absolutePath();
+    workspace_.revealFile(path, [self = QPointer<ExportProgressView>(this), folder] {
+        if (self) {
+            self->showFolderNotShown(folder);
+        }
+    });
+}
+
+void ExportProgressView::showFolderNotShown(const QString& folder) {
+    auto* alert =
+        new QMessageBox(QMessageBox::Warning, tr("Could Not Show the Folder"),
+                        tr("Nothing on this computer can open a folder."), QMessageBox::Ok, this);
+    alert->setObjectName("folderNotShownAlert");
+    alert->setInformativeText(tr("The font is in:\n") + folder);
+    alert->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->open();
 }
 
 void ExportProgressView::closeEvent(QCloseEvent* event) {

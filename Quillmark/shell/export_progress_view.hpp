@@ -33,7 +33,8 @@ class ExportProgressView : public QDialog {
     void refresh();
 
     std::string statusMessage() const;
-    // Reveals the written file, selected, in the desktop's file manager.
+    // Reveals the written file, selected, in the desktop's file manager; where nothing can, an
+    // alert gives the folder's path.
     void showInFolder(const std::string& path);
 
     QLabel* titleLabel() const { return title_; }
@@ -46,6 +47,8 @@ class ExportProgressView : public QDialog {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void showFolderNotShown(const QString& folder);
+
     ui::Binding<bool> isExporting_;
     ui::Binding<core::ExportStatus> exportStatus_;
     platform::Workspace& workspace_;

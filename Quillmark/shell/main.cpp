@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QThreadPool>
+#include <memory>
 
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/core/document/resource_locations.hpp"
@@ -16,6 +17,7 @@
 #include "Quillmark/platform/qt/qt_workspace.hpp"
 #include "Quillmark/shell/main_window.hpp"
 #include "Quillmark/shell/quillmark_app.hpp"
+#include "Quillmark/shell/widget_places_writer.hpp"
 
 using namespace quillmark;
 
@@ -58,6 +60,11 @@ int main(int argc, char* argv[]) {
     QObject::connect(&application, &QCoreApplication::aboutToQuit,
                      [&] { app.window().saveWindowState(settings); });
     app.window().show();
+    std::unique_ptr<ui::WidgetPlacesWriter> places;
+    if (const QByteArray path = qgetenv(ui::WidgetPlacesWriter::environmentVariable);
+        !path.isEmpty()) {
+        places = std::make_unique<ui::WidgetPlacesWriter>(QString::fromLocal8Bit(path));
+    }
     const int status = QApplication::exec();
     // Work still running on the pool refers to the services above: let it end first.
     QThreadPool::globalInstance()->waitForDone();

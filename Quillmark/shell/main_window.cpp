@@ -1,15 +1,21 @@
 #include "Quillmark/shell/main_window.hpp"
 
+#include <QAbstractSlider>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
 
 #include "Quillmark/core/document/project_manager.hpp"
+#include "Quillmark/editing/glyph_grid_view.hpp"
 #include "Quillmark/editing/glyph_tab_split_view.hpp"
 #include "Quillmark/kerning/kerning_editor_view.hpp"
 #include "Quillmark/platform/settings_store.hpp"
@@ -129,11 +135,51 @@ MainWindow::MainWindow(ViewEnvironment environment, QWidget* parent)
     move(free.center() - rect().center());
 }
 
+void MainWindow::fitFrameIntoScreen() {
+    const QRect free = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    // The frame's parts around the client area; none before the window manager adds them.
+    const QSize decoration = frame.size() - size();
+    const QSize fitting = (free.size() - decoration).expandedTo(minimumSize());
+    if (const QSize fitted = size().boundedTo(fitting); fitted != size()) {
+        resize(fitted);
+    }
+    const QSize whole = size() + decoration;
+    const int left =
+        std::max(free.left(), std::min(frame.left(), free.right() + 1 - whole.width()));
+    const int top = std::max(free.top(), std::min(frame.top(), free.bottom() + 1 - whole.height()));
+    if (QPoint(left, top) != frame.topLeft()) {
+        move(left, top);  // a window's position is its frame's
+    }
+}
+
+void MainWindow::fitOnceDecorated() {
+    if (!fittedDecorated_ && isVisible() && frameGeometry() != geometry()) {
+        fittedDecorated_ = true;
+        fitFrameIntoScreen();
+    }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (QWindow* shown = windowHandle(); shown && !fittedDecorated_) {
+        shown->removeEventFilter(this);
+        shown->installEventFilter(this);
+    }
+    fitOnceDecorated();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    fitOnceDecorated();
+}
+
 void MainWindow::setGlyphGridShown(bool shown) {
     glyphGridShown_ = shown;
     for (GlyphSplitView* tab : findChildren<GlyphSplitView*>()) {
         tab->setGridShown(shown);
     }
+    emit glyphGridShownChanged(shown);
 }
 
 void MainWindow::restoreWindowState(const platform::SettingsStore& settings) {
@@ -147,6 +193,12 @@ void MainWindow::restoreWindowState(const platform::SettingsStore& settings) {
             tab->setGridColumnWidth(glyphColumnWidth_);
         }
     }
+    if (const auto shown = settings.integer(platform::glyphGridShownSettingsKey)) {
+        setGlyphGridShown(*shown != 0);
+    }
+    if (fittedDecorated_) {
+        fitFrameIntoScreen();
+    }
 }
 
 void MainWindow::saveWindowState(platform::SettingsStore& settings) const {
@@ -154,6 +206,7 @@ void MainWindow::saveWindowState(platform::SettingsStore& settings) const {
     settings.setByteArray(platform::windowGeometrySettingsKey,
                           platform::ByteArray(frame.constData(), std::size_t(frame.size())));
     settings.setInteger(platform::glyphColumnWidthSettingsKey, glyphColumnWidth_);
+    settings.setInteger(platform::glyphGridShownSettingsKey, glyphGridShown_ ? 1 : 0);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -161,12 +214,32 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         placeTabPicker();
     }
+    // Framed, the window is exposed; it need not move or change its size on the way.
+    if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        fitOnceDecorated();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     placeTabPicker();
+    fitOnceDecorated();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // A slider has no use for Ctrl+A: from one on the glyph tab it selects every glyph, as the
+    // grid does.
+    const bool selectAll = event->key() == Qt::Key_A &&
+                           (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    const auto* grid = findChild<GlyphGridView*>();
+    if (selectAll && qobject_cast<QAbstractSlider*>(QApplication::focusWidget()) && grid &&
+        grid->isVisible()) {
+        event->accept();
+        environment_.projectManager.manager().selectAllGlyphs();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void MainWindow::placeTabPicker() {

@@ -51,7 +51,8 @@ class MainWindow : public QMainWindow {
     void setGlyphGridShown(bool shown);
     int glyphColumnWidth() const { return glyphColumnWidth_; }
 
-    // The frame and the glyph column's width of the last run, when stored.
+    // The frame, the glyph column's width and whether the grid was shown in the last run, when
+    // stored.
     void restoreWindowState(const platform::SettingsStore& settings);
     void saveWindowState(platform::SettingsStore& settings) const;
 
@@ -67,9 +68,15 @@ class MainWindow : public QMainWindow {
     exporting::ExportProgressView* exportSheet() const { return exportSheet_; }
     const ViewEnvironment& environment() const { return environment_; }
 
+  signals:
+    void glyphGridShownChanged(bool shown);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     // What the detail area holds; a change of branch builds it anew.
@@ -85,12 +92,18 @@ class MainWindow : public QMainWindow {
     void placeTabPicker();
     void refreshDetail();
     void refreshExportSheet();
+    // Keeps the whole frame, title bar included, within the screen's free area.
+    void fitFrameIntoScreen();
+    // Fits the frame once, when the window manager has put its frame around the window: the
+    // default or restored size was for the client area alone.
+    void fitOnceDecorated();
 
     ViewEnvironment environment_;
     bool showPreview_ = true;
     // What the preview toggle's icon was last drawn for.
     std::optional<std::pair<bool, QRgb>> toggleLook_;
     bool glyphGridShown_ = true;
+    bool fittedDecorated_ = false;
     int glyphColumnWidth_;
 
     ProjectSidebar* sidebar_;

@@ -43,6 +43,9 @@ QuillmarkApp::QuillmarkApp(Services services)
     installCommands();
 
     connect(bridge_.get(), &ProjectManagerBridge::changed, this, [this] { refreshCommands(); });
+    // The grid's state also comes back with the window's stored frame.
+    connect(window_.get(), &MainWindow::glyphGridShownChanged, this,
+            [this](bool shown) { command(tr("Show Glyph Grid"))->setChecked(shown); });
     recentObserverId_ = recentProjects_.addChangedObserver([this] { scheduleRefresh(); });
     // A step filed by an editor announces nothing on the controller; Undo must still follow it.
     undoObserverId_ = projectManager_.undoManager().addObserver(

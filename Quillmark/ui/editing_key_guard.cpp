@@ -1,6 +1,7 @@
 #include "Quillmark/ui/editing_key_guard.hpp"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -59,6 +60,40 @@ constexpr std::array editingKeys = {
     QKeySequence::InsertLineSeparator,
 };
 
+// Whether the key is the desktop's first key for one of the editing commands; an alternative
+// (Ctrl+E for End on X11) is not one a text field needs while a menu command has it.
+bool isFirstEditingBinding(const QKeyEvent& key) {
+    const QKeySequence pressed(key.keyCombination());
+    for (QKeySequence::StandardKey standard : editingKeys) {
+        const QList<QKeySequence> bindings = QKeySequence::keyBindings(standard);
+        if (!bindings.isEmpty() && bindings.front() == pressed) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether an enabled command of the focused widget's window has this key.
+bool isWindowCommandKey(const QKeyEvent& key, const QWidget* focus) {
+    const QKeySequence pressed(key.keyCombination());
+    for (const QAction* action : focus->window()->findChildren<QAction*>()) {
+        if (action->isEnabled() && action->shortcuts().contains(pressed)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Typing, with or without Shift, and Backspace and Delete under any modifier: a field's own keys.
+bool isTypingOrErasing(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete) {
+        return true;
+    }
+    return (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) &&
+           key.key() < Qt::Key_Escape;
+}
+
 bool isDeleteKey(const QKeyEvent& key) {
     return key.key() == Qt::Key_Delete && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
@@ -91,13 +126,11 @@ bool EditingKeyGuard::isEditingKey(const QKeyEvent& key) {
             return true;
         }
     }
-    // Typing, with or without Shift; Backspace and Delete under any modifier edit the text too.
-    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
-    if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete) {
-        return true;
-    }
-    return (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) &&
-           key.key() < Qt::Key_Escape;
+    return isTypingOrErasing(key);
+}
+
+bool EditingKeyGuard::isNeededEditingKey(const QKeyEvent& key) {
+    return isTypingOrErasing(key) || isFirstEditingBinding(key);
 }
 
 bool EditingKeyGuard::isEditableTextWidget(const QWidget* widget) {
@@ -128,6 +161,10 @@ bool EditingKeyGuard::eventFilter(QObject* watched, QEvent* event) {
     }
     auto* key = static_cast<QKeyEvent*>(event);
     const bool textFieldKey = isEditableTextWidget(focus) && isEditingKey(*key);
+    if (textFieldKey && !isNeededEditingKey(*key) && isWindowCommandKey(*key, focus)) {
+        // Kept from the field, which would take it too: the menu command's shortcut runs.
+        return true;
+    }
     // Outside the views marked for it (the glyph grid) the Delete key deletes nothing.
     const bool strayDelete = isDeleteKey(*key) && !isDeleteKeyView(focus);
     if (textFieldKey || strayDelete) {

@@ -7,8 +7,8 @@ namespace quillmark::ui {
 
 SliderEditTracker::SliderEditTracker(QSlider* slider, std::function<void(bool)> editingChanged)
     : QObject(slider), editingChanged_(std::move(editingChanged)) {
-    // Reachable with Tab for its keys, but a click leaves the focus where it was.
-    slider->setFocusPolicy(Qt::TabFocus);
+    // Reachable with Tab, and a click gives it the focus, so the arrow keys then move it.
+    slider->setFocusPolicy(Qt::StrongFocus);
     slider->installEventFilter(this);
     // A drag that the slider reports without a mouse press of ours (accessibility, tests).
     connect(slider, &QSlider::sliderPressed, this, [this] {

@@ -1,8 +1,10 @@
 // A labelled number field bound to one number of the document. The text it shows is kept apart
 // from the model: each text that reads as an accepted number is written at once; while the text
 // does not read or its number is refused, the model holds the value the edit started with, and a
-// refused number is named under the field with the reason. One focus period is one named undo
-// step, registered when the field loses focus.
+// refused number is named under the field with the reason, which stays a few seconds after the
+// field has returned to the start value (or until the field is edited again), so that who types
+// and leaves still reads it. One focus period is one named undo step, registered when the field
+// loses focus.
 #pragma once
 
 #include <QHBoxLayout>
@@ -12,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -75,7 +78,10 @@ class UndoableNumberField : public QWidget {
     }
 
     // The watcher goes first: a focused field that is destroyed loses its focus.
-    ~UndoableNumberField() override { delete focus_; }
+    ~UndoableNumberField() override {
+        delete focus_;
+        stopLingering();
+    }
 
     QLineEdit* lineEdit() const { return field_; }
     // The line under the field that says why the typed value is refused; hidden otherwise.
@@ -83,6 +89,9 @@ class UndoableNumberField : public QWidget {
 
     // Values the model refuses (it would not store them) are named to the user with the reason.
     void setRefusal(Refusal refusal) { refusal_ = std::move(refusal); }
+
+    // How long the reason stays under a field that has returned to its start value.
+    static constexpr double refusalLingerSeconds = 4.0;
 
   private:
     static constexpr const char* refusalColor = "#d70015";
@@ -112,8 +121,10 @@ class UndoableNumberField : public QWidget {
 
     // The red frame, the tooltip and the line under the field, or none of them.
     void showRefusal(const std::optional<std::string>& reason) {
+        stopLingering();
         const QString text = reason ? QString::fromStdString(*reason) : QString();
-        if (refusalLine_->text() == text && refusalLine_->isHidden() == !reason) {
+        if (refusalLine_->text() == text && refusalLine_->isHidden() == !reason &&
+            field_->toolTip() == text) {
             return;
         }
         refusalLine_->setText(text);
@@ -130,7 +141,31 @@ class UndoableNumberField : public QWidget {
 
     void focusGained() { editingStartValue_ = value_.get(); }
 
+    // The field is back at its start value: its frame is plain again, the reason stays a while.
+    void lingerRefusal(const QString& reason) {
+        showRefusal(std::nullopt);
+        if (reason.isEmpty()) {
+            return;
+        }
+        refusalLine_->setText(reason);
+        refusalLine_->show();
+        lingering_ = projectManager_.manager().mainQueue().scheduleTimer(
+            refusalLingerSeconds, [self = QPointer<UndoableNumberField>(this)] {
+                if (self) {
+                    self->showRefusal(std::nullopt);
+                }
+            });
+    }
+
+    void stopLingering() {
+        if (lingering_) {
+            lingering_->invalidate();
+            lingering_.reset();
+        }
+    }
+
     void focusLost() {
+        const QString reason = refusalLine_->isHidden() ? QString() : refusalLine_->text();
         showRefusal(std::nullopt);
         const Value current = value_.get();
         // The text returns to the model value; it is read again only after the step is filed.
@@ -144,6 +179,7 @@ class UndoableNumberField : public QWidget {
         if (textChanges) {
             textValueChanged(shown.toStdString());
         }
+        lingerRefusal(reason);
     }
 
     // What an undo or redo step calls: the model value, then the field's text.
@@ -165,6 +201,7 @@ class UndoableNumberField : public QWidget {
     Refusal refusal_;
     FieldFocusWatcher* focus_ = nullptr;
     bool holdTextChange_ = false;
+    std::shared_ptr<platform::Timer> lingering_;
 };
 
 }  // namespace quillmark::ui

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives the real program under Xvfb with the keyboard: a new project, Tab to the sidebar's
 # Ascender field, type -350 (below the descender) and Tab away. The field must show the ascender
-# the edit started with, 800, and not -35, the prefix that was accepted on the way.
+# the edit started with, 800, and not -35, the prefix that was accepted on the way, and the line
+# that says why stays visible after the field has returned.
 set -euo pipefail
 app=$1
 clipboard=$2
@@ -40,6 +41,8 @@ typed=$(copied)
 echo "typed: $typed"
 [ "$typed" = -350 ]
 key Tab
+# The reason stays under the field a while after it has returned to 800.
+place refusalLine >/dev/null || { echo "the reason went with the refused value"; exit 1; }
 key shift+Tab
 shown=$(copied)
 echo "after leaving: $shown"

@@ -2,48 +2,47 @@
 # Drives the real program on the X display xvfb-run gives, with xdotool keys and clicks as a user
 # gives them: opens the sample project through File > Open Project, then checks that
 # Ctrl+Backspace in the Font Name field and in the preview text edits the text and keeps every
-# glyph, that holding the mouse on a slider's groove is one undo step, that the Delete key
-# deletes the glyphs selected in the grid, and that Ctrl+A still selects them all there after a
-# click on a slider. What the program holds is read back from copies saved
-# with Save As.
+# glyph, that Ctrl+E starts the export from every kind of text field, that Tab reaches the grid
+# and the editor and Ctrl+Tab leaves the preview text, that holding the mouse on a slider's groove
+# is one undo step, that the Delete key deletes the glyphs selected in the grid, and that Ctrl+A
+# still selects them all after a click on a slider. What the program holds is read back from
+# copies saved with Save As; where the controls are and which has the focus, from the program.
 set -euo pipefail
 app=$1
 sample=$2
 work=$(mktemp -d)
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb
 cp "$sample" "$work/Sample.fontproj"
+settings=$work
+source "$(dirname "$0")/start_app.sh" "$app"
 
-"$app" >"$work/log.txt" 2>&1 &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-window=$(timeout 20 xdotool search --sync --name '^Quillmark - ' | head -1)
-# A fixed size, so the places below are where the views lay out their controls.
-xdotool windowsize --sync "$window" 1200 760
-xdotool windowmove "$window" 0 0
-sleep 0.5
+# Where the controls are, as the program lays them out on this machine's fonts: the first card
+# of the grid (the space glyph), the Font Name field, the preview's text, and the right end of
+# the editor's Advance Width slider (shown once a glyph is selected).
+point_in() {  # the point at fractions $2, $3 of widget $1's rectangle
+    local rect
+    rect=$(place_rect "$1") || fail "no $1 on the screen"
+    awk -v fx="$2" -v fy="$3" '{ printf "%d %d\n", $1 + $3 * fx, $2 + $4 * fy }' <<<"$rect"
+}
+locate() {
+    first_card=$(point_in firstGlyphCard 0.5 0.5)
+    font_name=$(point_in Font_Name 0.5 0.5)
+    preview_text=$(point_in previewTextEditor 0.5 0.5)
+}
 
-# Places in the window at 1200 by 760: the first card of the grid (the space glyph), the Font
-# Name field, the preview's text, and the right end of the editor's Advance Width slider.
-first_card="322 195"
-font_name="155 107"
-preview_text="700 600"
-advance_groove="1170 306"
-
-# Without a window manager the keyboard focus stays nowhere once a panel closes: every key goes
-# to a window that was given the focus first.
+# Every key goes to a window that was given the focus first; places are on the screen.
 click() {
-    xdotool windowfocus --sync "$window" mousemove --window "$window" $1 click 1
+    xdotool windowactivate --sync "$window" mousemove --sync $1 click 1
     sleep 0.4
 }
 keys() {
-    xdotool windowfocus --sync "${to:-$window}" key "$@"
+    xdotool windowactivate --sync "${to:-$window}" key "$@"
     sleep 0.4
 }
 fail() {
     echo "FAIL: $*"
-    cat "$work/log.txt"
+    cat "$work/app.log"
     exit 1
 }
 
@@ -64,7 +63,7 @@ answer_panel() {
     local panel
     panel=$(find_window "$1") || fail "no panel $1"
     sleep 0.5
-    xdotool windowfocus --sync "$panel" type --delay 5 "$2"
+    xdotool windowactivate --sync "$panel" type --delay 5 "$2"
     to=$panel keys Return
 }
 
@@ -92,20 +91,71 @@ keys ctrl+o
 answer_panel 'Open font project' "$work/Sample.fontproj"
 find_window '^Quillmark - Sample' >/dev/null || fail "sample not opened"
 sleep 1
+locate
 save_copy
 glyphs=$glyphs_now
 advance=$advance_now
 [ "$glyphs" -gt 1 ] || fail "the sample has $glyphs glyphs"
 
+# The widget that has the keyboard focus, as the program last wrote it.
+focus_is() {
+    for _ in $(seq 30); do
+        grep -qx "focus $1" "$places" && return 0
+        sleep 0.1
+    done
+    fail "the focus is not on $1 but $(grep '^focus ' "$places" || echo nowhere)"
+}
+# Whether a panel or an alert of the program is shown.
+dialog_shown() {
+    grep -qE '^(quillmarkAlert|quillmarkSavePanel|quillmarkOpenPanel) ' "$places"
+}
+
+# Ctrl+E (Export Font...) from a line, a number field and the preview text: the export starts
+# (its warnings alert or its panel opens), though the fields would take the key for End.
+for field in Font_Name Ascender previewTextEditor; do
+    click "$(point_in "$field" 0.5 0.5)"
+    keys ctrl+e
+    for _ in $(seq 50); do dialog_shown && break; sleep 0.1; done
+    dialog_shown || fail "Ctrl+E in $field started no export"
+    for _ in $(seq 5); do
+        dialog_shown || break
+        xdotool key Escape
+        sleep 0.6
+    done
+    dialog_shown && fail "the export's dialogs did not close"
+done
+echo "Ctrl+E starts the export from every kind of text field"
+
+# Tab from the grid reaches its sort button, its size slider and the editor's Unicode field;
+# Shift+Tab goes back. Ctrl+Tab leaves the preview text; a clicked slider takes the focus.
+click "$first_card"
+focus_is glyphGrid
+keys Tab
+focus_is glyphSortButton
+keys Tab
+focus_is cardSizeSlider
+keys Tab
+focus_is Unicode
+keys shift+Tab
+focus_is cardSizeSlider
+click "$preview_text"
+keys ctrl+Tab
+grep -qx "focus previewTextEditor" "$places" && sleep 0.5
+grep -qx "focus previewTextEditor" "$places" && fail "Ctrl+Tab left the focus in the preview text"
+click "$(point_in fontSizeSlider 0.5 0.5)"
+focus_is fontSizeSlider
+echo "Tab, Ctrl+Tab and slider clicks move the focus"
+
 # With a glyph selected, Ctrl+Backspace deletes the previous word in a text field.
 click "$first_card"
+advance_groove=$(point_in Advance_Width 0.97 0.5)
 click "$font_name"
 keys End ctrl+BackSpace
 click "$preview_text"
 keys ctrl+BackSpace Delete
 
 # One groove hold, many page steps, one undo step.
-xdotool windowfocus --sync "$window" mousemove --window "$window" $advance_groove mousedown 1
+xdotool windowactivate --sync "$window" mousemove --sync $advance_groove mousedown 1
 sleep 1.2
 xdotool mouseup 1
 sleep 0.4
@@ -126,7 +176,7 @@ keys Delete
 save_copy
 [ "$glyphs_now" = "$((glyphs - 1))" ] || fail "Delete left $glyphs_now glyphs"
 
-# A click on a slider leaves the focus with the grid: Ctrl+A selects every glyph there.
+# A clicked slider has the focus, and Ctrl+A there still selects every glyph.
 click "$first_card"
 click "$advance_groove"
 keys ctrl+a Delete

@@ -1,11 +1,14 @@
 // The keys a text field edits with stay the field's while it has the focus; the Delete key
-// deletes the selected glyphs only from the glyph grid; clicks on sliders and header
-// buttons leave the focus where it was, so Ctrl+A still selects every glyph in the grid.
+// deletes the selected glyphs only from the glyph grid; a clicked slider takes the focus and
+// Ctrl+A there still selects every glyph; Tab reaches the grid and the editor pane, and
+// Ctrl+Tab leaves the preview text.
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QToolButton>
+#include <functional>
 
 #include "Quillmark/editing/glyph_grid_view.hpp"
 #include "Quillmark/editing/metrics_panel.hpp"
@@ -113,14 +116,27 @@ class EditingKeysTest : public QObject {
         QCOMPARE(glyphCount(), std::size_t(1));
     }
 
-    void clicksOnSlidersAndButtonsLeaveSelectAllWithTheGrid() {
+    void clickedSlidersTakeTheFocusAndLeaveSelectAllToTheGlyphs() {
         auto* grid = find<ui::GlyphGridView>();
-        focus(grid);
-        for (QSlider* slider :
-             {grid->sizeSlider(), find<ui::MetricsPanel>()->slider("Left Sidebearing")->slider()}) {
+        // The single glyph's editor is built anew once every glyph is selected: found each time.
+        const std::function<QSlider*()> sliders[] = {
+            [grid] { return grid->sizeSlider(); },
+            [this] { return find<ui::MetricsPanel>()->slider("Left Sidebearing")->slider(); },
+            [this] { return find<ui::PreviewPanel>()->findChild<QSlider*>("fontSizeSlider"); }};
+        for (const auto& sliderNow : sliders) {
+            selectFirstGlyph();
+            QSlider* slider = sliderNow();
             QTest::mouseClick(slider, Qt::LeftButton, {},
                               QPoint(slider->width() - 2, slider->height() / 2));
+            testing::AppHarness::settle();
+            QVERIFY(slider->hasFocus());
+            const int before = slider->value();
+            key(slider, Qt::Key_Left);  // the arrow keys move the clicked slider
+            QCOMPARE_NE(slider->value(), before);
+            key(slider, Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(manager().selectedGlyphIds().size(), std::size_t(2));
         }
+        focus(grid);
         // An empty spot of the outline preview.
         auto* preview = find<ui::VectorPreviewView>();
         QTest::mouseClick(
@@ -132,6 +148,49 @@ class EditingKeysTest : public QObject {
         QVERIFY(grid->hasFocus());
         key(grid, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(manager().selectedGlyphIds().size(), std::size_t(2));
+    }
+
+    // Tab goes through the grid, its sort button, its size slider and the editor pane's
+    // Unicode field and five metric sliders, in that order; Shift+Tab goes back the same way.
+    void tabReachesTheGridAndTheEditorPane() {
+        auto* grid = find<ui::GlyphGridView>();
+        auto* metrics = find<ui::MetricsPanel>();
+        QList<QWidget*> expected{grid, static_cast<QWidget*>(grid->sortButton()),
+                                 static_cast<QWidget*>(grid->sizeSlider())};
+        expected.append(metrics->findChild<QLineEdit*>());
+        for (const char* label : {"Left Sidebearing", "Right Sidebearing", "Advance Width",
+                                  "Vertical Offset", "Scale"}) {
+            expected.append(metrics->slider(label)->slider());
+        }
+        focus(grid);
+        QList<QWidget*> reached{grid};
+        for (int step = 1; step < expected.size(); ++step) {
+            key(QApplication::focusWidget(), Qt::Key_Tab);
+            reached.append(QApplication::focusWidget());
+        }
+        QCOMPARE(reached, expected);
+        for (int step = expected.size() - 2; step >= 0; --step) {
+            key(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), expected[step]);
+        }
+    }
+
+    // Tab types a tab in the preview text; Ctrl+Tab and Ctrl+Shift+Tab move the focus out.
+    void ctrlTabLeavesThePreviewText() {
+        auto* preview = find<ui::PlainTextEditor>();
+        preview->setPlainText("ab");
+        focus(preview);
+        key(preview, Qt::Key_Tab);
+        QVERIFY(preview->hasFocus());
+        QCOMPARE(preview->toPlainText(), QString("\tab"));
+        key(preview, Qt::Key_Tab, Qt::ControlModifier);
+        QVERIFY(!preview->hasFocus());
+        QWidget* after = QApplication::focusWidget();
+        focus(preview);
+        key(preview, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!preview->hasFocus());
+        QVERIFY(QApplication::focusWidget() != after);
+        QCOMPARE(preview->toPlainText(), QString("\tab"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "Quillmark/shell/export_progress_view.hpp"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -57,6 +58,7 @@ class ExportProgressViewTest : public QObject {
     void init() {
         isExporting = true;
         status = ExportStatus::preparing();
+        workspace.revealFails = false;
     }
 
     void eachStatusShowsItsTitleMessageAndButtons_data() {
@@ -118,6 +120,25 @@ class ExportProgressViewTest : public QObject {
         QTest::keyClick(sheet.get(), Qt::Key_Return);
         QCOMPARE(workspace.revealedFiles().back(), std::string("/tmp/with space/Serif.woff2"));
         QVERIFY(isExporting);
+        button(*sheet, "Done")->click();
+        QVERIFY(!isExporting);
+    }
+
+    // Where nothing on the desktop can open a folder, an alert says so and gives the folder; once
+    // it is answered, the sheet's Done still ends the export.
+    void showInFolderSaysWhereTheFontIsWhenNothingCanShowIt() {
+        status = ExportStatus::success("/tmp/with space/Serif.woff2");
+        workspace.revealFails = true;
+        auto sheet = makeSheet();
+        button(*sheet, "Show in Folder")->click();
+        auto* alert = sheet->findChild<QMessageBox*>("folderNotShownAlert");
+        QVERIFY(alert);
+        QTRY_VERIFY(alert->isVisible());
+        QVERIFY2(alert->informativeText().contains("/tmp/with space"),
+                 qPrintable(alert->informativeText()));
+        QVERIFY(isExporting);
+        alert->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(!sheet->findChild<QMessageBox*>("folderNotShownAlert"));
         button(*sheet, "Done")->click();
         QVERIFY(!isExporting);
     }

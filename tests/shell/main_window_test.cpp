@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -401,6 +402,34 @@ class MainWindowTest : public QObject {
         third.restoreWindowState(harness->settings);
         QCOMPARE(third.glyphColumnWidth(), ui::GlyphSplitView::sidebarIdealWidth);
         QCOMPARE(third.size(), opened);
+    }
+
+    // A frame stored on a larger screen comes back within this one's free area, its title bar
+    // and borders included; the grid's hidden state comes back with it, and the View menu says so.
+    void restoredFrameFitsTheScreenAndKeepsTheGridHidden() {
+        harness->importFixtures({"A.svg"});
+        const QRect free = window().screen()->availableGeometry();
+        window().resize(free.size() + QSize(600, 400));
+        harness->app.command("Show Glyph Grid")->trigger();
+        testing::AppHarness::settle();
+        QVERIFY(!window().glyphGridShown());
+        window().saveWindowState(harness->settings);
+
+        testing::AppHarness next;
+        next.importFixtures({"A.svg"});
+        next.settings = harness->settings;
+        next.window().restoreWindowState(next.settings);
+        testing::AppHarness::settle();
+        QVERIFY(next.window().frameGeometry() != next.window().geometry());  // it has a frame
+        QVERIFY2(free.contains(next.window().frameGeometry()),
+                 qPrintable(QString("%1 %2 %3 %4")
+                                .arg(next.window().frameGeometry().x())
+                                .arg(next.window().frameGeometry().y())
+                                .arg(next.window().frameGeometry().width())
+                                .arg(next.window().frameGeometry().height())));
+        QVERIFY(!next.window().glyphGridShown());
+        QVERIFY(!next.app.command("Show Glyph Grid")->isChecked());
+        QVERIFY(!next.window().findChild<ui::GlyphSplitView*>()->isGridShown());
     }
 
     void sidebarCountsGlyphsAndStartsTheExport() {

@@ -249,7 +249,9 @@ class UndoableFieldsTest : public QObject {
         leave();
         QCOMPARE(metric(label), value);
         QCOMPARE(field(label)->text(), QString::number(value));
-        QVERIFY(!refusalLine(label)->isVisibleTo(harness->window().sidebar()));
+        // The reason stays a while after the field has returned, so who tabbed away reads it.
+        QCOMPARE(refusalLine(label)->isVisibleTo(harness->window().sidebar()), !reason.isEmpty());
+        QCOMPARE(refusalLine(label)->text(), reason);
         QVERIFY(field(label)->toolTip().isEmpty());
         QCOMPARE(manager().undoManager().canUndo(), value != start);
     }

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "Quillmark/ui/undoable_character_field.hpp"
+#include "Quillmark/ui/undoable_int_field.hpp"
 #include "Quillmark/ui/undoable_scale_slider.hpp"
 #include "Quillmark/ui/undoable_slider.hpp"
 #include "tests/support/editor_harness.hpp"
@@ -167,8 +168,9 @@ class UndoableControlsTest : public QObject {
     }
 
     // Held on the groove the slider pages again and again, and a middle click jumps the handle
-    // and drags it: each press to its release is one step, and the focus stays where it was.
-    void groovePressesAreOneStepEachAndTakeNoFocus() {
+    // and drags it: each press to its release is one step, and the slider takes the focus, so
+    // the arrow keys move it next.
+    void groovePressesAreOneStepEachAndTakeTheFocus() {
         model = 0;
         auto* field = place(new QLineEdit);
         auto* control = place(new UndoableSlider("Width", modelBinding(), {-100, 300},
@@ -197,7 +199,8 @@ class UndoableControlsTest : public QObject {
             harness->undoStep();
             QCOMPARE(model, 0.0);
             QVERIFY(!harness->undo().canUndo());
-            QVERIFY(field->hasFocus());
+            QVERIFY(slider->hasFocus());
+            field->setFocus();
         }
     }
 
@@ -305,6 +308,45 @@ class UndoableControlsTest : public QObject {
         testing::EditorHarness::settle();
         QCOMPARE(character, std::optional<std::string>("B"));
         QVERIFY(!harness->undo().canUndo());
+    }
+
+    // A refused value returns to the start when the field is left; the reason stays under it
+    // for a few seconds, or until the field is edited again.
+    void refusalReasonOutlastsTheReturnForAWhile() {
+        std::int64_t ascender = 800;
+        auto* number = place(new ui::UndoableIntField(
+            "Ascender", {[&] { return ascender; }, [&](std::int64_t v) { ascender = v; }},
+            "Change Ascender", harness->bridge));
+        number->setRefusal([](std::int64_t v) {
+            return v < -200 ? std::optional<std::string>("must be above the descender")
+                            : std::nullopt;
+        });
+        auto* other = place(new QLineEdit);
+        QLabel* reason = number->refusalLine();
+        const auto refuseAndLeave = [&] {
+            number->lineEdit()->setFocus(Qt::TabFocusReason);
+            number->lineEdit()->selectAll();
+            QTest::keyClicks(number->lineEdit(), "-350");
+            QVERIFY(reason->isVisibleTo(window.get()));
+            other->setFocus(Qt::TabFocusReason);
+            testing::EditorHarness::settle();
+            QCOMPARE(ascender, std::int64_t(800));
+            QCOMPARE(number->lineEdit()->text(), QString("800"));
+            QVERIFY(reason->isVisibleTo(window.get()));
+            QCOMPARE(reason->text(), QString("must be above the descender"));
+        };
+        refuseAndLeave();
+        harness->mainQueue.advance(ui::UndoableIntField::refusalLingerSeconds - 0.5);
+        QVERIFY(reason->isVisibleTo(window.get()));
+        harness->mainQueue.advance(1);
+        QVERIFY(!reason->isVisibleTo(window.get()));
+
+        refuseAndLeave();
+        number->lineEdit()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(number->lineEdit(), "9");
+        QVERIFY(!reason->isVisibleTo(window.get()));
+        harness->mainQueue.advance(ui::UndoableIntField::refusalLingerSeconds);
+        QVERIFY(!reason->isVisibleTo(window.get()));
     }
 };
 

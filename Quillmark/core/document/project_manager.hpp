@@ -90,6 +90,9 @@ class ProjectManager {
     static constexpr std::int64_t minUnitsPerEm = 16;
     static constexpr std::int64_t maxUnitsPerEm = 16384;
 
+    // What the file panels call project files.
+    static constexpr const char* projectFileKind = "Quillmark Projects";
+
     static constexpr double savedBadgeSeconds = 2.0;
     static constexpr double exportStartDelaySeconds = 0.3;
 
@@ -139,6 +142,8 @@ class ProjectManager {
     // Plain state (no announcements).
     const std::optional<Uuid>& lastSelectedGlyphId() const { return lastSelectedGlyphId_; }
     platform::UndoManager& undoManager() { return undoManager_; }
+    // The queue the controller posts its delayed work to; views time their own hints on it.
+    platform::MainQueue& mainQueue() const { return services_.mainQueue; }
     const platform::UndoManager& undoManager() const { return undoManager_; }
     // The export panel's request while it is open, with the popup's current choice.
     const std::optional<platform::SavePanelRequest>& currentExportPanel() const {

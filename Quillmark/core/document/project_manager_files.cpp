@@ -110,6 +110,7 @@ void ProjectManager::saveProjectAs() {
     request.message = "Save font project";
     request.suggestedName = currentProject_.name + ".fontproj";
     request.allowedExtensions = {"fontproj"};
+    request.kindName = projectFileKind;
     services_.dialogs.showSavePanel(
         std::move(request), guarded([this](std::optional<platform::SavePanelResult> result) {
             if (!result || result->path.empty()) {
@@ -133,6 +134,7 @@ void ProjectManager::openProject() {
     platform::OpenPanelRequest request;
     request.message = "Open font project";
     request.allowedExtensions = {"fontproj"};
+    request.kindName = projectFileKind;
     request.allowsMultipleSelection = false;
     services_.dialogs.showOpenPanel(
         std::move(request), guarded([this](std::optional<std::vector<std::string>> paths) {

@@ -30,10 +30,14 @@ QString nameFilter(const QString& title, const std::vector<std::string>& extensi
     return title + QStringLiteral(" (") + patterns.join(' ') + QStringLiteral(")");
 }
 
-void setUpFileDialog(QFileDialog* dialog, QWidget* window, const char* objectName) {
+void setUpFileDialog(QFileDialog* dialog, QWidget* window, const char* objectName,
+                     const QString& lastFolder) {
     dialog->setObjectName(QString::fromLatin1(objectName));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(window != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()) {
+        dialog->setDirectory(lastFolder);
+    }
 }
 
 // The dialog's name field (only the widget-based dialog has one).
@@ -100,29 +104,32 @@ void QtDialogs::setWindow(QWidget* window) {
 
 void QtDialogs::showOpenPanel(OpenPanelRequest request, OpenCompletion completion) {
     auto* dialog = new QFileDialog(window_, qs(request.message));
-    setUpFileDialog(dialog, window_, "quillmarkOpenPanel");
+    setUpFileDialog(dialog, window_, "quillmarkOpenPanel", *lastFolder_);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles
                                                         : QFileDialog::ExistingFile);
     if (!request.allowedExtensions.empty()) {
-        dialog->setNameFilter(nameFilter(QObject::tr("Files"), request.allowedExtensions));
+        dialog->setNameFilter(nameFilter(qs(request.kindName), request.allowedExtensions));
     }
-    QObject::connect(dialog, &QDialog::finished, dialog,
-                     [dialog, completion = std::move(completion)](int result) {
-                         if (result != QDialog::Accepted) return completion(std::nullopt);
-                         std::vector<std::string> paths;
-                         for (const QString& file : dialog->selectedFiles()) {
-                             paths.push_back(QFileInfo(file).absoluteFilePath().toStdString());
-                         }
-                         completion(std::move(paths));
-                     });
+    QObject::connect(
+        dialog, &QDialog::finished, dialog,
+        [lastFolder = lastFolder_, dialog, completion = std::move(completion)](int result) {
+            if (result != QDialog::Accepted) return completion(std::nullopt);
+            std::vector<std::string> paths;
+            for (const QString& file : dialog->selectedFiles()) {
+                paths.push_back(QFileInfo(file).absoluteFilePath().toStdString());
+            }
+            if (!paths.empty())
+                *lastFolder = QFileInfo(QString::fromStdString(paths.front())).absolutePath();
+            completion(std::move(paths));
+        });
     dialog->open();
 }
 
 void QtDialogs::showSavePanel(SavePanelRequest request, SaveCompletion completion) {
     auto choice = std::make_shared<SaveChoice>();
     auto* dialog = new SavePanel(window_, qs(request.message), choice);
-    setUpFileDialog(dialog, window_, "quillmarkSavePanel");
+    setUpFileDialog(dialog, window_, "quillmarkSavePanel", *lastFolder_);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     // The widget-based dialog: it has room for the popup, and its accept() puts the extension on
@@ -146,6 +153,13 @@ void QtDialogs::showSavePanel(SavePanelRequest request, SaveCompletion completio
             grid->addWidget(label, row, 0);
             grid->addWidget(combo, row, 1);
         }
+        // One format control: the popup picks the format and the filter follows it, so the
+        // dialog's own file-type list would only repeat it.
+        for (const char* own : {"fileTypeCombo", "fileTypeLabel"}) {
+            if (auto* widget = dialog->findChild<QWidget*>(QString::fromLatin1(own))) {
+                widget->hide();
+            }
+        }
         std::vector<FormatOption> options = popup.options;
         QObject::connect(
             combo, &QComboBox::currentIndexChanged, dialog, [dialog, choice, options](int index) {
@@ -164,19 +178,20 @@ void QtDialogs::showSavePanel(SavePanelRequest request, SaveCompletion completio
     } else if (!request.allowedExtensions.empty()) {
         choice->known = request.allowedExtensions;
         choice->extension = request.allowedExtensions.front();
-        dialog->setNameFilter(nameFilter(QObject::tr("Files"), request.allowedExtensions));
+        dialog->setNameFilter(nameFilter(qs(request.kindName), request.allowedExtensions));
     }
     dialog->selectFile(qs(withExtension(request.suggestedName, choice->extension, choice->known)));
 
-    QObject::connect(dialog, &QDialog::finished, dialog,
-                     [dialog, choice, completion = std::move(completion)](int result) {
-                         QStringList files = dialog->selectedFiles();
-                         if (result != QDialog::Accepted || files.isEmpty())
-                             return completion(std::nullopt);
-                         std::string path = choice->enforce(
-                             QFileInfo(files.front()).absoluteFilePath().toStdString());
-                         completion(SavePanelResult{path, choice->index});
-                     });
+    QObject::connect(
+        dialog, &QDialog::finished, dialog,
+        [lastFolder = lastFolder_, dialog, choice, completion = std::move(completion)](int result) {
+            QStringList files = dialog->selectedFiles();
+            if (result != QDialog::Accepted || files.isEmpty()) return completion(std::nullopt);
+            std::string path =
+                choice->enforce(QFileInfo(files.front()).absoluteFilePath().toStdString());
+            *lastFolder = QFileInfo(files.front()).absolutePath();
+            completion(SavePanelResult{path, choice->index});
+        });
     dialog->open();
 }
 

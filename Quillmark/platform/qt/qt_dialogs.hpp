@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
+#include <memory>
 
 #include "Quillmark/platform/dialogs.hpp"
 
@@ -9,7 +11,8 @@ namespace quillmark::platform::qt {
 
 // Panels and alerts as window-modal Qt dialogs opened with open() (never exec()), so the call
 // returns at once and the completion runs when the user answers. The widgets carry object names
-// "quillmarkOpenPanel", "quillmarkSavePanel", "quillmarkFormatPopup" and "quillmarkAlert".
+// "quillmarkOpenPanel", "quillmarkSavePanel", "quillmarkFormatPopup" and "quillmarkAlert". A
+// panel starts in the folder of the last one answered.
 class QtDialogs : public Dialogs {
   public:
     explicit QtDialogs(QWidget* window = nullptr);
@@ -23,6 +26,8 @@ class QtDialogs : public Dialogs {
 
   private:
     QPointer<QWidget> window_;
+    // Where the last panel was answered; the next one starts there. Shared with open panels.
+    std::shared_ptr<QString> lastFolder_ = std::make_shared<QString>();
 };
 
 }  // namespace quillmark::platform::qt

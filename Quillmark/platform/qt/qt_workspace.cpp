@@ -4,8 +4,11 @@
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStringList>
 #include <QUrl>
+#include <memory>
+#include <utility>
 
 namespace quillmark::platform::qt {
 
@@ -26,10 +29,30 @@ bool showInFileManager(const QString& path) {
 
 }  // namespace
 
-bool QtWorkspace::revealFile(const std::string& path) {
-    QString absolute = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
-    if (showInFileManager(absolute)) return true;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(absolute).absolutePath()));
+QtWorkspace::QtWorkspace(QString folderOpener) : folderOpener_(std::move(folderOpener)) {}
+
+void QtWorkspace::revealFile(const std::string& path, std::function<void()> notShown) {
+    const QString absolute = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
+    if (showInFileManager(absolute)) return;
+    // The opener may stay until the file browser it started ends; it owns itself till then.
+    auto* opener = new QProcess;
+    opener->setProgram(folderOpener_);
+    opener->setArguments({QFileInfo(absolute).absolutePath()});
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    auto report = std::make_shared<std::function<void()>>(std::move(notShown));
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [opener, report](int code, QProcess::ExitStatus status) {
+                         if ((status != QProcess::NormalExit || code != 0) && *report) (*report)();
+                         opener->deleteLater();
+                     });
+    QObject::connect(opener, &QProcess::errorOccurred, opener,
+                     [opener, report](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart) return;
+                         if (*report) (*report)();
+                         opener->deleteLater();
+                     });
+    opener->start();
 }
 
 bool QtWorkspace::openUrl(const std::string& url) {

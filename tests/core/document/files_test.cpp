@@ -28,6 +28,7 @@ TEST_F(ControllerTest, SavingAnUntitledDocumentAsksWhereAndShowsTheBadge) {
     EXPECT_EQ(dialogs.saveRequests()[0].suggestedName, "Serif.fontproj");
     EXPECT_EQ(dialogs.saveRequests()[0].message, "Save font project");
     EXPECT_EQ(dialogs.saveRequests()[0].allowedExtensions, std::vector<std::string>{"fontproj"});
+    EXPECT_EQ(dialogs.saveRequests()[0].kindName, "Quillmark Projects");
     EXPECT_EQ(pm.currentProjectURL(), path);
     EXPECT_EQ(pm.projectDisplayName(), "Serif");
     EXPECT_EQ(decodeProject(readFile(path)).name, "Serif");
@@ -236,6 +237,7 @@ TEST_F(ControllerTest, OpeningNormalisesDecomposedCharactersAndReportsIt) {
     ASSERT_EQ(dialogs.openRequests().size(), 1u);
     EXPECT_EQ(dialogs.openRequests()[0].message, "Open font project");
     EXPECT_FALSE(dialogs.openRequests()[0].allowsMultipleSelection);
+    EXPECT_EQ(dialogs.openRequests()[0].kindName, "Quillmark Projects");
     const auto& glyphs = pm.currentProject().glyphs;
     ASSERT_EQ(glyphs.size(), 3u);
     EXPECT_EQ(glyphs[0].unicode, "\xC3\xA9");

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -138,6 +139,10 @@ class TestQtDialogs : public QObject {
         QCOMPARE(combo->count(), 4);
         QCOMPARE(combo->currentIndex(), 0);
         QCOMPARE(combo->itemText(3), QStringLiteral("Web Open Font Format 2 (.woff2)"));
+        // The popup is the one format control: the dialog's own file-type list is not shown.
+        auto* ownTypes = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(ownTypes != nullptr);
+        QVERIFY(!ownTypes->isVisible());
 
         combo->setCurrentIndex(3);
         QCOMPARE(field->text(), QStringLiteral("My Font.woff2"));
@@ -154,16 +159,56 @@ class TestQtDialogs : public QObject {
     void savePanelEnforcesTheExtensionOnATypedName() {
         QtDialogs dialogs(&window_);
         std::optional<SavePanelResult> result;
-        dialogs.showSavePanel({"Save font project", "My Font.fontproj", {"fontproj"}, std::nullopt},
-                              [&](std::optional<SavePanelResult> r) { result = std::move(r); });
+        dialogs.showSavePanel(
+            {"Save font project", "My Font.fontproj", {"fontproj"}, std::nullopt, "Projects"},
+            [&](std::optional<SavePanelResult> r) { result = std::move(r); });
         QFileDialog* dialog = openDialog<QFileDialog>("quillmarkSavePanel");
         QVERIFY(dialog != nullptr);
         QVERIFY(dialog->findChild<QComboBox*>(QStringLiteral("quillmarkFormatPopup")) == nullptr);
+        QCOMPARE(dialog->nameFilters(), QStringList{"Projects (*.fontproj)"});
         dialog->setDirectory(dir_.path());
         typeAndAccept(dialog, QStringLiteral("v1.2"));
         QTRY_VERIFY(result.has_value());
         QCOMPARE(QString::fromStdString(result->path), path("v1.2.fontproj"));
         QCOMPARE(result->formatIndex, -1);
+    }
+
+    // Each panel starts in the folder where the last one was answered, save or open.
+    void panelsStartInTheFolderUsedLast() {
+        QtDialogs dialogs(&window_);
+        const QString sub = dir_.filePath(QStringLiteral("last used"));
+        QVERIFY(QDir().mkpath(sub));
+        std::optional<SavePanelResult> saved;
+        dialogs.showSavePanel({"Save font project", "A.fontproj", {"fontproj"}, std::nullopt},
+                              [&](std::optional<SavePanelResult> r) { saved = std::move(r); });
+        QFileDialog* save = openDialog<QFileDialog>("quillmarkSavePanel");
+        QVERIFY(save != nullptr);
+        save->setDirectory(sub);
+        typeAndAccept(save, QStringLiteral("A"));
+        QTRY_VERIFY(saved.has_value());
+
+        bool called = false;
+        dialogs.showOpenPanel({"Open font project", {"fontproj"}, false, "Projects"},
+                              [&](std::optional<std::vector<std::string>>) { called = true; });
+        QFileDialog* open = openDialog<QFileDialog>("quillmarkOpenPanel");
+        QVERIFY(open != nullptr);
+        QCOMPARE(open->directory().absolutePath(), sub);
+        QCOMPARE(open->nameFilters(), QStringList{"Projects (*.fontproj)"});
+        // A path typed whole counts by its own folder, not the one the panel showed.
+        const QString other = dir_.filePath(QStringLiteral("other"));
+        QVERIFY(QDir().mkpath(other));
+        QFile typed(other + QStringLiteral("/B.fontproj"));
+        QVERIFY(typed.open(QIODevice::WriteOnly));
+        typed.close();
+        typeAndAccept(open, typed.fileName());
+        QTRY_VERIFY(called);
+
+        dialogs.showSavePanel({"Save font project", "C.fontproj", {"fontproj"}, std::nullopt},
+                              [](std::optional<SavePanelResult>) {});
+        QFileDialog* next = openDialog<QFileDialog>("quillmarkSavePanel");
+        QVERIFY(next != nullptr);
+        QCOMPARE(next->directory().absolutePath(), other);
+        next->reject();
     }
 
     void replacingAFileIsAskedAboutTheNameWithItsExtension() {

@@ -1,0 +1,83 @@
+#include "Quillmark/shell/widget_places_writer.hpp"
+
+#include <QApplication>
+#include <QSaveFile>
+#include <QWidget>
+#include <utility>
+
+#include "Quillmark/editing/glyph_grid_cells.hpp"
+
+namespace quillmark::ui {
+
+namespace {
+
+// Often enough that a script waits a moment at most after the layout changes.
+constexpr int writeInterval = 150;
+
+QString placeLine(const QString& name, const QRect& global) {
+    return QStringLiteral("%1 %2 %3 %4 %5\n")
+        .arg(name)
+        .arg(global.x())
+        .arg(global.y())
+        .arg(global.width())
+        .arg(global.height());
+}
+
+QString widgetName(const QWidget* widget) {
+    QString name = widget->objectName();
+    if (name.isEmpty()) {
+        name = widget->accessibleName();
+    }
+    return name.replace(' ', '_');
+}
+
+QRect globalRect(const QWidget* widget, const QRect& local) {
+    return QRect(widget->mapToGlobal(local.topLeft()), local.size());
+}
+
+}  // namespace
+
+WidgetPlacesWriter::WidgetPlacesWriter(QString path, QObject* parent)
+    : QObject(parent), path_(std::move(path)) {
+    connect(&timer_, &QTimer::timeout, this, &WidgetPlacesWriter::write);
+    timer_.start(writeInterval);
+}
+
+QString WidgetPlacesWriter::places() {
+    QString lines;
+    if (const QWidget* focus = QApplication::focusWidget()) {
+        lines += QStringLiteral("focus %1\n").arg(widgetName(focus));
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible()) {
+            continue;
+        }
+        QList<QWidget*> widgets = window->findChildren<QWidget*>();
+        widgets.prepend(window);
+        for (QWidget* widget : widgets) {
+            if (!widget->isVisible()) {
+                continue;
+            }
+            if (const QString name = widgetName(widget); !name.isEmpty()) {
+                lines += placeLine(name, globalRect(widget, widget->rect()));
+            }
+            if (auto* cells = qobject_cast<GlyphGridCells*>(widget)) {
+                const QRect card = cells->cardRect(0).toAlignedRect();
+                if (cells->cardAt(card.center()) == std::size_t(0)) {
+                    lines += placeLine(QStringLiteral("firstGlyphCard"), globalRect(cells, card));
+                }
+            }
+        }
+    }
+    return lines;
+}
+
+void WidgetPlacesWriter::write() const {
+    QSaveFile file(path_);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(places().toUtf8());
+        file.commit();
+    }
+}
+
+}  // namespace quillmark::ui
