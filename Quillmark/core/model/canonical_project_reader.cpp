@@ -79,10 +79,24 @@ bool forEachMember(ondemand::value value, Member member) {
     return !value.get_object().get(object) && forEachMember(object, member);
 }
 
+// True when the number has at most 17 significant digits, as every double the writer writes:
+// the one-pass parser misreads some longer ones (as 0), so those are left to the full reader.
+bool shortSignificand(ondemand::value& value) {
+    int digits = 0;
+    for (const char c : value.raw_json_token()) {
+        if (c >= '0' && c <= '9') {
+            digits += digits > 0 || c != '0';
+        } else if (c != '-' && c != '.') {
+            break;
+        }
+    }
+    return digits <= 17;
+}
+
 // Any JSON number as the full reader gives it: integer literals through their 64-bit value.
 bool number(ondemand::value value, double& out) {
     ondemand::number parsed;
-    if (value.get_number().get(parsed)) return false;
+    if (!shortSignificand(value) || value.get_number().get(parsed)) return false;
     switch (parsed.get_number_type()) {
         case ondemand::number_type::signed_integer:
             out = static_cast<double>(parsed.get_int64());
@@ -99,7 +113,7 @@ bool number(ondemand::value value, double& out) {
 
 bool wholeNumber(ondemand::value value, std::int64_t& out) {
     ondemand::number parsed;
-    if (value.get_number().get(parsed)) return false;
+    if (!shortSignificand(value) || value.get_number().get(parsed)) return false;
     switch (parsed.get_number_type()) {
         case ondemand::number_type::signed_integer:
             out = parsed.get_int64();
