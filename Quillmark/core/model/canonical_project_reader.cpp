@@ -79,24 +79,26 @@ bool forEachMember(ondemand::value value, Member member) {
     return !value.get_object().get(object) && forEachMember(object, member);
 }
 
-// True when the number has at most 17 significant digits, as every double the writer writes:
-// the one-pass parser misreads some longer ones (as 0), so those are left to the full reader.
-bool shortSignificand(ondemand::value& value) {
+// True when the number literal at `literal` has at most 17 significant digits, as every double
+// the writer writes: the one-pass parser misreads some longer fractions (as 0), so those are
+// left to the full reader. A literal always ends before the text does.
+bool shortSignificand(const char* literal) {
     int digits = 0;
-    for (const char c : value.raw_json_token()) {
+    for (;; ++literal) {
+        const char c = *literal;
         if (c >= '0' && c <= '9') {
             digits += digits > 0 || c != '0';
         } else if (c != '-' && c != '.') {
-            break;
+            return digits <= 17;
         }
     }
-    return digits <= 17;
 }
 
 // Any JSON number as the full reader gives it: integer literals through their 64-bit value.
 bool number(ondemand::value value, double& out) {
+    const char* literal = value.raw_json_token().data();
     ondemand::number parsed;
-    if (!shortSignificand(value) || value.get_number().get(parsed)) return false;
+    if (value.get_number().get(parsed)) return false;
     switch (parsed.get_number_type()) {
         case ondemand::number_type::signed_integer:
             out = static_cast<double>(parsed.get_int64());
@@ -106,20 +108,22 @@ bool number(ondemand::value value, double& out) {
             return true;
         case ondemand::number_type::floating_point_number:
             out = parsed.get_double();
-            return true;
+            return shortSignificand(literal);
     }
     return false;
 }
 
 bool wholeNumber(ondemand::value value, std::int64_t& out) {
+    const char* literal = value.raw_json_token().data();
     ondemand::number parsed;
-    if (!shortSignificand(value) || value.get_number().get(parsed)) return false;
+    if (value.get_number().get(parsed)) return false;
     switch (parsed.get_number_type()) {
         case ondemand::number_type::signed_integer:
             out = parsed.get_int64();
             return true;
         case ondemand::number_type::floating_point_number: {
             const double d = parsed.get_double();
+            if (!shortSignificand(literal)) return false;
             constexpr double limit = 9223372036854775808.0;  // 2^63
             if (d != std::trunc(d) || d < -limit || d >= limit) return false;
             out = static_cast<std::int64_t>(d);
@@ -196,14 +200,17 @@ bool rect(ondemand::value value, Rect& out) {
     return true;
 }
 
-// Reads each element into its place in `list`, keeping the room of the elements there; the
-// room for the list is made once from the array's size.
+// Reads each element into its place in `list`, keeping the room of the elements there. An empty
+// list first gets room for the whole array, so that it never moves while it grows.
 template <typename List, typename Read>
 bool list(ondemand::value value, List& out, Read read) {
     ondemand::array array;
-    std::size_t size = 0;
-    if (value.get_array().get(array) || array.count_elements().get(size)) return false;
-    out.reserve(size);
+    if (value.get_array().get(array)) return false;
+    if (out.empty()) {
+        std::size_t size = 0;
+        if (array.count_elements().get(size)) return false;
+        out.reserve(size);
+    }
     std::size_t index = 0;
     for (auto result : array) {
         ondemand::value item;

@@ -72,20 +72,20 @@ TEST(CanonicalProjectReader, NumbersAndTextsReadAsTheFullReaderReadsThem) {
     for (const char* number :
          {"-0", "-0.0", "0.1e1", "1E2", "1e-2", "-1.5E+3", "4.9e-324", "1.7976931348623157e308",
           "1e-400", "-1e-400", "0.00012345678901234567", "12345678901234567e10", "9007199254740993",
-          "-12345678901234567"}) {
+          "-12345678901234567", "9223372036854775807", "9223372036854775808",
+          "18446744073709551615", "-9223372036854775808", "12345678901234567890"}) {
         EXPECT_TRUE(agree(document(number))) << number;
     }
     for (const char* text : {R"("")", R"("\u00e9\n\"\\")", R"("\ud83d\ude00 x")",
                              "\"\xC3\xA9\xF0\x9F\x98\x80\"", R"("a\/b")"}) {
         EXPECT_TRUE(agree(document("1", text))) << text;
     }
-    // Over 17 significant digits, beyond 64 bits, too large, malformed: left to the full
-    // reader.
+    // Fractions of over 17 significant digits, integers beyond 64 bits, too large, malformed:
+    // left to the full reader.
     for (const char* number :
          {"1.234567890123456789", "-801.2345678901234568e20", "12345678901234567890e-1",
-          "123456789012345678901234567890.0", "9223372036854775807", "18446744073709551615",
-          "18446744073709551616", "-9223372036854775809", "1e400", "01", "1.", ".5", "-", "+1",
-          "1e", "0x10", "NaN", "1 2", "\"1\""}) {
+          "123456789012345678901234567890.0", "18446744073709551616", "-9223372036854775809",
+          "1e400", "01", "1.", ".5", "-", "+1", "1e", "0x10", "NaN", "1 2", "\"1\""}) {
         EXPECT_FALSE(agree(document(number))) << number;
     }
     for (const char* text :
