@@ -15,13 +15,16 @@ int readAll(int fd, std::string& bytes, std::size_t spareCapacity) {
     if (::fstat(fd, &info) == 0 && info.st_size > 0) {
         expected = static_cast<std::size_t>(info.st_size);
     }
-    bytes.resize(std::max<std::size_t>(expected + std::max<std::size_t>(spareCapacity, 1), 4096));
+    bytes.reserve(expected + std::max<std::size_t>(spareCapacity, 1));
+    char chunk[64 * 1024];
     std::size_t size = 0;
     for (;;) {
-        if (size == bytes.size()) {
-            bytes.resize(bytes.size() * 2);
-        }
-        const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
+        // Straight into the bytes the string holds already (what they held needs no clearing),
+        // then through a small chunk appended to it, so that new memory is written only once.
+        const bool inPlace = size < bytes.size();
+        char* const into = inPlace ? bytes.data() + size : chunk;
+        const std::size_t room = inPlace ? bytes.size() - size : sizeof chunk;
+        const ssize_t got = ::read(fd, into, room);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -32,6 +35,9 @@ int readAll(int fd, std::string& bytes, std::size_t spareCapacity) {
         }
         if (got == 0) {
             break;
+        }
+        if (!inPlace) {
+            bytes.append(chunk, static_cast<std::size_t>(got));
         }
         size += static_cast<std::size_t>(got);
     }

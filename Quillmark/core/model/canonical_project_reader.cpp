@@ -1,0 +1,445 @@
+#include "Quillmark/core/model/canonical_project_reader.hpp"
+
+#include <simdjson.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quillmark::core {
+namespace {
+
+namespace ondemand = simdjson::ondemand;
+
+// The members an object must have, each exactly once; `optional` ones may be absent.
+template <std::size_t count>
+class MemberSet {
+  public:
+    explicit constexpr MemberSet(std::array<std::string_view, count> names,
+                                 std::uint32_t optional = 0)
+        : names_(names), optional_(optional) {}
+
+    // The index of `key`, or -1 when it is no member or was seen before. Members usually come in
+    // the writer's order, so the one after the last is tried first.
+    int take(std::string_view key) {
+        std::size_t index = next_ < count && names_[next_] == key ? next_ : find(key);
+        if (index == count || (seen_ >> index & 1u)) return -1;
+        seen_ |= 1u << index;
+        next_ = index + 1;
+        return static_cast<int>(index);
+    }
+    bool seen(std::size_t index) const { return seen_ >> index & 1u; }
+    bool complete() const { return ((seen_ | optional_) + 1) >> count == 1; }
+
+  private:
+    std::size_t find(std::string_view key) const {
+        std::size_t index = 0;
+        while (index < count && names_[index] != key) ++index;
+        return index;
+    }
+
+    std::array<std::string_view, count> names_;
+    std::uint32_t optional_;
+    std::uint32_t seen_ = 0;
+    std::size_t next_ = 0;
+};
+
+// The text of a key between its quotes; false when it holds an escape.
+bool plainKey(const ondemand::raw_json_string& raw, std::string_view& key) {
+    const char* begin = raw.raw();
+    const char* end = begin;
+    while (*end != '"') {
+        if (*end == '\\') return false;
+        ++end;
+    }
+    key = {begin, static_cast<std::size_t>(end - begin)};
+    return true;
+}
+
+// Calls `member(key, value)` for each member of `object`, in order, while it returns true.
+template <typename Member>
+bool forEachMember(ondemand::object object, Member member) {
+    for (auto result : object) {
+        ondemand::field field;
+        std::string_view key;
+        if (std::move(result).get(field) || !plainKey(field.key(), key) ||
+            !member(key, field.value())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename Member>
+bool forEachMember(ondemand::value value, Member member) {
+    ondemand::object object;
+    return !value.get_object().get(object) && forEachMember(object, member);
+}
+
+// True when the number literal at `literal` has at most 17 significant digits, as every double
+// the writer writes: the one-pass parser misreads some longer fractions (as 0), so those are
+// left to the full reader. A literal always ends before the text does.
+bool shortSignificand(const char* literal) {
+    int digits = 0;
+    for (;; ++literal) {
+        const char c = *literal;
+        if (c >= '0' && c <= '9') {
+            digits += digits > 0 || c != '0';
+        } else if (c != '-' && c != '.') {
+            return digits <= 17;
+        }
+    }
+}
+
+// Any JSON number as the full reader gives it: integer literals through their 64-bit value.
+bool number(ondemand::value value, double& out) {
+    const char* literal = value.raw_json_token().data();
+    ondemand::number parsed;
+    if (value.get_number().get(parsed)) return false;
+    switch (parsed.get_number_type()) {
+        case ondemand::number_type::signed_integer:
+            out = static_cast<double>(parsed.get_int64());
+            return true;
+        case ondemand::number_type::unsigned_integer:
+            out = static_cast<double>(parsed.get_uint64());
+            return true;
+        case ondemand::number_type::floating_point_number:
+            out = parsed.get_double();
+            return shortSignificand(literal);
+    }
+    return false;
+}
+
+bool wholeNumber(ondemand::value value, std::int64_t& out) {
+    const char* literal = value.raw_json_token().data();
+    ondemand::number parsed;
+    if (value.get_number().get(parsed)) return false;
+    switch (parsed.get_number_type()) {
+        case ondemand::number_type::signed_integer:
+            out = parsed.get_int64();
+            return true;
+        case ondemand::number_type::floating_point_number: {
+            const double d = parsed.get_double();
+            if (!shortSignificand(literal)) return false;
+            constexpr double limit = 9223372036854775808.0;  // 2^63
+            if (d != std::trunc(d) || d < -limit || d >= limit) return false;
+            out = static_cast<std::int64_t>(d);
+            return true;
+        }
+        case ondemand::number_type::unsigned_integer:
+            break;
+    }
+    return false;
+}
+
+// A string's text. One without escapes (most are) is taken straight from the file rather than
+// first unescaped into the parser's buffer: stage 1 has checked its UTF-8 and control characters.
+bool stringValue(ondemand::value value, std::string_view& out) {
+    const std::string_view token = value.raw_json_token();
+    std::size_t end = 1;
+    while (end < token.size() && token[end] != '"' && token[end] != '\\') ++end;
+    if (!token.empty() && token.front() == '"' && end < token.size() && token[end] == '"') {
+        ondemand::raw_json_string raw;
+        if (value.get_raw_json_string().get(raw)) return false;
+        out = token.substr(1, end - 1);
+        return true;
+    }
+    return !value.get_string().get(out);
+}
+
+bool text(ondemand::value value, std::string& out) {
+    std::string_view parsed;
+    if (!stringValue(value, parsed)) return false;
+    out.assign(parsed);
+    return true;
+}
+
+bool uuid(ondemand::value value, Uuid& out) {
+    std::string_view parsed;
+    if (!stringValue(value, parsed)) return false;
+    const auto id = Uuid::parse(parsed);
+    if (!id) return false;
+    out = *id;
+    return true;
+}
+
+// Exactly `count` elements, each read by `element(index, value)`.
+template <typename Element>
+bool fixedArray(ondemand::value value, std::size_t count, Element element) {
+    ondemand::array array;
+    if (value.get_array().get(array)) return false;
+    std::size_t index = 0;
+    for (auto result : array) {
+        ondemand::value item;
+        if (std::move(result).get(item) || index == count || !element(index, item)) return false;
+        ++index;
+    }
+    return index == count;
+}
+
+bool point(ondemand::value value, Point& out) {
+    double coordinates[2];
+    if (!fixedArray(value, 2,
+                    [&](std::size_t i, ondemand::value v) { return number(v, coordinates[i]); })) {
+        return false;
+    }
+    out = {coordinates[0], coordinates[1]};
+    return true;
+}
+
+bool rect(ondemand::value value, Rect& out) {
+    Point parts[2];
+    if (!fixedArray(value, 2,
+                    [&](std::size_t i, ondemand::value v) { return point(v, parts[i]); })) {
+        return false;
+    }
+    out = {parts[0].x, parts[0].y, parts[1].x, parts[1].y};
+    return true;
+}
+
+// Reads each element into its place in `list`, keeping the room of the elements there. An empty
+// list first gets room for the whole array, so that it never moves while it grows.
+template <typename List, typename Read>
+bool list(ondemand::value value, List& out, Read read) {
+    ondemand::array array;
+    if (value.get_array().get(array)) return false;
+    if (out.empty()) {
+        std::size_t size = 0;
+        if (array.count_elements().get(size)) return false;
+        out.reserve(size);
+    }
+    std::size_t index = 0;
+    for (auto result : array) {
+        ondemand::value item;
+        if (std::move(result).get(item)) return false;
+        if (index == out.size()) out.emplace_back();
+        if (!read(item, out[index++])) return false;
+    }
+    out.resize(index);
+    return true;
+}
+
+bool command(ondemand::value value, PathCommand& out) {
+    static constexpr std::string_view pointKeys[] = {"_0", "_1", "_2"};
+    bool found = false;
+    return forEachMember(
+               value,
+               [&](std::string_view key, ondemand::value payload) {
+                   PathCommand::Kind kind;
+                   if (found) return false;
+                   if (key == "moveTo") {
+                       kind = PathCommand::Kind::moveTo;
+                   } else if (key == "lineTo") {
+                       kind = PathCommand::Kind::lineTo;
+                   } else if (key == "curveTo") {
+                       kind = PathCommand::Kind::curveTo;
+                   } else if (key == "closePath") {
+                       kind = PathCommand::Kind::closePath;
+                   } else {
+                       return false;
+                   }
+                   found = true;
+                   const std::size_t count = kind == PathCommand::Kind::curveTo     ? 3
+                                             : kind == PathCommand::Kind::closePath ? 0
+                                                                                    : 1;
+                   Point points[3];
+                   std::uint32_t seen = 0;
+                   if (!forEachMember(payload, [&](std::string_view name, ondemand::value v) {
+                           std::size_t i = 0;
+                           while (i < count && pointKeys[i] != name) ++i;
+                           if (i == count || (seen >> i & 1u)) return false;
+                           seen |= 1u << i;
+                           return point(v, points[i]);
+                       })) {
+                       return false;
+                   }
+                   if (seen + 1 != 1u << count) return false;
+                   switch (kind) {
+                       case PathCommand::Kind::moveTo:
+                           out = PathCommand::moveTo(points[0]);
+                           break;
+                       case PathCommand::Kind::lineTo:
+                           out = PathCommand::lineTo(points[0]);
+                           break;
+                       case PathCommand::Kind::curveTo:
+                           out = PathCommand::curveTo(points[0], points[1], points[2]);
+                           break;
+                       case PathCommand::Kind::closePath:
+                           out = PathCommand::closePath();
+                           break;
+                   }
+                   return true;
+               }) &&
+           found;
+}
+
+bool glyph(ondemand::value value, Glyph& out) {
+    enum : std::uint32_t {
+        id,
+        unicode,
+        name,
+        svgPath,
+        viewBox,
+        advanceWidth,
+        leftSideBearing,
+        rightSideBearing,
+        verticalOffset,
+        scale,
+        boundingBox,
+        fontPath
+    };
+    MemberSet<12> members(
+        {"id", "unicode", "name", "svgPath", "viewBox", "advanceWidth", "leftSideBearing",
+         "rightSideBearing", "verticalOffset", "scale", "boundingBox", "fontPath"},
+        1u << unicode);
+    GlyphMetrics metrics;
+    const bool read = forEachMember(value, [&](std::string_view key, ondemand::value v) {
+        switch (members.take(key)) {
+            case id:
+                return uuid(v, out.id);
+            case unicode: {
+                bool isNull = false;
+                if (v.is_null().get(isNull)) return false;
+                if (isNull) {
+                    out.unicode.reset();
+                    return true;
+                }
+                if (!out.unicode) out.unicode.emplace();
+                return text(v, *out.unicode);
+            }
+            case name:
+                return text(v, out.name);
+            case svgPath:
+                return text(v, out.svgPath);
+            case viewBox:
+                return rect(v, out.viewBox);
+            case advanceWidth:
+                return number(v, metrics.advanceWidth);
+            case leftSideBearing:
+                return number(v, metrics.leftSideBearing);
+            case rightSideBearing:
+                return number(v, metrics.rightSideBearing);
+            case verticalOffset:
+                return number(v, metrics.verticalOffset);
+            case scale:
+                return number(v, metrics.scale);
+            case boundingBox:
+                return rect(v, out.boundingBox);
+            case fontPath:
+                return list(v, out.fontPath, command);
+        }
+        return false;
+    });
+    if (!read || !members.complete()) return false;
+    if (!members.seen(unicode)) out.unicode.reset();
+    out.storeMetrics(metrics);
+    return true;
+}
+
+bool kerningPair(ondemand::value value, KerningPair& out) {
+    enum : std::uint32_t { id, leftGlyph, rightGlyph, pairValue };
+    MemberSet<4> members({"id", "leftGlyph", "rightGlyph", "value"});
+    return forEachMember(value,
+                         [&](std::string_view key, ondemand::value v) {
+                             switch (members.take(key)) {
+                                 case id:
+                                     return uuid(v, out.id);
+                                 case leftGlyph:
+                                     return text(v, out.leftGlyph);
+                                 case rightGlyph:
+                                     return text(v, out.rightGlyph);
+                                 case pairValue:
+                                     return number(v, out.value);
+                             }
+                             return false;
+                         }) &&
+           members.complete();
+}
+
+bool project(ondemand::object object, FontProject& out) {
+    enum : std::uint32_t {
+        id,
+        name,
+        designer,
+        version,
+        copyright,
+        unitsPerEm,
+        ascender,
+        descender,
+        capHeight,
+        xHeight,
+        lineGap,
+        glyphs,
+        kerningPairs
+    };
+    MemberSet<13> members({"id", "name", "designer", "version", "copyright", "unitsPerEm",
+                           "ascender", "descender", "capHeight", "xHeight", "lineGap", "glyphs",
+                           "kerningPairs"});
+    return forEachMember(object,
+                         [&](std::string_view key, ondemand::value v) {
+                             switch (members.take(key)) {
+                                 case id:
+                                     return uuid(v, out.id);
+                                 case name:
+                                     return text(v, out.name);
+                                 case designer:
+                                     return text(v, out.designer);
+                                 case version:
+                                     return text(v, out.version);
+                                 case copyright:
+                                     return text(v, out.copyright);
+                                 case unitsPerEm:
+                                     return wholeNumber(v, out.unitsPerEm);
+                                 case ascender:
+                                     return number(v, out.ascender);
+                                 case descender:
+                                     return number(v, out.descender);
+                                 case capHeight:
+                                     return number(v, out.capHeight);
+                                 case xHeight:
+                                     return number(v, out.xHeight);
+                                 case lineGap:
+                                     return number(v, out.lineGap);
+                                 case glyphs:
+                                     return list(v, out.glyphs, glyph);
+                                 case kerningPairs:
+                                     return list(v, out.kerningPairs, kerningPair);
+                             }
+                             return false;
+                         }) &&
+           members.complete();
+}
+
+// The parser's buffers, kept for the next open while they are in proportion to the text.
+ondemand::parser& parserFor(std::size_t size) {
+    thread_local ondemand::parser parser;
+    if (parser.capacity() < size || parser.capacity() / 2 > size + 4096) {
+        if (parser.allocate(size)) parser = ondemand::parser();
+    }
+    return parser;
+}
+
+}  // namespace
+
+std::size_t canonicalReadPadding() {
+    return simdjson::SIMDJSON_PADDING;
+}
+
+bool readCanonicalProject(std::string_view bytes, FontProject& into) {
+    ondemand::parser& parser = parserFor(bytes.size());
+    if (parser.capacity() < bytes.size()) return false;
+    ondemand::document document;
+    ondemand::object root;
+    if (parser.iterate(bytes.data(), bytes.size(), bytes.size() + canonicalReadPadding())
+            .get(document) ||
+        document.get_object().get(root)) {
+        return false;
+    }
+    // Nothing may follow the project's object.
+    return project(root, into) && document.current_location().error() == simdjson::OUT_OF_BOUNDS;
+}
+
+}  // namespace quillmark::core
