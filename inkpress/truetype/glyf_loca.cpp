@@ -28,6 +28,9 @@ GlyfLoca assembleGlyfLoca(const std::vector<Glyph>& glyphs) {
             result.yMax = std::max(result.yMax, g.yMax);
         }
     }
+    // Readers refuse a zero-length glyf table: a font of empty glyphs gets one zero byte that no
+    // glyph covers, every loca offset staying 0.
+    if (result.glyf.empty()) result.glyf.push_back(0);
     result.indexToLocFormat = result.glyf.size() / 2 <= 0xFFFF ? 0 : 1;
     for (std::uint32_t offset : offsets) {
         std::uint32_t stored = result.indexToLocFormat == 0 ? offset / 2 : offset;
