@@ -218,10 +218,11 @@ std::optional<std::vector<std::uint8_t>> setupKerning(
     const auto skip = [&](const auto& reason) {
         if (skipped++ < kShownReasons) reasons.push_back(reason());
     };
-    // The "Adding:" lines go out in one write; a pair that failed to read sends the lines before
-    // it first.
+    // The "Adding:" lines go out in blocks of a few kilobytes, one buffer reused; a pair that
+    // failed to read sends the lines before it first.
+    constexpr std::size_t kLineBlock = 16384;
     std::string addedLines;
-    addedLines.reserve(pairs.size() * 32);
+    addedLines.reserve(kLineBlock + 512);
     for (const KerningPairInput& pair : pairs) {
         if (pair.readError) {
             out << addedLines;
@@ -252,6 +253,10 @@ std::optional<std::vector<std::uint8_t>> setupKerning(
             addedLines += " = ";
             appendInteger(addedLines, value);
             addedLines += '\n';
+            if (addedLines.size() >= kLineBlock) {
+                out << addedLines;
+                addedLines.clear();
+            }
         }
     }
     out << addedLines;
