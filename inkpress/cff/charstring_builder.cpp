@@ -28,6 +28,12 @@ bool fits(Point from, Point to) {
 
 class Encoder {
 public:
+    // Room for a typical outline's bytes and a full operand stack, so neither regrows per glyph.
+    explicit Encoder(std::size_t expectedBytes) {
+        w_.reserve(expectedBytes);
+        pending_.reserve(kMaxArgs);
+    }
+
     void number(int v) {
         if (v >= -107 && v <= 107) {
             w_.u8(v + 139);
@@ -146,7 +152,9 @@ Charstring buildCharstring(const Outline& outline) {
 
     Charstring result;
     result.hasInk = outlineBounds(round, result.box);
-    Encoder encoder;
+    std::size_t segments = 0;
+    for (const Contour& c : round) segments += 1 + c.segments.size();
+    Encoder encoder(8 + 8 * segments);
     ContourWriter writer(encoder);
     for (const Contour& c : round) {
         writer.moveTo(c.start);

@@ -1,4 +1,5 @@
-// Unicode helpers of font building: composed form (NFC) and the quoted form of a text in notices.
+// Unicode helpers of font building: composed form (NFC), the quoted form of a text in notices and
+// the plain-ASCII form of a name. ICU serves them, loaded only when a text needs it.
 #pragma once
 
 #include <string>
@@ -9,5 +10,8 @@ std::string toNfc(const std::string& utf8);
 
 // Between single quotes; backslash, quote and non-printable characters as backslash escapes.
 std::string quotedLiteral(const std::string& utf8);
+
+// Any script to Latin, then Latin to plain ASCII; the text unchanged when ICU lacks the rules.
+std::string transliterateToAscii(const std::string& utf8);
 
 }  // namespace inkpress

@@ -10,24 +10,36 @@
 namespace inkpress::kerning {
 namespace {
 
-bool isLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+// Which bytes may start a glyph name and which may follow in one, looked up once per byte.
+struct NameCharacters {
+    bool start[256] = {};
+    bool inside[256] = {};
+    constexpr NameCharacters() {
+        for (int c = 'A'; c <= 'Z'; ++c) start[c] = true;
+        for (int c = 'a'; c <= 'z'; ++c) start[c] = true;
+        for (char c : std::string_view("_.*+:^|~!")) start[static_cast<unsigned char>(c)] = true;
+        for (int c = 0; c < 256; ++c) inside[c] = start[c];
+        for (int c = '0'; c <= '9'; ++c) inside[c] = true;
+        inside[static_cast<unsigned char>('-')] = inside[static_cast<unsigned char>('/')] = true;
+    }
+};
+constexpr NameCharacters kNameCharacters;
+
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 bool isNameStart(char c) {
-    return isLetter(c) || std::string_view("_.*+:^|~!").find(c) != std::string_view::npos;
+    return kNameCharacters.start[static_cast<unsigned char>(c)];
 }
 bool isNameChar(char c) {
-    return isNameStart(c) || isDigit(c) || c == '-' || c == '/';
+    return kNameCharacters.inside[static_cast<unsigned char>(c)];
 }
 
 struct Token {
     enum class Kind { Name, Number, Symbol, End };
     Kind kind = Kind::End;
-    std::string text;
-    bool escaped = false;  // a name written with a leading backslash
+    std::string_view text;  // in the parsed text
+    bool escaped = false;   // a name written with a leading backslash
     long long number = 0;
     SourcePlace place;
 };
@@ -35,11 +47,11 @@ struct Token {
 std::string describe(const Token& t) {
     switch (t.kind) {
         case Token::Kind::Name:
-            return "'" + std::string(t.escaped ? "\\" : "") + t.text + "'";
+            return "'" + std::string(t.escaped ? "\\" : "") + std::string(t.text) + "'";
         case Token::Kind::Number:
-            return "number " + t.text;
+            return "number " + std::string(t.text);
         case Token::Kind::Symbol:
-            return "'" + t.text + "'";
+            return "'" + std::string(t.text) + "'";
         case Token::Kind::End:
             return "the end of the text";
     }
@@ -58,7 +70,7 @@ class Lexer {
         char c = text_[pos_];
         if (c == ';' || c == '{' || c == '}') {
             t.kind = Token::Kind::Symbol;
-            t.text = std::string(1, c);
+            t.text = text_.substr(pos_, 1);
             advance();
             return t;
         }
@@ -69,24 +81,24 @@ class Lexer {
             t.text = readRun();
             if (t.text.empty()) fail(t.place, "expected a glyph name after '\\'");
             if (t.text.find_first_not_of("0123456789") == std::string::npos) {
-                fail(t.place, "CID glyph references ('\\" + t.text + "') are not supported");
+                fail(t.place,
+                     "CID glyph references ('\\" + std::string(t.text) + "') are not supported");
             }
             return t;
         }
         if (isDigit(c) || (c == '-' && pos_ + 1 < text_.size() && isDigit(text_[pos_ + 1]))) {
             t.kind = Token::Kind::Number;
-            if (c == '-') {
-                t.text = "-";
-                advance();
-            }
-            t.text += readRun();
+            const std::size_t start = pos_;
+            if (c == '-') advance();
+            readRun();
+            t.text = text_.substr(start, pos_ - start);
             auto [end, error] =
                 std::from_chars(t.text.data(), t.text.data() + t.text.size(), t.number);
             if (error == std::errc::result_out_of_range) {
-                fail(t.place, "number " + t.text + " is too large");
+                fail(t.place, "number " + std::string(t.text) + " is too large");
             }
             if (error != std::errc() || end != t.text.data() + t.text.size()) {
-                fail(t.place, "'" + t.text +
+                fail(t.place, "'" + std::string(t.text) +
                                   "' is neither an integer nor a glyph name (glyph names do not "
                                   "start with a digit)");
             }
@@ -130,11 +142,11 @@ class Lexer {
         }
     }
 
-    std::string readRun() {
+    std::string_view readRun() {
         const std::size_t start = pos_;
         while (pos_ < text_.size() && isNameChar(text_[pos_])) ++pos_;
         column_ += static_cast<int>(pos_ - start);  // name characters are single ASCII bytes
-        return std::string(text_.substr(start, pos_ - start));
+        return text_.substr(start, pos_ - start);
     }
 
     // The character at the current position, readable even when it is a control or non-ASCII byte.
@@ -205,7 +217,7 @@ class Parser {
                                             " (a tag of up to four characters), found " +
                                             describe(current_));
         }
-        std::string tag = current_.text;
+        std::string tag(current_.text);
         take();
         return tag;
     }
@@ -259,7 +271,7 @@ class Parser {
         if (current_.kind != Token::Kind::Name) {
             Lexer::fail(current_.place, "expected a glyph name, found " + describe(current_));
         }
-        std::string name = current_.text;
+        std::string name(current_.text);
         take();
         return name;
     }
@@ -279,7 +291,7 @@ class Parser {
                         "expected a value after the glyph pair, found " + describe(current_));
         }
         if (current_.number < -32768 || current_.number > 32767) {
-            Lexer::fail(current_.place, "value " + current_.text +
+            Lexer::fail(current_.place, "value " + std::string(current_.text) +
                                             " is outside the 16-bit range (-32768 to 32767)");
         }
         rule.value = static_cast<std::int16_t>(current_.number);

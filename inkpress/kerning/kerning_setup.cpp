@@ -18,17 +18,16 @@ namespace {
 const char* const kMissingName = "<missing>";
 constexpr std::size_t kShownReasons = 5;
 
-// A truncated value written as a decimal integer, exact for every double.
-std::string integerText(double truncated) {
-    if (std::fabs(truncated) < 9.0e18) {
-        char buffer[24];
-        const auto end =
-            std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(truncated)).ptr;
-        return std::string(buffer, end);
-    }
+// A truncated value written as a decimal integer onto the end of text, exact for every double.
+void appendInteger(std::string& text, double truncated) {
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.0f", truncated);
-    return buffer;
+    const char* end;
+    if (std::fabs(truncated) < 9.0e18) {
+        end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(truncated)).ptr;
+    } else {
+        end = buffer + std::snprintf(buffer, sizeof buffer, "%.0f", truncated);
+    }
+    text.append(buffer, std::size_t(end - buffer));
 }
 
 // Names of the font's glyph order: a name stands for its first place in the order.
@@ -100,20 +99,24 @@ class AcceptedPairs {
     bool folded_ = true;
 };
 
-std::string featureName(const std::string& name) {
-    return needsFeaEscape(name) ? "\\" + name : name;
+void appendFeatureName(std::string& text, const std::string& name) {
+    if (needsFeaEscape(name)) text += '\\';
+    text += name;
 }
 
 std::string featureText(AcceptedPairs& accepted, const std::vector<std::string>& glyphOrder) {
     std::string text = "\nlanguagesystem DFLT dflt;\nlanguagesystem latn dflt;\n\nfeature kern {\n";
-    text.reserve(text.size() + 32 * accepted.entries().size());
+    std::size_t size = text.size() + 8;
+    for (const auto& e : accepted.entries())
+        size += 20 + glyphOrder[e.left].size() + glyphOrder[e.right].size() + 2;
+    text.reserve(size);
     for (const auto& e : accepted.entries()) {
         text += "    pos ";
-        text += featureName(glyphOrder[e.left]);
+        appendFeatureName(text, glyphOrder[e.left]);
         text += ' ';
-        text += featureName(glyphOrder[e.right]);
+        appendFeatureName(text, glyphOrder[e.right]);
         text += ' ';
-        text += integerText(e.value);
+        appendInteger(text, e.value);
         text += ";\n";
     }
     text += "} kern;\n";
@@ -192,13 +195,20 @@ std::optional<std::vector<std::uint8_t>> setupKerning(
     out << "Received " << pairs.size() << " kerning pairs\n";
     out << "Font contains " << font.distinctNames() << " glyphs\n";
 
-    std::unordered_map<std::string_view, std::string_view> finalNames;
-    finalNames.reserve(nameMap.size());
-    for (const auto& [raw, written] : nameMap) finalNames.emplace(raw, written);
-    auto finalName = [&](const std::optional<std::string>& raw) -> std::optional<std::string_view> {
+    // A document name gives its final name and that name's place in the glyph order; a name the
+    // document's glyphs do not give stands for itself.
+    struct Resolved {
+        std::string_view name;
+        std::optional<std::uint32_t> index;
+    };
+    std::unordered_map<std::string_view, Resolved> byDocumentName;
+    byDocumentName.reserve(nameMap.size());
+    for (const auto& [raw, written] : nameMap)
+        byDocumentName.emplace(raw, Resolved{written, font.find(written)});
+    const auto resolve = [&](const std::optional<std::string>& raw) -> std::optional<Resolved> {
         if (!raw) return std::nullopt;
-        auto it = finalNames.find(*raw);
-        return it != finalNames.end() ? it->second : std::string_view(*raw);
+        auto it = byDocumentName.find(*raw);
+        return it != byDocumentName.end() ? it->second : Resolved{*raw, font.find(*raw)};
     };
 
     AcceptedPairs accepted(pairs.size());
@@ -208,32 +218,48 @@ std::optional<std::vector<std::uint8_t>> setupKerning(
     const auto skip = [&](const auto& reason) {
         if (skipped++ < kShownReasons) reasons.push_back(reason());
     };
+    // The "Adding:" lines go out in blocks of a few kilobytes, one buffer reused; a pair that
+    // failed to read sends the lines before it first.
+    constexpr std::size_t kLineBlock = 16384;
+    std::string addedLines;
+    addedLines.reserve(kLineBlock + 512);
     for (const KerningPairInput& pair : pairs) {
-        if (pair.readError) std::rethrow_exception(pair.readError);
+        if (pair.readError) {
+            out << addedLines;
+            std::rethrow_exception(pair.readError);
+        }
         double value = std::trunc(pair.value);
-        const std::optional<std::string_view> left = finalName(pair.leftGlyph);
-        const std::optional<std::string_view> right = finalName(pair.rightGlyph);
-        const std::string_view leftText = left.value_or(kMissingName);
-        const std::string_view rightText = right.value_or(kMissingName);
-        const std::optional<std::uint32_t> leftIndex = left ? font.find(*left) : std::nullopt;
-        const std::optional<std::uint32_t> rightIndex = right ? font.find(*right) : std::nullopt;
+        const std::optional<Resolved> left = resolve(pair.leftGlyph);
+        const std::optional<Resolved> right = resolve(pair.rightGlyph);
+        const std::string_view leftText = left ? left->name : kMissingName;
+        const std::string_view rightText = right ? right->name : kMissingName;
         const auto label = [&] { return std::string(leftText) + "+" + std::string(rightText); };
         if (value == 0) {
             skip([&] { return label() + " (value=0)"; });
-        } else if (!leftIndex) {
+        } else if (!left || !left->index) {
             skip([&] {
                 return label() + " (left glyph '" + std::string(leftText) + "' not in font)";
             });
-        } else if (!rightIndex) {
+        } else if (!right || !right->index) {
             skip([&] {
                 return label() + " (right glyph '" + std::string(rightText) + "' not in font)";
             });
         } else {
-            accepted.put(*leftIndex, *rightIndex, value);
-            out << "  Adding: " << leftText << " + " << rightText << " = " << integerText(value)
-                << "\n";
+            accepted.put(*left->index, *right->index, value);
+            addedLines += "  Adding: ";
+            addedLines += leftText;
+            addedLines += " + ";
+            addedLines += rightText;
+            addedLines += " = ";
+            appendInteger(addedLines, value);
+            addedLines += '\n';
+            if (addedLines.size() >= kLineBlock) {
+                out << addedLines;
+                addedLines.clear();
+            }
         }
     }
+    out << addedLines;
 
     if (skipped > 0) {
         out << "Skipped " << skipped << " pairs: ";

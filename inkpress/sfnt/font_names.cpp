@@ -1,13 +1,10 @@
 #include "inkpress/sfnt/font_names.hpp"
 
-#include <unicode/translit.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <unordered_set>
 
+#include "inkpress/document/unicode_text.hpp"
 #include "inkpress/document/utf8.hpp"
 
 namespace inkpress {
@@ -20,27 +17,10 @@ constexpr char32_t kMacRomanHigh[128] = {
 constexpr std::size_t kMaxPostScriptName = 63;
 constexpr std::size_t kMaxGlyphName = 255;
 
-// Any script to Latin, then Latin to plain ASCII; nullptr when ICU lacks the rules.
-const icu::Transliterator* asciiTransliterator() {
-    static const std::unique_ptr<icu::Transliterator> instance = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Transliterator> t(icu::Transliterator::createInstance(
-            "Any-Latin; Latin-ASCII", UTRANS_FORWARD, status));
-        return U_SUCCESS(status) ? std::move(t) : nullptr;
-    }();
-    return instance.get();
-}
-
 std::string toAscii(const std::string& utf8) {
     if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return utf8;
-    const icu::Transliterator* t = asciiTransliterator();
-    if (!t) return utf8;
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8);
-    t->transliterate(text);
-    std::string out;
-    text.toUTF8String(out);
-    return out;
+    return transliterateToAscii(utf8);
 }
 
 bool validInPostScriptName(char32_t c) {

@@ -4,10 +4,14 @@ namespace inkpress {
 
 std::uint32_t tableChecksum(const std::uint8_t* data, std::size_t length) {
     std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < length; i += 4) {
+    const std::size_t whole = length & ~std::size_t{3};
+    for (std::size_t i = 0; i < whole; i += 4)
+        sum += std::uint32_t(data[i]) << 24 | std::uint32_t(data[i + 1]) << 16 |
+               std::uint32_t(data[i + 2]) << 8 | data[i + 3];
+    if (whole < length) {  // the last word, zero-padded
         std::uint32_t word = 0;
         for (std::size_t k = 0; k < 4; ++k)
-            word = (word << 8) | (i + k < length ? data[i + k] : 0);
+            word = (word << 8) | (whole + k < length ? data[whole + k] : 0);
         sum += word;
     }
     return sum;

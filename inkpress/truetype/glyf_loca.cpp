@@ -6,11 +6,15 @@ namespace inkpress::truetype {
 
 GlyfLoca assembleGlyfLoca(const std::vector<Glyph>& glyphs) {
     GlyfLoca result;
+    std::size_t glyfSize = 0;
+    for (const Glyph& g : glyphs) glyfSize += (g.data.size() + 3) & ~std::size_t(3);
+    result.glyf.reserve(glyfSize);
     std::vector<std::uint32_t> offsets{0};
+    offsets.reserve(glyphs.size() + 1);
     bool anyBounds = false;
     for (const Glyph& g : glyphs) {
         result.glyf.insert(result.glyf.end(), g.data.begin(), g.data.end());
-        result.glyf.resize((result.glyf.size() + 3) & ~std::size_t(3), 0);
+        result.glyf.insert(result.glyf.end(), (4 - g.data.size() % 4) % 4, 0);
         offsets.push_back(std::uint32_t(result.glyf.size()));
         if (g.empty()) continue;
         result.maxp.maxPoints = std::max(result.maxp.maxPoints, g.pointCount);
@@ -28,7 +32,11 @@ GlyfLoca assembleGlyfLoca(const std::vector<Glyph>& glyphs) {
             result.yMax = std::max(result.yMax, g.yMax);
         }
     }
+    // Readers refuse a zero-length glyf table: a font of empty glyphs gets one zero byte that no
+    // glyph covers, every loca offset staying 0.
+    if (result.glyf.empty()) result.glyf.push_back(0);
     result.indexToLocFormat = result.glyf.size() / 2 <= 0xFFFF ? 0 : 1;
+    result.loca.reserve(offsets.size() * (result.indexToLocFormat == 0 ? 2 : 4));
     for (std::uint32_t offset : offsets) {
         std::uint32_t stored = result.indexToLocFormat == 0 ? offset / 2 : offset;
         if (result.indexToLocFormat == 1) {

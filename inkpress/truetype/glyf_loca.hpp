@@ -26,7 +26,7 @@ struct MaxpFigures {
 };
 
 struct GlyfLoca {
-    std::vector<std::uint8_t> glyf;     // each glyph padded to 4 bytes
+    std::vector<std::uint8_t> glyf;     // each glyph padded to 4 bytes; one zero byte if all empty
     std::vector<std::uint8_t> loca;     // glyph count + 1 offsets
     std::int16_t indexToLocFormat = 0;  // 0 short (offset / 2), 1 long
     MaxpFigures maxp;

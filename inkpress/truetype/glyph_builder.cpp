@@ -33,8 +33,16 @@ bool samePlace(const GridPoint& a, const GridPoint& b) {
     return a.x == b.x && a.y == b.y;
 }
 
+// floor(v + 0.5) without a library call for the coordinates glyphs hold.
+double roundHalfUp(double v) {
+    const double t = v + 0.5;
+    if (!(std::abs(t) < 1e15)) return std::floor(t);
+    const double truncated = double(std::int64_t(t));
+    return truncated > t ? truncated - 1 : truncated;
+}
+
 std::int32_t toGrid(double v) {
-    double r = std::floor(v + 0.5);
+    double r = roundHalfUp(v);
     if (r < std::numeric_limits<std::int16_t>::min() ||
         r > std::numeric_limits<std::int16_t>::max()) {
         char text[64];
@@ -46,39 +54,45 @@ std::int32_t toGrid(double v) {
     return std::int32_t(r);
 }
 
-// Rounds a contour to the grid, drops on-curve points that repeat their predecessor, and leaves
-// out on-curve points that sit exactly halfway between two off-curve neighbours.
-std::vector<GridPoint> gridContour(const QuadContour& contour) {
-    std::vector<GridPoint> points;
-    for (const QuadPoint& p : contour) {
+// Rounds a contour to the grid onto the end of out, drops on-curve points that repeat their
+// predecessor, and leaves out on-curve points that sit exactly halfway between two off-curve
+// neighbours.
+void appendGridContour(const QuadPoint* contour, std::size_t size, std::vector<GridPoint>& out) {
+    const std::size_t first = out.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        const QuadPoint& p = contour[i];
         GridPoint g{toGrid(p.x), toGrid(p.y), p.onCurve};
-        if (g.onCurve && !points.empty() && points.back().onCurve && samePlace(points.back(), g)) {
+        if (g.onCurve && out.size() > first && out.back().onCurve && samePlace(out.back(), g)) {
             continue;
         }
-        points.push_back(g);
+        out.push_back(g);
     }
-    while (points.size() > 1 && points.back().onCurve && samePlace(points.back(), points.front())) {
-        points.pop_back();
+    while (out.size() - first > 1 && out.back().onCurve && samePlace(out.back(), out[first])) {
+        out.pop_back();
     }
-    std::vector<GridPoint> kept;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const GridPoint& p = points[i];
-        if (i > 0 && p.onCurve && points.size() > 2) {
+    // Filtered in place: a point is only ever moved to its own place or an earlier one, so the
+    // neighbours read below are still the rounded ones.
+    GridPoint* points = out.data() + first;
+    const std::size_t count = out.size() - first;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const GridPoint p = points[i];
+        if (i > 0 && p.onCurve && count > 2) {
             const GridPoint& before = points[i - 1];
-            const GridPoint& after = points[(i + 1) % points.size()];
+            const GridPoint& after = points[(i + 1) % count];
             if (!before.onCurve && !after.onCurve && 2 * p.x == before.x + after.x &&
                 2 * p.y == before.y + after.y) {
                 continue;
             }
         }
-        kept.push_back(p);
+        points[kept++] = p;
     }
-    return kept;
+    out.resize(first + kept);
 }
 
-void putU16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(std::uint8_t(v >> 8));
-    out.push_back(std::uint8_t(v));
+void putU16(std::uint8_t*& out, std::uint32_t v) {
+    *out++ = std::uint8_t(v >> 8);
+    *out++ = std::uint8_t(v);
 }
 
 // Flag bits and coordinate bytes for one delta on one axis.
@@ -94,82 +108,105 @@ std::uint8_t packDelta(std::int32_t delta, std::uint8_t shortBit, std::uint8_t s
         throw GlyphBuildError(std::string("outline spans more than 32767 units along ") + axis +
                               " between two points; TrueType cannot store that step");
     }
-    putU16(bytes, std::uint16_t(std::int16_t(delta)));
+    bytes.push_back(std::uint8_t(std::uint16_t(delta) >> 8));
+    bytes.push_back(std::uint8_t(delta));
     return 0;
 }
+
+// Buffers kept from one glyph to the next, so that building a glyph allocates only its bytes.
+struct Scratch {
+    std::vector<QuadPoint> quadPoints;
+    std::vector<std::size_t> quadEnds;
+    std::vector<GridPoint> points;
+    std::vector<std::size_t> ends;
+    std::vector<std::uint8_t> flags, xBytes, yBytes;
+};
 
 }  // namespace
 
 Glyph buildGlyph(const Outline& outline) {
-    std::vector<std::vector<GridPoint>> contours;
-    for (const QuadContour& c : convertOutline(outline, kMaxError))
-        contours.push_back(gridContour(c));
+    thread_local Scratch scratch;
+    scratch.quadPoints.clear();
+    scratch.quadEnds.clear();
+    appendConvertedOutline(outline, kMaxError, scratch.quadPoints, scratch.quadEnds);
+    std::vector<GridPoint>& points = scratch.points;
+    std::vector<std::size_t>& ends = scratch.ends;
+    points.clear();
+    ends.clear();
+    std::size_t begin = 0;
+    for (std::size_t end : scratch.quadEnds) {
+        appendGridContour(scratch.quadPoints.data() + begin, end - begin, points);
+        ends.push_back(points.size());
+        begin = end;
+    }
 
     Glyph glyph;
-    std::size_t pointCount = 0;
-    for (const auto& c : contours) pointCount += c.size();
-    if (contours.empty()) return glyph;
-    if (contours.size() > std::size_t(std::numeric_limits<std::int16_t>::max())) {
-        throw GlyphBuildError("outline has " + std::to_string(contours.size()) +
+    const std::size_t pointCount = points.size();
+    if (ends.empty()) return glyph;
+    if (ends.size() > std::size_t(std::numeric_limits<std::int16_t>::max())) {
+        throw GlyphBuildError("outline has " + std::to_string(ends.size()) +
                               " contours; a TrueType glyph holds at most 32767");
     }
     if (pointCount > 0xFFFF) {
         throw GlyphBuildError("outline has " + std::to_string(pointCount) +
                               " points after conversion; a TrueType glyph holds at most 65535");
     }
-    glyph.contourCount = std::uint16_t(contours.size());
+    glyph.contourCount = std::uint16_t(ends.size());
     glyph.pointCount = std::uint16_t(pointCount);
 
     std::int32_t xMin = std::numeric_limits<std::int32_t>::max(), yMin = xMin;
     std::int32_t xMax = std::numeric_limits<std::int32_t>::min(), yMax = xMax;
-    std::vector<std::uint8_t> flags, xBytes, yBytes;
-    std::vector<std::uint8_t>& out = glyph.data;
-    putU16(out, glyph.contourCount);
-    for (int i = 0; i < 4; ++i) putU16(out, 0);  // bounds, filled in below
-    std::size_t end = 0;
+    std::vector<std::uint8_t>& flags = scratch.flags;
+    std::vector<std::uint8_t>& xBytes = scratch.xBytes;
+    std::vector<std::uint8_t>& yBytes = scratch.yBytes;
+    flags.clear();
+    xBytes.clear();
+    yBytes.clear();
     GridPoint previous{0, 0, true};
-    for (const auto& c : contours) {
-        end += c.size();
-        putU16(out, std::uint32_t(end - 1));
-        for (const GridPoint& p : c) {
-            xMin = std::min(xMin, p.x);
-            xMax = std::max(xMax, p.x);
-            yMin = std::min(yMin, p.y);
-            yMax = std::max(yMax, p.y);
-            std::uint8_t flag = p.onCurve ? kOnCurve : 0;
-            flag |= packDelta(p.x - previous.x, kXShort, kXSameOrPositive, xBytes, "x");
-            flag |= packDelta(p.y - previous.y, kYShort, kYSameOrPositive, yBytes, "y");
-            flags.push_back(flag);
-            previous = p;
-        }
+    for (const GridPoint& p : points) {
+        xMin = std::min(xMin, p.x);
+        xMax = std::max(xMax, p.x);
+        yMin = std::min(yMin, p.y);
+        yMax = std::max(yMax, p.y);
+        std::uint8_t flag = p.onCurve ? kOnCurve : 0;
+        flag |= packDelta(p.x - previous.x, kXShort, kXSameOrPositive, xBytes, "x");
+        flag |= packDelta(p.y - previous.y, kYShort, kYSameOrPositive, yBytes, "y");
+        flags.push_back(flag);
+        previous = p;
     }
+    glyph.xMin = std::int16_t(xMin);
+    glyph.yMin = std::int16_t(yMin);
+    glyph.xMax = std::int16_t(xMax);
+    glyph.yMax = std::int16_t(yMax);
+
+    // Runs of three or more equal flags are stored once with a repeat count.
+    std::size_t flagBytes = 0;
+    for (std::size_t i = 0; i < flags.size();) {
+        std::size_t run = 1;
+        while (i + run < flags.size() && flags[i + run] == flags[i] && run < 256) ++run;
+        flagBytes += run >= 3 ? 2 : run;
+        i += run;
+    }
+    glyph.data.resize(10 + 2 * ends.size() + 2 + flagBytes + xBytes.size() + yBytes.size());
+    std::uint8_t* out = glyph.data.data();
+    putU16(out, glyph.contourCount);
+    for (std::int16_t v : {glyph.xMin, glyph.yMin, glyph.xMax, glyph.yMax})
+        putU16(out, std::uint16_t(v));
+    for (std::size_t end : ends) putU16(out, std::uint32_t(end - 1));
     putU16(out, 0);  // no instructions
     for (std::size_t i = 0; i < flags.size();) {
         std::size_t run = 1;
         while (i + run < flags.size() && flags[i + run] == flags[i] && run < 256) ++run;
         if (run >= 3) {
-            out.push_back(flags[i] | kRepeat);
-            out.push_back(std::uint8_t(run - 1));
+            *out++ = flags[i] | kRepeat;
+            *out++ = std::uint8_t(run - 1);
         } else {
-            out.insert(out.end(), run, flags[i]);
+            for (std::size_t k = 0; k < run; ++k) *out++ = flags[i];
         }
         i += run;
     }
-    out.insert(out.end(), xBytes.begin(), xBytes.end());
-    out.insert(out.end(), yBytes.begin(), yBytes.end());
-
-    glyph.xMin = std::int16_t(xMin);
-    glyph.yMin = std::int16_t(yMin);
-    glyph.xMax = std::int16_t(xMax);
-    glyph.yMax = std::int16_t(yMax);
-    for (int i = 0; i < 4; ++i) {
-        std::int16_t v = i == 0   ? glyph.xMin
-                         : i == 1 ? glyph.yMin
-                         : i == 2 ? glyph.xMax
-                                  : glyph.yMax;
-        out[2 + 2 * i] = std::uint8_t(std::uint16_t(v) >> 8);
-        out[3 + 2 * i] = std::uint8_t(std::uint16_t(v));
-    }
+    out = std::copy(xBytes.begin(), xBytes.end(), out);
+    std::copy(yBytes.begin(), yBytes.end(), out);
     return glyph;
 }
 

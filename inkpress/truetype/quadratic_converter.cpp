@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "inkpress/truetype/glyph_build_error.hpp"
@@ -40,8 +41,54 @@ double lengthAgainst(Vec a, double limit) {
     }
     return length(a);
 }
+// A distance limit with the squared lengths that are surely inside and surely beyond it, so that
+// most comparisons need no square root; the rest compare lengthAgainst as before.
+class Reach {
+  public:
+    explicit Reach(double limit) : limit_(limit) {
+        const double low = limit * (1 - 1e-9), high = limit * (1 + 1e-9);
+        if (low >= 1e-135 && high <= 1e150) {  // squares neither underflow nor overflow
+            sureInside_ = low * low * (1 - 1e-12);
+            sureBeyond_ = high * high * (1 + 1e-12);
+        }
+    }
+    double limit() const { return limit_; }
+    // lengthAgainst(a, limit) <= limit
+    bool reaches(Vec a) const {
+        const double square = a.x * a.x + a.y * a.y;
+        if (square < sureInside_) return true;
+        if (square > sureBeyond_) return false;
+        return lengthAgainst(a, limit_) <= limit_;
+    }
+    // lengthAgainst(a, limit) > limit
+    bool exceeds(Vec a) const {
+        const double square = a.x * a.x + a.y * a.y;
+        if (square < sureInside_) return false;
+        if (square > sureBeyond_) return true;
+        return lengthAgainst(a, limit_) > limit_;
+    }
+
+  private:
+    double limit_;
+    double sureInside_ = -1;
+    double sureBeyond_ = std::numeric_limits<double>::infinity();
+};
+
 double cross(Vec a, Vec b) {
     return a.x * b.y - a.y * b.x;
+}
+
+// Whether the cross product of a and b is below 1e-12 of the product of their lengths (by hypot):
+// plain square roots decide all but near ties, which hypot decides as before.
+bool nearlyParallel(double crossProduct, Vec a, Vec b) {
+    const double magnitude = std::abs(crossProduct);
+    const double squareA = a.x * a.x + a.y * a.y, squareB = b.x * b.x + b.y * b.y;
+    if (squareA >= 1e-280 && squareB >= 1e-280) {
+        const double limit = 1e-12 * (std::sqrt(squareA) * std::sqrt(squareB) + 1e-300);
+        if (magnitude < limit * (1 - 1e-9)) return true;
+        if (magnitude > limit * (1 + 1e-9)) return false;
+    }
+    return magnitude < 1e-12 * (length(a) * length(b) + 1e-300);
 }
 
 Vec toVec(Point p) {
@@ -70,44 +117,42 @@ Cubic subCubic(const Cubic& c, double t0, double t1) {
 }
 
 // differenceWithin for a curve whose end vectors are already known to be within tolerance.
-bool innerWithin(Vec d0, Vec d1, Vec d2, Vec d3, double tolerance, int depth) {
-    if (lengthAgainst(d1, tolerance) <= tolerance && lengthAgainst(d2, tolerance) <= tolerance)
-        return true;  // convex hull inside
+bool innerWithin(Vec d0, Vec d1, Vec d2, Vec d3, const Reach& tolerance, int depth) {
+    if (tolerance.reaches(d1) && tolerance.reaches(d2)) return true;  // convex hull inside
     Vec a = (d0 + d1) * 0.5, b = (d1 + d2) * 0.5, c = (d2 + d3) * 0.5;
     Vec e = (a + b) * 0.5, f = (b + c) * 0.5, mid = (e + f) * 0.5;
-    if (lengthAgainst(mid, tolerance) > tolerance || depth >= 16) return false;
+    if (tolerance.exceeds(mid) || depth >= 16) return false;
     return innerWithin(d0, a, e, mid, tolerance, depth + 1) &&
            innerWithin(mid, f, c, d3, tolerance, depth + 1);
 }
 
 // Whether the cubic difference curve with these control vectors stays within tolerance of zero.
-bool differenceWithin(Vec d0, Vec d1, Vec d2, Vec d3, double tolerance) {
-    if (lengthAgainst(d0, tolerance) > tolerance || lengthAgainst(d3, tolerance) > tolerance)
-        return false;
+bool differenceWithin(Vec d0, Vec d1, Vec d2, Vec d3, const Reach& tolerance) {
+    if (tolerance.exceeds(d0) || tolerance.exceeds(d3)) return false;
     return innerWithin(d0, d1, d2, d3, tolerance, 0);
 }
 
 // Whether the quadratic (q0, q1, q2) follows the cubic within tolerance at every parameter.
-bool quadraticWithin(const Cubic& c, Vec q0, Vec q1, Vec q2, double tolerance) {
+bool quadraticWithin(const Cubic& c, Vec q0, Vec q1, Vec q2, const Reach& tolerance) {
     Vec e1 = q0 + (q1 - q0) * (2.0 / 3.0);
     Vec e2 = q2 + (q1 - q2) * (2.0 / 3.0);
     return differenceWithin(c.p0 - q0, c.p1 - e1, c.p2 - e2, c.p3 - q2, tolerance);
 }
 
 // Whether p lies within limit of the chord from a to b.
-bool nearChord(Vec p, Vec a, Vec b, double limit) {
+bool nearChord(Vec p, Vec a, Vec b, const Reach& limit) {
     Vec d = b - a;
     double len2 = d.x * d.x + d.y * d.y;
     double t = len2 > 0 ? std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / len2, 0.0, 1.0) : 0;
-    return lengthAgainst(p - (a + d * t), limit) <= limit;
+    return limit.reaches(p - (a + d * t));
 }
 
 // The quadratic whose control point is where the end tangents meet: it keeps both tangents, so
 // pieces joined this way stay smooth. None when the tangents are parallel or the error too large.
-bool tangentQuadratic(const Cubic& c, double tolerance, Vec& control) {
+bool tangentQuadratic(const Cubic& c, const Reach& tolerance, Vec& control) {
     Vec t0 = c.p1 - c.p0, t1 = c.p3 - c.p2;
     double denominator = cross(t0, t1);
-    if (std::abs(denominator) < 1e-12 * (length(t0) * length(t1) + 1e-300)) return false;
+    if (nearlyParallel(denominator, t0, t1)) return false;
     double s = cross(c.p3 - c.p0, t1) / denominator;
     control = c.p0 + t0 * s;
     return quadraticWithin(c, c.p0, control, c.p3, tolerance);
@@ -130,24 +175,31 @@ void checkCoordinate(Point p) {
     }
 }
 
+// The number of equal pieces whose midpoint quadratics are sure to be within maxError. Splitting
+// into n pieces divides the error bound by n^3: max |cubic - quadratic| = |p3 - 3 p2 + 3 p1 - p0|
+// * sqrt(3) / 36 for one piece.
+int uniformPieceCount(const Cubic& c, double maxError) {
+    Vec third = c.p3 - c.p2 * 3.0 + c.p1 * 3.0 - c.p0;
+    double bound = length(third) * std::sqrt(3.0) / 36.0;
+    // The smallest count that passes the check below; the cube root only saves a long count-up.
+    int count = bound / maxError > 512
+                    ? std::max(1, int(std::ceil(std::cbrt(bound / maxError) - 1e-9)))
+                    : 1;
+    while (bound / (double(count) * count * count) > maxError) ++count;
+    return count;
+}
+
 // cubicToQuadratic's points appended to out.
 void appendQuadratic(Point p0, Point p1, Point p2, Point p3, double maxError,
                      std::vector<QuadPoint>& out) {
     if (!(maxError > 0)) throw std::invalid_argument("the maximum error must be positive");
     for (Point p : {p0, p1, p2, p3}) checkCoordinate(p);
     Cubic c{toVec(p0), toVec(p1), toVec(p2), toVec(p3)};
-    // Splitting into n equal pieces with the midpoint control divides the error bound by n^3:
-    // max |cubic - quadratic| = |p3 - 3 p2 + 3 p1 - p0| * sqrt(3) / 36 for one piece.
-    Vec third = c.p3 - c.p2 * 3.0 + c.p1 * 3.0 - c.p0;
-    double bound = length(third) * std::sqrt(3.0) / 36.0;
-    int uniformPieces = std::max(1, int(std::ceil(std::cbrt(bound / maxError) - 1e-9)));
-    while (bound / (double(uniformPieces) * uniformPieces * uniformPieces) > maxError) {
-        ++uniformPieces;
-    }
 
     // Control points this close to the chord keep the whole curve within reach of it, and the
     // curve runs from end to end, so the chord itself is within the error both ways.
-    if (nearChord(c.p1, c.p0, c.p3, maxError) && nearChord(c.p2, c.p0, c.p3, maxError)) {
+    const Reach reach(maxError);
+    if (nearChord(c.p1, c.p0, c.p3, reach) && nearChord(c.p2, c.p0, c.p3, reach)) {
         out.push_back({c.p3.x, c.p3.y, true});
         return;
     }
@@ -156,17 +208,22 @@ void appendQuadratic(Point p0, Point p1, Point p2, Point p3, double maxError,
     // midpoint quadratic always qualifies, so the search ends there.
     // Each piece's control and join go straight to out; a round that fails takes them back.
     const std::size_t start = out.size();
-    for (int n = 1; n <= uniformPieces; ++n) {
+    // Worked out only when a round needs it: most curves take one tangent quadratic.
+    int uniformPieces = 0;
+    const auto pieces = [&] {
+        if (uniformPieces == 0) uniformPieces = uniformPieceCount(c, maxError);
+        return uniformPieces;
+    };
+    for (int n = 1; n == 1 || n <= pieces(); ++n) {
         out.resize(start);
         bool complete = true;
         for (int i = 0; i < n; ++i) {
             Cubic piece = n == 1 ? c : subCubic(c, double(i) / n, double(i + 1) / n);
             const Vec join = i == n - 1 ? c.p3 : piece.p3;
             Vec control;
-            if (!tangentQuadratic(piece, maxError, control)) {
+            if (!tangentQuadratic(piece, reach, control)) {
                 control = midpointControl(piece);
-                if (n < uniformPieces &&
-                    !quadraticWithin(piece, piece.p0, control, piece.p3, maxError)) {
+                if (n < pieces() && !quadraticWithin(piece, piece.p0, control, piece.p3, reach)) {
                     complete = false;
                     break;
                 }
@@ -189,9 +246,8 @@ std::vector<QuadPoint> cubicToQuadratic(Point p0, Point p1, Point p2, Point p3, 
     return out;
 }
 
-std::vector<QuadContour> convertOutline(const Outline& outline, double maxError) {
-    std::vector<QuadContour> result;
-    result.reserve(outline.size());
+void appendConvertedOutline(const Outline& outline, double maxError, std::vector<QuadPoint>& points,
+                            std::vector<std::size_t>& ends) {
     for (const Contour& contour : outline) {
         checkCoordinate(contour.start);
         for (const Segment& s : contour.segments) {
@@ -199,12 +255,11 @@ std::vector<QuadContour> convertOutline(const Outline& outline, double maxError)
         }
         // Walk the contour backwards from its start: the closing line first (when the last
         // segment does not end at the start), then each segment reversed.
-        QuadContour points;
         points.push_back({contour.start.x, contour.start.y, true});
         Point current = contour.start;
         const auto& segs = contour.segments;
         if (segs.empty()) {
-            result.push_back(std::move(points));
+            ends.push_back(points.size());
             continue;
         }
         Point last = segs.back().end;
@@ -223,7 +278,21 @@ std::vector<QuadContour> convertOutline(const Outline& outline, double maxError)
             current = target;
         }
         points.pop_back();  // back at the start, which is the contour's first point
-        result.push_back(std::move(points));
+        ends.push_back(points.size());
+    }
+}
+
+std::vector<QuadContour> convertOutline(const Outline& outline, double maxError) {
+    std::vector<QuadPoint> points;
+    std::vector<std::size_t> ends;
+    appendConvertedOutline(outline, maxError, points, ends);
+    std::vector<QuadContour> result;
+    result.reserve(ends.size());
+    std::size_t begin = 0;
+    for (std::size_t end : ends) {
+        result.emplace_back(points.begin() + std::ptrdiff_t(begin),
+                            points.begin() + std::ptrdiff_t(end));
+        begin = end;
     }
     return result;
 }

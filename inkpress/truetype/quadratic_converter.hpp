@@ -2,6 +2,7 @@
 // each contour's direction (cubic outer contours run counter-clockwise, TrueType ones clockwise).
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "inkpress/outline.hpp"
@@ -28,5 +29,10 @@ std::vector<QuadPoint> cubicToQuadratic(Point p0, Point p1, Point p2, Point p3,
 // Every contour of the outline converted and reversed; each contour starts at its original start
 // point and omits the closing point. Throws GlyphBuildError as cubicToQuadratic does.
 std::vector<QuadContour> convertOutline(const Outline& outline, double maxError = 1.0);
+
+// convertOutline's contours one after another at the end of points, and the index just past each
+// one at the end of ends: the same points without a vector for each contour.
+void appendConvertedOutline(const Outline& outline, double maxError, std::vector<QuadPoint>& points,
+                            std::vector<std::size_t>& ends);
 
 }  // namespace inkpress::truetype

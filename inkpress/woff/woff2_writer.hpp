@@ -1,5 +1,5 @@
 // WOFF2 through Google's woff2 encoder (Brotli), keeping the encoder's chatter off the user's
-// error stream.
+// error stream; a font of empty glyphs only is written with its tables untransformed.
 #pragma once
 
 #include "inkpress/sfnt/byte_writer.hpp"
