@@ -97,7 +97,7 @@ void FontDocument::split() {
                 scanner.expect('[');
                 if (!scanner.take(']')) {
                     do {
-                        target.push_back(scanner.value());
+                        target.push_back(scanner.value(2));
                         largest = std::max(largest, target.back().size());
                     } while (scanner.take(','));
                     scanner.expect(']');
@@ -106,7 +106,7 @@ void FontDocument::split() {
             }
             std::string member;
             appendJsonString(member, key);
-            const std::string_view value = scanner.value();
+            const std::string_view value = scanner.value(1);
             // Later duplicates of the two arrays are left out, as a parsed object ignores them.
             if (!glyphs && !pairs && (key == "glyphs" || key == "kerningPairs")) continue;
             members.emplace_back(std::move(member), value);

@@ -17,7 +17,7 @@ namespace inkpress {
 class FontDocument {
   public:
     // Reads and checks the file: InputError when it cannot be read, EncodingError when it is not
-    // UTF-8, JSONError when it is not one valid JSON value.
+    // UTF-8, JSONError when any part of it is not valid JSON.
     static std::unique_ptr<FontDocument> load(const std::string& path);
     // The same for a text held in memory.
     static std::unique_ptr<FontDocument> fromText(std::string_view text);

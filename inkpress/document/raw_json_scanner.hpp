@@ -1,15 +1,19 @@
-// Walks a JSON text and finds where each value begins and ends without parsing it, so a large
-// document can be split into pieces that a parser reads one at a time. It checks what it passes
-// over (balanced brackets, closed strings without raw control characters); the inside of a value
-// is left to the parser that later reads it.
+// Walks a JSON text and finds where each value begins and ends, so a large document can be split
+// into pieces that a parser reads one at a time. Every value it passes over is checked against
+// the JSON grammar (strings, escapes, numbers, literals, matching brackets and the nesting limit),
+// so a document it accepts is valid JSON as a whole. The text must be followed by zero padding.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace inkpress {
 
 class RawJsonScanner {
   public:
+    // The deepest nesting of objects and arrays the reader accepts, the document's root included.
+    static constexpr std::size_t kMaxDepth = 1024;
+
     explicit RawJsonScanner(std::string_view text)
         : at_(text.data()), end_(text.data() + text.size()) {}
 
@@ -22,11 +26,16 @@ class RawJsonScanner {
     void expect(char c);
     // The next string token, quotes included.
     std::string_view string();
-    // The next value: a whole object or array, a string with its quotes, or one scalar token.
-    std::string_view value();
+    // The next value, checked whole: an object or array, a string with its quotes, or a scalar.
+    // enclosing is the number of objects and arrays already open around it.
+    std::string_view value(std::size_t enclosing);
 
   private:
+    const char* skipSpace(const char* s) const;
     const char* skipString(const char* s) const;
+    const char* skipNumber(const char* s) const;
+    const char* skipLiteral(const char* s) const;
+    [[noreturn]] void fail(const char* s, int error) const;
 
     const char* at_;
     const char* end_;
