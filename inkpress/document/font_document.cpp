@@ -44,7 +44,7 @@ void appendJsonString(std::string& out, std::string_view s) {
 std::unique_ptr<FontDocument> FontDocument::load(const std::string& path) {
     std::unique_ptr<FontDocument> doc(new FontDocument);
     doc->text_.read(path);
-    doc->split();
+    doc->text_.readChecked([&] { doc->split(); });
     return doc;
 }
 
@@ -147,10 +147,12 @@ const std::vector<std::string_view>* FontDocument::elements(std::string_view key
 
 JsonElement FontDocument::parseElement(std::string_view raw) {
     // The raw text lies inside the padded input, so the parser may read past its end.
-    JsonElement element;
-    checkJson(parseValue(elementParser_, text_.data() + (raw.data() - text_.data()), raw.size(),
-                         element));
-    return element;
+    return text_.readChecked([&] {
+        JsonElement element;
+        checkJson(parseValue(elementParser_, text_.data() + (raw.data() - text_.data()),
+                             raw.size(), element));
+        return element;
+    });
 }
 
 void FontDocument::releaseGlyphTexts() {

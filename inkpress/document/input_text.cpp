@@ -35,7 +35,21 @@ class FileHandle {
 }  // namespace
 
 InputText::~InputText() {
+    watch_.stop();
     if (mapping_) ::munmap(mapping_, mappedSize_);
+    if (mappedFile_ >= 0) ::close(mappedFile_);
+}
+
+void InputText::checkUnchanged(bool readFailed) const {
+    bool changed = watch_.faulted();
+    if (!changed && readFailed && mappedFile_ >= 0) {
+        struct stat info {};
+        changed =
+            ::fstat(mappedFile_, &info) != 0 || static_cast<std::size_t>(info.st_size) != size_;
+    }
+    if (changed)
+        throw Failure("InputError",
+                      "cannot read " + path_ + ": the input changed while it was read");
 }
 
 void InputText::release(const char* begin, const char* end) {
@@ -60,6 +74,10 @@ bool InputText::map(int fd, std::size_t size) {
         ::munmap(base, total);
         return false;
     }
+    if (!watch_.start(static_cast<char*>(base), total)) {
+        ::munmap(base, total);
+        return false;
+    }
     mapping_ = static_cast<char*>(base);
     size_ = size;
     mappedSize_ = total;
@@ -67,13 +85,16 @@ bool InputText::map(int fd, std::size_t size) {
 }
 
 void InputText::read(const std::string& path) {
+    path_ = path;
     FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0)
         throw Failure("InputError", "cannot open " + path + ": " + std::strerror(errno));
     struct stat info {};
     if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) &&
-        map(file.get(), static_cast<std::size_t>(info.st_size)))
+        map(file.get(), static_cast<std::size_t>(info.st_size))) {
+        mappedFile_ = ::dup(file.get());
         return;
+    }
     std::string bytes;
     char chunk[1 << 16];
     for (;;) {
