@@ -18,8 +18,8 @@ std::string upper(std::string s) {
     return s;
 }
 
-std::size_t elementCount(const FontDocument& document, std::string_view key) {
-    const auto* elements = document.elements(key);
+template <typename Elements>
+std::size_t countOf(const Elements* elements) {
     return elements ? elements->size() : 0;
 }
 
@@ -70,8 +70,8 @@ int runDriver(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (!document->rootIsObject())
             throw Failure("DocumentError", "the document's root must be a JSON object");
         out << "  Font name: " << readTextView(document->top(), "name", "MyFont") << "\n";
-        out << "  Glyphs: " << elementCount(*document, "glyphs") << "\n";
-        out << "  Kerning pairs: " << elementCount(*document, "kerningPairs") << "\n";
+        out << "  Glyphs: " << countOf(document->glyphs()) << "\n";
+        out << "  Kerning pairs: " << countOf(document->kerningPairs()) << "\n";
         out.flush();
 
         step = "create_font";

@@ -49,16 +49,15 @@ struct BuiltGlyph {
     Charstring cff;
 };
 
-std::optional<char32_t> readCharacter(JsonObject glyph, const std::string& finalName,
+std::optional<char32_t> readCharacter(const InputValue& unicode, const std::string& finalName,
                                       std::ostream& err) {
-    auto e = member(glyph, "unicode");
-    if (!e) return std::nullopt;
+    if (!unicode.present) return std::nullopt;
     std::string text;
-    if (std::string_view s; e->get_string().get(s) == simdjson::SUCCESS) {
-        if (s.empty()) return std::nullopt;
-        text = s;
-    } else if (isNumber(*e)) {
-        const double v = e->get_double().value();
+    if (unicode.kind == JsonKind::String) {
+        if (unicode.text.empty()) return std::nullopt;
+        text = unicode.text;
+    } else if (unicode.kind == JsonKind::Number) {
+        const double v = unicode.number;
         if (v == 0) return std::nullopt;
         if (v != std::trunc(v) || v < 0 || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
             char text[64];
@@ -83,19 +82,19 @@ std::optional<char32_t> readCharacter(JsonObject glyph, const std::string& final
     return codePoints[0];
 }
 
-std::vector<kerning::KerningPairInput> readKerningPairs(
-    FontDocument& document, const std::vector<std::string_view>& texts) {
+std::vector<kerning::KerningPairInput> readKerningPairs(const std::vector<PairInput>& pairs) {
     std::vector<kerning::KerningPairInput> result;
-    result.reserve(texts.size());
-    for (std::size_t index = 0; index < texts.size(); ++index) {
+    result.reserve(pairs.size());
+    for (std::size_t index = 0; index < pairs.size(); ++index) {
+        const PairInput& pair = pairs[index];
         // A pair that cannot be read fails the run when the kerning step reaches it, after the
         // lines of the pairs before it.
         try {
             within("kerning pair " + std::to_string(index), [&] {
-                JsonObject pair = asObject(document.parseElement(texts[index]), "a kerning pair");
-                result.push_back({readOptionalText(pair, "leftGlyph"),
-                                  readOptionalText(pair, "rightGlyph"),
-                                  readNumber(pair, "value", 0)});
+                checkObject(pair.kind, "a kerning pair");
+                result.push_back({readOptionalText(pair.leftGlyph, "leftGlyph"),
+                                  readOptionalText(pair.rightGlyph, "rightGlyph"),
+                                  readNumber(pair.value, "value", 0)});
             });
         } catch (const Failure&) {
             result.push_back({std::nullopt, std::nullopt, 0, std::current_exception()});
@@ -213,9 +212,9 @@ void buildFont(FontDocument& document, const std::string& outputPath, const std:
         return readFontValues(document.top(), partPostScriptName);
     });
 
-    const std::vector<std::string_view>* glyphTexts =
-        within("reading \"glyphs\"", [&] { return document.elements("glyphs"); });
-    const std::size_t glyphTextCount = glyphTexts ? glyphTexts->size() : 0;
+    const std::vector<GlyphInput>* glyphInputs =
+        within("reading \"glyphs\"", [&] { return document.glyphs(); });
+    const std::size_t glyphTextCount = glyphInputs ? glyphInputs->size() : 0;
     const auto checkGlyphCount = [](std::size_t count) {
         if (count > kMaxGlyphs)
             throw Failure("RangeError",
@@ -239,22 +238,23 @@ void buildFont(FontDocument& document, const std::string& outputPath, const std:
     for (std::size_t i = 0; i < glyphTextCount; ++i) {
         std::string label = "glyph " + std::to_string(i);
         within(label, [&] {
-            JsonObject glyph = asObject(document.parseElement((*glyphTexts)[i]), "a glyph");
-            if (auto e = member(glyph, "name"); e && e->is_string())
-                label += " (" + quotedLiteral(std::string(e->get_string().value())) + ")";
-            const std::string rawName = readText(glyph, "name", "unknown");
+            const GlyphInput& glyph = (*glyphInputs)[i];
+            checkObject(glyph.kind, "a glyph");
+            if (glyph.name.isString()) label += " (" + quotedLiteral(glyph.name.text) + ")";
+            const std::string rawName(readTextView(glyph.name, "name", "unknown"));
             std::string finalName = sanitizeGlyphName(rawName);
             if (auto digits = digitGlyphName(finalName)) {
                 out << "  Renamed digit glyph: '" << finalName << "' -> '" << *digits << "'\n";
                 finalName = *digits;
             }
             nameMap[rawName] = finalName;
-            const std::optional<char32_t> character = readCharacter(glyph, finalName, err);
+            const std::optional<char32_t> character = readCharacter(glyph.unicode, finalName, err);
             BuiltGlyph entry;
-            entry.advanceWidth =
-                truncatedIn(readNumber(glyph, "advanceWidth", 600), 0, 65535, "\"advanceWidth\"");
-            entry.leftSideBearing = truncatedIn(readNumber(glyph, "leftSideBearing", 50), -32768,
-                                                32767, "\"leftSideBearing\"");
+            entry.advanceWidth = truncatedIn(readNumber(glyph.advanceWidth, "advanceWidth", 600), 0,
+                                             65535, "\"advanceWidth\"");
+            entry.leftSideBearing =
+                truncatedIn(readNumber(glyph.leftSideBearing, "leftSideBearing", 50), -32768, 32767,
+                            "\"leftSideBearing\"");
             if (finalName == ".notdef") {
                 documentHasNotdef = true;
                 glyphOrder.insert(glyphOrder.begin(), finalName);
@@ -262,12 +262,14 @@ void buildFont(FontDocument& document, const std::string& outputPath, const std:
                 glyphOrder.push_back(finalName);
             }
             if (character && *character != 0) characterNames[*character] = finalName;
-            const std::optional<JsonArray> path = readArray(glyph, "fontPath");
-            build(entry, path ? drawPath(*path) : Outline{});
+            if (glyph.hasFontPath && glyph.fontPathKind != JsonKind::Array)
+                throw Failure("TypeError", std::string("\"fontPath\" must be an array, not ") +
+                                               jsonKindName(glyph.fontPathKind));
+            build(entry, glyph.hasFontPath ? drawPath(glyph.fontPath) : Outline{});
             built[finalName] = std::move(entry);
         });
     }
-    document.releaseGlyphTexts();
+    document.releaseGlyphs();
     // Without a .notdef of its own the document gets the built-in box in front of its glyphs.
     if (!documentHasNotdef) {
         glyphOrder.insert(glyphOrder.begin(), ".notdef");
@@ -278,10 +280,10 @@ void buildFont(FontDocument& document, const std::string& outputPath, const std:
     checkGlyphCount(glyphOrder.size());
 
     std::optional<Bytes> gpos;
-    const std::vector<std::string_view>* pairTexts =
-        within("reading \"kerningPairs\"", [&] { return document.elements("kerningPairs"); });
-    if (pairTexts && !pairTexts->empty()) {
-        const auto inputs = readKerningPairs(document, *pairTexts);
+    const std::vector<PairInput>* pairInputs =
+        within("reading \"kerningPairs\"", [&] { return document.kerningPairs(); });
+    if (pairInputs && !pairInputs->empty()) {
+        const auto inputs = readKerningPairs(*pairInputs);
         gpos = kerning::setupKerning(out, err, inputs, glyphOrder, nameMap);
     }
 

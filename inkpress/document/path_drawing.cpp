@@ -32,27 +32,30 @@ std::string pointName(std::string_view key, std::size_t index) {
                                     ", outside the outline range -32768 to 32767");
 }
 
-double readCoordinate(JsonObject point, const char* axis, std::string_view key, std::size_t index) {
-    JsonElement v;
-    if (point.at_key(axis).get(v) != simdjson::SUCCESS) missingAxis(key, index, axis);
-    if (!isNumber(v)) asNumber(v, pointName(key, index) + " \"" + axis + "\"");  // throws
-    const double value = v.get_double().value();
+[[noreturn]] void wrongKind(const std::string& what, const char* expected, JsonKind kind) {
+    throw Failure("TypeError", what + " must be " + expected + ", not " + jsonKindName(kind));
+}
+
+double readCoordinate(const CoordinateInput& coordinate, const char* axis, std::string_view key,
+                      std::size_t index) {
+    if (!coordinate.present) missingAxis(key, index, axis);
+    if (coordinate.kind != JsonKind::Number)
+        wrongKind(pointName(key, index) + " \"" + axis + "\"", "a number", coordinate.kind);
+    const double value = coordinate.value;
     // Outlines are rounded to whole units; beyond 16 bits no outline format can hold them.
     const double r = std::floor(value + 0.5);
     if (r < kMinCoordinate || r > kMaxCoordinate) outOfRange(key, index, axis[0], value);
     return value;
 }
 
-Point readPoint(JsonObject command, std::string_view key, std::size_t index) {
-    JsonElement e;
-    if (command.at_key(key).get(e) != simdjson::SUCCESS) missingCommandPoint(key, index);
-    JsonObject point;
-    if (e.get_object().get(point) != simdjson::SUCCESS) asObject(e, pointName(key, index));
-    return {readCoordinate(point, "x", key, index), readCoordinate(point, "y", key, index)};
+Point readPoint(const PointInput& point, std::string_view key, std::size_t index) {
+    if (!point.present) missingCommandPoint(key, index);
+    if (point.kind != JsonKind::Object) wrongKind(pointName(key, index), "an object", point.kind);
+    return {readCoordinate(point.x, "x", key, index), readCoordinate(point.y, "y", key, index)};
 }
 
 class OutlineRecorder {
-public:
+  public:
     void moveTo(Point p) {
         finish();
         contour_ = Contour{p, {}};
@@ -75,7 +78,7 @@ public:
         return std::move(outline_);
     }
 
-private:
+  private:
     void ensureOpen() {
         if (open_) return;
         contour_ = Contour{contour_.start, {}};
@@ -101,28 +104,32 @@ private:
 
 }  // namespace
 
-Outline drawPath(JsonArray commands) {
+Outline drawPath(const std::vector<PathCommandInput>& commands) {
+    using Type = PathCommandInput::Type;
     OutlineRecorder recorder;
-    std::size_t index = 0;
-    for (JsonElement element : commands) {
-        JsonObject command;
-        if (element.get_object().get(command) != simdjson::SUCCESS)
-            asObject(element, "path command " + std::to_string(index));  // throws
-        std::string_view type;
-        auto t = member(command, "type");
-        if (!t || t->get_string().get(type) != simdjson::SUCCESS) type = {};
-        if (type == "moveTo") {
-            recorder.moveTo(readPoint(command, "point", index));
-        } else if (type == "lineTo") {
-            recorder.lineTo(readPoint(command, "point", index));
-        } else if (type == "curveTo") {
-            const Point c1 = readPoint(command, "control1", index);
-            const Point c2 = readPoint(command, "control2", index);
-            recorder.curveTo(c1, c2, readPoint(command, "point", index));
-        } else if (type == "closePath") {
-            recorder.closePath();
+    for (std::size_t index = 0; index < commands.size(); ++index) {
+        const PathCommandInput& command = commands[index];
+        if (command.kind != JsonKind::Object)
+            wrongKind("path command " + std::to_string(index), "an object", command.kind);
+        switch (command.type) {
+            case Type::MoveTo:
+                recorder.moveTo(readPoint(command.point, "point", index));
+                break;
+            case Type::LineTo:
+                recorder.lineTo(readPoint(command.point, "point", index));
+                break;
+            case Type::CurveTo: {
+                const Point c1 = readPoint(command.control1, "control1", index);
+                const Point c2 = readPoint(command.control2, "control2", index);
+                recorder.curveTo(c1, c2, readPoint(command.point, "point", index));
+                break;
+            }
+            case Type::ClosePath:
+                recorder.closePath();
+                break;
+            case Type::None:
+                break;
         }
-        ++index;
     }
     return recorder.take();
 }

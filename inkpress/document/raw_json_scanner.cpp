@@ -4,23 +4,25 @@
 #include <cstdint>
 #include <cstring>
 
+#include "inkpress/document/char_set.hpp"
 #include "inkpress/document/json_error.hpp"
+#include "inkpress/document/json_value.hpp"
 
 namespace inkpress {
 namespace {
-
-using CharSet = std::array<bool, 256>;
-
-constexpr CharSet charSet(std::string_view members) {
-    CharSet set{};
-    for (char c : members) set[static_cast<unsigned char>(c)] = true;
-    return set;
-}
 
 constexpr CharSet kSpace = charSet(" \t\n\r");
 constexpr CharSet kDigit = charSet("0123456789");
 constexpr CharSet kHexDigit = charSet("0123456789abcdefABCDEF");
 constexpr CharSet kEscaped = charSet("\"\\/bfnrtu");
+
+// Without an exponent, a number of up to this many characters is always below the largest double.
+constexpr std::ptrdiff_t kLongestSafeNumber = 300;
+
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 constexpr std::uint64_t kOnes = 0x0101010101010101ull;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
@@ -53,19 +55,25 @@ const char* RawJsonScanner::skipSpace(const char* s) const {
     return s;
 }
 
-char RawJsonScanner::peek() {
-    at_ = skipSpace(at_);
-    return at_ < end_ ? *at_ : '\0';
-}
-
-bool RawJsonScanner::take(char c) {
-    if (peek() != c || at_ == end_) return false;
-    ++at_;
-    return true;
-}
-
-void RawJsonScanner::expect(char c) {
-    if (!take(c)) fail(at_, simdjson::TAPE_ERROR);
+// The four hex digits of a \u escape, and the low half that must follow a high surrogate.
+const char* RawJsonScanner::skipUnicodeEscape(const char* s) const {
+    const auto hex = [&](const char* p) {
+        unsigned value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = p[i];
+            if (!kHexDigit[static_cast<unsigned char>(c)] || p + i >= end_)
+                throwJsonError(simdjson::STRING_ERROR);
+            value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+        }
+        return value;
+    };
+    const unsigned unit = hex(s);
+    if (unit >= 0xDC00 && unit <= 0xDFFF) throwJsonError(simdjson::STRING_ERROR);
+    if (unit < 0xD800 || unit > 0xDBFF) return s + 4;
+    if (s[4] != '\\' || s[5] != 'u') throwJsonError(simdjson::STRING_ERROR);
+    const unsigned low = hex(s + 6);
+    if (low < 0xDC00 || low > 0xDFFF) throwJsonError(simdjson::STRING_ERROR);
+    return s + 10;
 }
 
 // The padding after the text is zero, so every loop stops there at a byte it refuses.
@@ -83,39 +91,69 @@ const char* RawJsonScanner::skipString(const char* s) const {
         if (!kEscaped[static_cast<unsigned char>(escaped)] || s + 1 >= end_)
             throwJsonError(s + 1 >= end_ ? simdjson::UNCLOSED_STRING : simdjson::STRING_ERROR);
         s += 2;
-        if (escaped == 'u') {
-            for (int i = 0; i < 4; ++i, ++s)
-                if (!kHexDigit[static_cast<unsigned char>(*s)] || s >= end_)
-                    throwJsonError(simdjson::STRING_ERROR);
-        }
+        if (escaped == 'u') s = skipUnicodeEscape(s);
     }
 }
 
 const char* RawJsonScanner::skipNumber(const char* s) const {
-    const auto digits = [](const char* p) {
-        while (kDigit[static_cast<unsigned char>(*p)]) ++p;
-        return p;
-    };
-    if (*s == '-') ++s;
+    return readNumber(s, nullptr);
+}
+
+// Checks the number at s and, when value is given, converts it: up to 15 digits with at most 22
+// after the point are a whole number over an exact power of ten, which one correctly rounded
+// division turns into the nearest double; any other number goes to the general conversion.
+const char* RawJsonScanner::readNumber(const char* s, double* value) const {
+    const char* const begin = s;
+    const bool negative = *s == '-';
+    if (negative) ++s;
+    std::uint64_t digits = 0;
+    int count = 0;
     if (*s == '0') {
         ++s;
+        ++count;
     } else if (kDigit[static_cast<unsigned char>(*s)]) {
-        s = digits(s);
+        for (; kDigit[static_cast<unsigned char>(*s)]; ++s, ++count)
+            digits = digits * 10 + static_cast<unsigned>(*s - '0');
     } else {
         throwJsonError(simdjson::NUMBER_ERROR);
     }
-    if (*s == '.') {
+    int fraction = 0;
+    const bool decimal = *s == '.';
+    if (decimal) {
         if (!kDigit[static_cast<unsigned char>(s[1])]) throwJsonError(simdjson::NUMBER_ERROR);
-        s = digits(s + 1);
+        for (++s; kDigit[static_cast<unsigned char>(*s)]; ++s, ++fraction)
+            digits = digits * 10 + static_cast<unsigned>(*s - '0');
+        count += fraction;
     }
+    bool general = count > 15;
+    bool mayOverflow = s - begin > kLongestSafeNumber;
     if (*s == 'e' || *s == 'E') {
         ++s;
         if (*s == '+' || *s == '-') ++s;
         if (!kDigit[static_cast<unsigned char>(*s)]) throwJsonError(simdjson::NUMBER_ERROR);
-        s = digits(s);
+        while (kDigit[static_cast<unsigned char>(*s)]) ++s;
+        general = mayOverflow = true;
     }
     if (s > end_) throwJsonError(simdjson::NUMBER_ERROR);
+    if (!value && !mayOverflow) return s;
+    if (!general) {
+        // A whole number converts as an integer does, so "-0" is zero; "-0.0" keeps its sign.
+        const double magnitude = static_cast<double>(digits) / kExactPowersOfTen[fraction];
+        *value = negative && (decimal || digits != 0) ? -magnitude : magnitude;
+        return s;
+    }
+    // A number beyond the range of doubles is refused here, wherever it stands.
+    const std::optional<double> converted =
+        jsonNumber({begin, static_cast<std::size_t>(s - begin)});
+    if (!converted) throwJsonError(simdjson::NUMBER_ERROR);
+    if (value) *value = *converted;
     return s;
+}
+
+double RawJsonScanner::number() {
+    double value = 0;
+    at_ = readNumber(skipSpace(at_), &value);
+    return value;
 }
 
 const char* RawJsonScanner::skipLiteral(const char* s) const {

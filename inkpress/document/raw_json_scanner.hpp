@@ -4,7 +4,10 @@
 // so a document it accepts is valid JSON as a whole. The text must be followed by zero padding.
 #pragma once
 
+#include <simdjson.h>
+
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace inkpress {
@@ -18,23 +21,45 @@ class RawJsonScanner {
         : at_(text.data()), end_(text.data() + text.size()) {}
 
     // The next character after white space, or '\0' at the end of the text.
-    char peek();
+    char peek() {
+        while (isSpace(*at_)) ++at_;
+        return at_ < end_ ? *at_ : '\0';
+    }
     bool atEnd() { return peek() == '\0' && at_ == end_; }
     // Consumes c when it comes next (after white space).
-    bool take(char c);
+    bool take(char c) {
+        if (peek() != c || at_ == end_) return false;
+        ++at_;
+        return true;
+    }
     // Consumes c, which must come next; a JSONError otherwise.
-    void expect(char c);
+    void expect(char c) {
+        if (!take(c)) fail(at_, simdjson::TAPE_ERROR);
+    }
+    // Consumes the string token when it comes next exactly as given (quotes included).
+    bool takeToken(std::string_view token) {
+        if (peek() != '"' || static_cast<std::size_t>(end_ - at_) < token.size() ||
+            std::memcmp(at_, token.data(), token.size()) != 0)
+            return false;
+        at_ += token.size();
+        return true;
+    }
     // The next string token, quotes included.
     std::string_view string();
     // The next value, checked whole: an object or array, a string with its quotes, or a scalar.
     // enclosing is the number of objects and arrays already open around it.
     std::string_view value(std::size_t enclosing);
+    // The next value, which must be a number, as the nearest double.
+    double number();
 
   private:
+    static bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
     const char* skipSpace(const char* s) const;
     const char* skipString(const char* s) const;
+    const char* skipUnicodeEscape(const char* s) const;
     const char* skipNumber(const char* s) const;
     const char* skipLiteral(const char* s) const;
+    const char* readNumber(const char* s, double* value) const;
     [[noreturn]] void fail(const char* s, int error) const;
 
     const char* at_;

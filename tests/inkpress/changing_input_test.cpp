@@ -1,5 +1,6 @@
-// An input file that shrinks while inkpress reads it, right after it is mapped or while the
-// glyphs are built, ends the run with a clear InputError and no font, never with a signal.
+// An input file that shrinks while inkpress reads it ends the run with a clear InputError and no
+// font, never with a signal; once the summary is printed the input has been read whole, so a
+// later change no longer matters.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -28,12 +29,12 @@ struct Shrink {
     const char* label;
     const char* at;
     long size;
-    const char* where;
+    bool fails;
 };
 
 class ChangingInputTest : public ::testing::TestWithParam<Shrink> {};
 
-TEST_P(ChangingInputTest, EndsWithAnInputErrorAndNoFont) {
+TEST_P(ChangingInputTest, FailsCleanlyWhileTheInputIsRead) {
     const Shrink& c = GetParam();
     const fs::path dir = scratchDir();
     const fs::path input = dir / "input.json";
@@ -46,21 +47,28 @@ TEST_P(ChangingInputTest, EndsWithAnInputErrorAndNoFont) {
     const RunResult run = runInkpress({input.string(), font.string()});
     ::unsetenv("LD_PRELOAD");
     EXPECT_EQ(fs::file_size(input), static_cast<std::uintmax_t>(c.size)) << "the shim did not run";
-    EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_NE(run.err.find("InputError: cannot read " + input.string() +
-                           ": the input changed while it was read\n  where: " + c.where),
-              std::string::npos)
-        << run.err;
-    EXPECT_EQ(run.out.find("Font generated successfully"), std::string::npos);
-    EXPECT_FALSE(fs::exists(font));
+    if (!c.fails) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(otsAccepts(font));
+    } else {
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("InputError: cannot read " + input.string() +
+                               ": the input changed while it was read\n  where: reading " +
+                               input.string() + "\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.out.find("Received data:"), std::string::npos);
+        EXPECT_FALSE(fs::exists(font));
+    }
     fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChangingInputTest,
-                         ::testing::Values(Shrink{"EmptiedOnceMapped", "map", 0, "reading "},
-                                           Shrink{"ShrunkOnceMapped", "map", 5000, "reading "},
-                                           Shrink{"ShrunkWhileGlyphsAreBuilt", "summary", 5000,
-                                                  "create_font, glyph "}),
+                         ::testing::Values(Shrink{"EmptiedOnceMapped", "map", 0, true},
+                                           Shrink{"ShrunkInsideAPageOnceMapped", "map", 5000, true},
+                                           Shrink{"ShrunkToWholePagesOnceMapped", "map", 8192,
+                                                  true},
+                                           Shrink{"ShrunkAfterTheSummary", "summary", 5000, false}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
