@@ -65,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
                         "{" + kTwoGlyphs + R"(, "kerningPairs": [{"value": -0x5}]})"},
         InvalidDocument{"LeadingZeroInAGlyph", R"({"glyphs": [{"advanceWidth": 012}]})"},
         InvalidDocument{"BadEscapeInARepeatedMember", R"({"glyphs":[],"glyphs":"\q"})"},
+        InvalidDocument{"NumberBeyondADoubleInAGlyph",
+                        R"({"glyphs": [{"name": "A", "extra": 1e400}]})"},
+        InvalidDocument{"LoneSurrogateInARepeatedMember", R"({"glyphs":[],"glyphs":"\udc00"})"},
         InvalidDocument{"MissingColonInARepeatedMember", R"({"glyphs":[],"glyphs":{"a" 1}})"}),
     [](const auto& info) { return std::string(info.param.label); });
 
