@@ -212,7 +212,7 @@ void buildFont(FontDocument& document, const std::string& outputPath, const std:
         return readFontValues(document.top(), partPostScriptName);
     });
 
-    const std::vector<GlyphInput>* glyphInputs =
+    std::vector<GlyphInput>* glyphInputs =
         within("reading \"glyphs\"", [&] { return document.glyphs(); });
     const std::size_t glyphTextCount = glyphInputs ? glyphInputs->size() : 0;
     const auto checkGlyphCount = [](std::size_t count) {
@@ -238,7 +238,7 @@ void buildFont(FontDocument& document, const std::string& outputPath, const std:
     for (std::size_t i = 0; i < glyphTextCount; ++i) {
         std::string label = "glyph " + std::to_string(i);
         within(label, [&] {
-            const GlyphInput& glyph = (*glyphInputs)[i];
+            GlyphInput& glyph = (*glyphInputs)[i];
             checkObject(glyph.kind, "a glyph");
             if (glyph.name.isString()) label += " (" + quotedLiteral(glyph.name.text) + ")";
             const std::string rawName(readTextView(glyph.name, "name", "unknown"));
@@ -265,7 +265,9 @@ void buildFont(FontDocument& document, const std::string& outputPath, const std:
             if (glyph.hasFontPath && glyph.fontPathKind != JsonKind::Array)
                 throw Failure("TypeError", std::string("\"fontPath\" must be an array, not ") +
                                                jsonKindName(glyph.fontPathKind));
-            build(entry, glyph.hasFontPath ? drawPath(glyph.fontPath) : Outline{});
+            if (glyph.pathFailure) throw *glyph.pathFailure;
+            build(entry, glyph.outline);
+            glyph.outline = Outline();  // built: its memory is let go at once
             built[finalName] = std::move(entry);
         });
     }

@@ -11,6 +11,9 @@
 namespace inkpress {
 namespace {
 
+// How much read text is let go at a time.
+constexpr std::ptrdiff_t kReleaseStep = 1 << 20;
+
 void appendJsonString(std::string& out, std::string_view s) {
     out.push_back('"');
     for (char c : s) {
@@ -64,9 +67,15 @@ void FontDocument::split() {
         return;
     }
     scanner.expect('{');
-    // The other members, in order; their text is gathered once its whole size is known, so a
-    // huge member is copied once and never regrown.
-    std::vector<std::pair<std::string, std::string_view>> members;
+    // The other members, in order, copied as they come, since the text read so far is given
+    // back to the system while the glyphs are read.
+    topText_.assign(1, '{');
+    const char* released = text_.data();
+    const auto releaseRead = [&] {
+        if (scanner.position() - released < kReleaseStep) return;
+        text_.release(released, scanner.position());
+        released = scanner.position();
+    };
     if (!scanner.take('}')) {
         do {
             const std::string_view key = unescapedKey(scanner.string());
@@ -84,6 +93,7 @@ void FontDocument::split() {
                             readGlyphInput(scanner, 2, glyphs_.emplace_back());
                         else
                             readPairInput(scanner, 2, pairs_.emplace_back());
+                        releaseRead();
                     } while (scanner.take(','));
                     scanner.expect(']');
                 }
@@ -94,26 +104,19 @@ void FontDocument::split() {
             const std::string_view value = scanner.value(1);
             // Later duplicates of the two arrays are left out, as a parsed object ignores them.
             if (!glyphs && !pairs && (key == "glyphs" || key == "kerningPairs")) continue;
-            members.emplace_back(std::move(member), value);
+            if (topText_.size() > 1) topText_ += ",";
+            topText_ += member;
+            topText_ += ":";
+            topText_ += value;
+            releaseRead();
         } while (scanner.take(','));
         scanner.expect('}');
     }
     if (!scanner.atEnd())
         throw Failure("JSONError",
                       "the input file is not valid JSON: content after the root object");
-    std::size_t topSize = 2;
-    for (const auto& [key, value] : members) topSize += key.size() + 1 + value.size() + 1;
-    topText_.reserve(topSize + simdjson::SIMDJSON_PADDING);
-    topText_.assign(1, '{');
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        if (i > 0) topText_ += ",";
-        topText_ += members[i].first;
-        topText_ += ":";
-        topText_ += members[i].second;
-    }
     topText_ += "}";
-    topSize = topText_.size();
-    topText_.resize(topSize + simdjson::SIMDJSON_PADDING);
+    topText_.resize(topText_.size() + simdjson::SIMDJSON_PADDING);
     top_ = JsonObject(topText_.data(), &strings_);
     rootIsObject_ = true;
     // Everything is read: the text's pages go back to the system.

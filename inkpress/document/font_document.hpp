@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "inkpress/document/font_input.hpp"
@@ -28,6 +29,9 @@ class FontDocument {
     // The elements of "glyphs" or "kerningPairs"; nullptr when absent. A member that is not an
     // array fails with a TypeError naming it.
     const std::vector<GlyphInput>* glyphs() const;
+    std::vector<GlyphInput>* glyphs() {
+        return const_cast<std::vector<GlyphInput>*>(std::as_const(*this).glyphs());
+    }
     const std::vector<PairInput>* kerningPairs() const;
 
     // Called once every glyph is built: their inputs are no longer needed and are let go.

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "inkpress/document/json_value.hpp"
+#include "inkpress/failure.hpp"
+#include "inkpress/outline.hpp"
 
 namespace inkpress {
 
@@ -41,12 +44,15 @@ struct PathCommandInput {
     PointInput point, control1, control2;
 };
 
+// A glyph's "fontPath" is drawn as it is read: the outline, or the failure that drawing met
+// first, which font building raises in its turn.
 struct GlyphInput {
     JsonKind kind = JsonKind::Object;  // the glyph itself must be an object
     InputValue name, unicode, advanceWidth, leftSideBearing;
     bool hasFontPath = false;
     JsonKind fontPathKind = JsonKind::Null;
-    std::vector<PathCommandInput> fontPath;
+    Outline outline;
+    std::optional<Failure> pathFailure;
 };
 
 struct PairInput {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "inkpress/document/path_drawing.hpp"
+
 namespace inkpress {
 namespace {
 
@@ -135,10 +137,19 @@ void readFontPath(RawJsonScanner& scanner, std::size_t enclosing, GlyphInput& gl
     }
     scanner.expect('[');
     if (scanner.take(']')) return;
+    PathDrawing drawing;
     do {
-        readCommand(scanner, enclosing + 1, glyph.fontPath.emplace_back());
+        PathCommandInput command;
+        readCommand(scanner, enclosing + 1, command);
+        if (glyph.pathFailure) continue;  // the rest is only checked as JSON
+        try {
+            drawing.add(command);
+        } catch (const Failure& failure) {
+            glyph.pathFailure = failure;
+        }
     } while (scanner.take(','));
     scanner.expect(']');
+    glyph.outline = drawing.take();
 }
 
 constexpr std::array<std::string_view, 5> kGlyphKeys = {

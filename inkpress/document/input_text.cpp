@@ -60,7 +60,8 @@ void InputText::release(const char* begin, const char* end) {
         (reinterpret_cast<std::uintptr_t>(begin) + simdjson::SIMDJSON_PADDING + page - 1) / page *
         page;
     const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) / page * page;
-    if (first < last) ::munmap(reinterpret_cast<void*>(first), last - first);
+    // The range stays reserved, so no later mapping can take its place before the whole goes.
+    if (first < last) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 // The file's pages followed by zeroed pages that hold the padding.

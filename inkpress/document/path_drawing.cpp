@@ -54,84 +54,76 @@ Point readPoint(const PointInput& point, std::string_view key, std::size_t index
     return {readCoordinate(point.x, "x", key, index), readCoordinate(point.y, "y", key, index)};
 }
 
-class OutlineRecorder {
-  public:
-    void moveTo(Point p) {
-        finish();
-        contour_ = Contour{p, {}};
-        open_ = true;
-    }
-    void lineTo(Point p) {
-        ensureOpen();
-        contour_.segments.push_back({Segment::Kind::Line, {}, {}, p});
-    }
-    void curveTo(Point c1, Point c2, Point p) {
-        ensureOpen();
-        contour_.segments.push_back({Segment::Kind::Cubic, c1, c2, p});
-    }
-    void closePath() {
-        finish();
-        open_ = false;
-    }
-    Outline take() {
-        finish();
-        return std::move(outline_);
-    }
-
-  private:
-    void ensureOpen() {
-        if (open_) return;
-        contour_ = Contour{contour_.start, {}};
-        open_ = true;
-    }
-    // Closes a contour that drew something; one that only moved is dropped.
-    void finish() {
-        if (!open_) return;
-        open_ = false;
-        if (contour_.segments.empty()) return;
-        const Point end = contour_.segments.back().end;
-        if (end.x != contour_.start.x || end.y != contour_.start.y)
-            contour_.segments.push_back({Segment::Kind::Line, {}, {}, contour_.start});
-        const Point start = contour_.start;
-        outline_.push_back(std::move(contour_));
-        contour_ = Contour{start, {}};
-    }
-
-    Outline outline_;
-    Contour contour_;
-    bool open_ = false;
-};
-
 }  // namespace
 
-Outline drawPath(const std::vector<PathCommandInput>& commands) {
+void PathDrawing::add(const PathCommandInput& command) {
     using Type = PathCommandInput::Type;
-    OutlineRecorder recorder;
-    for (std::size_t index = 0; index < commands.size(); ++index) {
-        const PathCommandInput& command = commands[index];
-        if (command.kind != JsonKind::Object)
-            wrongKind("path command " + std::to_string(index), "an object", command.kind);
-        switch (command.type) {
-            case Type::MoveTo:
-                recorder.moveTo(readPoint(command.point, "point", index));
-                break;
-            case Type::LineTo:
-                recorder.lineTo(readPoint(command.point, "point", index));
-                break;
-            case Type::CurveTo: {
-                const Point c1 = readPoint(command.control1, "control1", index);
-                const Point c2 = readPoint(command.control2, "control2", index);
-                recorder.curveTo(c1, c2, readPoint(command.point, "point", index));
-                break;
-            }
-            case Type::ClosePath:
-                recorder.closePath();
-                break;
-            case Type::None:
-                break;
+    const std::size_t index = index_++;
+    if (command.kind != JsonKind::Object)
+        wrongKind("path command " + std::to_string(index), "an object", command.kind);
+    switch (command.type) {
+        case Type::MoveTo:
+            moveTo(readPoint(command.point, "point", index));
+            break;
+        case Type::LineTo:
+            lineTo(readPoint(command.point, "point", index));
+            break;
+        case Type::CurveTo: {
+            const Point c1 = readPoint(command.control1, "control1", index);
+            const Point c2 = readPoint(command.control2, "control2", index);
+            curveTo(c1, c2, readPoint(command.point, "point", index));
+            break;
         }
+        case Type::ClosePath:
+            closePath();
+            break;
+        case Type::None:
+            break;
     }
-    return recorder.take();
+}
+
+void PathDrawing::moveTo(Point p) {
+    finish();
+    contour_ = Contour{p, {}};
+    open_ = true;
+}
+
+void PathDrawing::lineTo(Point p) {
+    ensureOpen();
+    contour_.segments.push_back({Segment::Kind::Line, {}, {}, p});
+}
+
+void PathDrawing::curveTo(Point c1, Point c2, Point p) {
+    ensureOpen();
+    contour_.segments.push_back({Segment::Kind::Cubic, c1, c2, p});
+}
+
+void PathDrawing::closePath() {
+    finish();
+    open_ = false;
+}
+
+Outline PathDrawing::take() {
+    finish();
+    return std::move(outline_);
+}
+
+void PathDrawing::ensureOpen() {
+    if (open_) return;
+    contour_ = Contour{contour_.start, {}};
+    open_ = true;
+}
+
+void PathDrawing::finish() {
+    if (!open_) return;
+    open_ = false;
+    if (contour_.segments.empty()) return;
+    const Point end = contour_.segments.back().end;
+    if (end.x != contour_.start.x || end.y != contour_.start.y)
+        contour_.segments.push_back({Segment::Kind::Line, {}, {}, contour_.start});
+    const Point start = contour_.start;
+    outline_.push_back(std::move(contour_));
+    contour_ = Contour{start, {}};
 }
 
 }  // namespace inkpress

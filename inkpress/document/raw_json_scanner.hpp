@@ -44,6 +44,8 @@ class RawJsonScanner {
         at_ += token.size();
         return true;
     }
+    // Where the scanner stands: the text before it has been read.
+    const char* position() const { return at_; }
     // The next string token, quotes included.
     std::string_view string();
     // The next value, checked whole: an object or array, a string with its quotes, or a scalar.
