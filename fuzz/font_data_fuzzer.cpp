@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostream discard(nullptr);
     const std::string& path = file.hold(data, size);
     // Building a font releases the glyph texts it read, so each format reads the input afresh.
-    for (const char* format : {"otf", "ttf"}) {
+    for (const FontFormat format : {FontFormat::Otf, FontFormat::Ttf}) {
         try {
             const std::unique_ptr<FontDocument> document = FontDocument::load(path);
             if (!document->rootIsObject()) return 0;

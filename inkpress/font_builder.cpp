@@ -193,19 +193,19 @@ void printMended(std::ostream& err, const MendedName& m) {
 
 }  // namespace
 
-void createFont(FontDocument& document, const std::string& outputPath, const std::string& format,
+void createFont(FontDocument& document, const std::string& outputPath, FontFormat format,
                 std::ostream& out, std::ostream& err) {
     buildFont(
         document, outputPath, format,
         [&](const Bytes& file) { writeFileAtomically(outputPath, file); }, out, err);
 }
 
-void buildFont(FontDocument& document, const std::string& outputPath, const std::string& format,
+void buildFont(FontDocument& document, const std::string& outputPath, FontFormat format,
                const std::function<void(const Bytes&)>& save, std::ostream& out,
                std::ostream& err) {
-    const bool trueType = format == "ttf" || format == "woff" || format == "woff2";
-    out << "Format: " << format << " (TrueType outlines: " << (trueType ? "True" : "False")
-        << ")\n";
+    const bool trueType = hasTrueTypeOutlines(format);
+    out << "Format: " << formatName(format)
+        << " (TrueType outlines: " << (trueType ? "True" : "False") << ")\n";
 
     std::string partPostScriptName;  // the name without spaces, before any mending
     const FontValues font = within("reading the font's values", [&] {
@@ -312,14 +312,15 @@ void buildFont(FontDocument& document, const std::string& outputPath, const std:
     within("saving " + outputPath, [&] {
         std::map<std::string, std::size_t> tableSizes;
         for (const auto& [tag, data] : tables) tableSizes[tag] = data.size();
-        checkFontSizeLimits(tableSizes, format);
+        checkFontSizeLimits(tableSizes, std::string(formatName(format)));
         Bytes file = writeSfnt(trueType ? kSfntVersionTrueType : kSfntVersionCff, tables);
-        if (format == "woff") file = writeWoff(file);
-        if (format == "woff2") file = writeWoff2(file);
+        if (format == FontFormat::Woff) file = writeWoff(file);
+        if (format == FontFormat::Woff2) file = writeWoff2(file);
         save(file);
     });
     for (const MendedName& m : mended) printMended(err, m);
-    out << "Font generated successfully: " << outputPath << " (format: " << format << ")\n";
+    out << "Font generated successfully: " << outputPath << " (format: " << formatName(format)
+        << ")\n";
 }
 
 }  // namespace inkpress

@@ -44,7 +44,7 @@ void BM_LoadDocument(benchmark::State& state) {
 }
 
 // Reading and building the whole font in memory, the saving left out.
-void BM_LoadAndBuildFont(benchmark::State& state, const char* format) {
+void BM_LoadAndBuildFont(benchmark::State& state, inkpress::FontFormat format) {
     const fs::path input = documentFor(state.range(0), state.range(1));
     NullBuffer sink;
     std::ostream out(&sink), err(&sink);
@@ -84,11 +84,11 @@ BENCHMARK(BM_LoadDocument)
     ->Args({5000, 20000})
     ->Args({20000, 100000})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadAndBuildFont, otf, "otf")
+BENCHMARK_CAPTURE(BM_LoadAndBuildFont, otf, inkpress::FontFormat::Otf)
     ->Args({1000, 5000})
     ->Args({5000, 20000})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadAndBuildFont, ttf, "ttf")
+BENCHMARK_CAPTURE(BM_LoadAndBuildFont, ttf, inkpress::FontFormat::Ttf)
     ->Args({1000, 5000})
     ->Args({5000, 20000})
     ->Unit(benchmark::kMillisecond);
