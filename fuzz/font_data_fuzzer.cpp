@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "inkpress/document/font_document.hpp"
 #include "inkpress/failure.hpp"
@@ -15,17 +16,16 @@ using namespace inkpress;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static ScratchFile file;
     std::ostream discard(nullptr);
-    try {
-        const std::unique_ptr<FontDocument> document = FontDocument::load(file.hold(data, size));
-        if (!document->rootIsObject()) return 0;
-        for (const char* format : {"otf", "ttf"}) {
-            try {
-                buildFont(
-                    *document, "font", format, [](const Bytes&) {}, discard, discard);
-            } catch (const Failure&) {
-            }
+    const std::string& path = file.hold(data, size);
+    // Building a font releases the glyph texts it read, so each format reads the input afresh.
+    for (const FontFormat format : {FontFormat::Otf, FontFormat::Ttf}) {
+        try {
+            const std::unique_ptr<FontDocument> document = FontDocument::load(path);
+            if (!document->rootIsObject()) return 0;
+            buildFont(
+                *document, "font", format, [](const Bytes&) {}, discard, discard);
+        } catch (const Failure&) {
         }
-    } catch (const Failure&) {
     }
     return 0;
 }

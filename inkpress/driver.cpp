@@ -18,8 +18,8 @@ std::string upper(std::string s) {
     return s;
 }
 
-std::size_t elementCount(const FontDocument& document, std::string_view key) {
-    const auto* elements = document.elements(key);
+template <typename Elements>
+std::size_t countOf(const Elements* elements) {
     return elements ? elements->size() : 0;
 }
 
@@ -31,19 +31,19 @@ void printTrace(std::ostream& err, const std::string& kind, const std::string& m
 
 }  // namespace
 
-std::string getFormatFromPath(const std::string& path) {
+FontFormat getFormatFromPath(const std::string& path) {
     std::string component = path.substr(path.find_last_of('/') + 1);
     const std::size_t firstNonDot = component.find_first_not_of('.');
-    if (firstNonDot == std::string::npos) return "otf";
+    if (firstNonDot == std::string::npos) return FontFormat::Otf;
     const std::size_t dot = component.find_last_of('.');
-    if (dot == std::string::npos || dot < firstNonDot) return "otf";
+    if (dot == std::string::npos || dot < firstNonDot) return FontFormat::Otf;
     std::string ext = component.substr(dot);
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (ext == ".ttf") return "ttf";
-    if (ext == ".woff") return "woff";
-    if (ext == ".woff2") return "woff2";
-    return "otf";
+    if (ext == ".ttf") return FontFormat::Ttf;
+    if (ext == ".woff") return FontFormat::Woff;
+    if (ext == ".woff2") return FontFormat::Woff2;
+    return FontFormat::Otf;
 }
 
 int runDriver(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -54,12 +54,15 @@ int runDriver(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     const std::string& inputPath = args[0];
     const std::string& outputPath = args[1];
-    const std::string format = getFormatFromPath(outputPath);
+    const FontFormat format = getFormatFromPath(outputPath);
 
-    out << kRule << "\n" << "INKPRESS FONT GENERATOR STARTED" << "\n" << kRule << "\n";
+    out << kRule << "\n"
+        << "INKPRESS FONT GENERATOR STARTED"
+        << "\n"
+        << kRule << "\n";
     out << "Input: " << inputPath << "\n"
         << "Output: " << outputPath << "\n"
-        << "Format: " << upper(format) << "\n";
+        << "Format: " << upper(std::string(formatName(format))) << "\n";
 
     std::string step = "reading " + inputPath;
     try {
@@ -70,8 +73,8 @@ int runDriver(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (!document->rootIsObject())
             throw Failure("DocumentError", "the document's root must be a JSON object");
         out << "  Font name: " << readTextView(document->top(), "name", "MyFont") << "\n";
-        out << "  Glyphs: " << elementCount(*document, "glyphs") << "\n";
-        out << "  Kerning pairs: " << elementCount(*document, "kerningPairs") << "\n";
+        out << "  Glyphs: " << countOf(document->glyphs()) << "\n";
+        out << "  Kerning pairs: " << countOf(document->kerningPairs()) << "\n";
         out.flush();
 
         step = "create_font";
@@ -87,7 +90,11 @@ int runDriver(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 1;
     }
 
-    out << "\n" << kRule << "\n" << "INKPRESS FONT GENERATOR FINISHED" << "\n" << kRule << "\n";
+    out << "\n"
+        << kRule << "\n"
+        << "INKPRESS FONT GENERATOR FINISHED"
+        << "\n"
+        << kRule << "\n";
     return 0;
 }
 

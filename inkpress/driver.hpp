@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "inkpress/font_format.hpp"
+
 namespace inkpress {
 
-// "otf", "ttf", "woff" or "woff2" from the last path component's extension (any letter case;
-// leading dots do not start one); anything else gives "otf".
-std::string getFormatFromPath(const std::string& path);
+// The format from the last path component's extension, .otf, .ttf, .woff or .woff2 (any letter
+// case; leading dots do not start one); anything else gives OTF.
+FontFormat getFormatFromPath(const std::string& path);
 
 // Runs one generation with the given arguments (without the program name); returns the exit
 // status: 0 when the font file was written, 1 otherwise (with a failure trace on err).

@@ -49,16 +49,15 @@ struct BuiltGlyph {
     Charstring cff;
 };
 
-std::optional<char32_t> readCharacter(JsonObject glyph, const std::string& finalName,
+std::optional<char32_t> readCharacter(const InputValue& unicode, const std::string& finalName,
                                       std::ostream& err) {
-    auto e = member(glyph, "unicode");
-    if (!e) return std::nullopt;
+    if (!unicode.present) return std::nullopt;
     std::string text;
-    if (std::string_view s; e->get_string().get(s) == simdjson::SUCCESS) {
-        if (s.empty()) return std::nullopt;
-        text = s;
-    } else if (isNumber(*e)) {
-        const double v = e->get_double().value();
+    if (unicode.kind == JsonKind::String) {
+        if (unicode.text.empty()) return std::nullopt;
+        text = unicode.text;
+    } else if (unicode.kind == JsonKind::Number) {
+        const double v = unicode.number;
         if (v == 0) return std::nullopt;
         if (v != std::trunc(v) || v < 0 || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
             char text[64];
@@ -83,19 +82,19 @@ std::optional<char32_t> readCharacter(JsonObject glyph, const std::string& final
     return codePoints[0];
 }
 
-std::vector<kerning::KerningPairInput> readKerningPairs(
-    FontDocument& document, const std::vector<std::string_view>& texts) {
+std::vector<kerning::KerningPairInput> readKerningPairs(const std::vector<PairInput>& pairs) {
     std::vector<kerning::KerningPairInput> result;
-    result.reserve(texts.size());
-    for (std::size_t index = 0; index < texts.size(); ++index) {
+    result.reserve(pairs.size());
+    for (std::size_t index = 0; index < pairs.size(); ++index) {
+        const PairInput& pair = pairs[index];
         // A pair that cannot be read fails the run when the kerning step reaches it, after the
         // lines of the pairs before it.
         try {
             within("kerning pair " + std::to_string(index), [&] {
-                JsonObject pair = asObject(document.parseElement(texts[index]), "a kerning pair");
-                result.push_back({readOptionalText(pair, "leftGlyph"),
-                                  readOptionalText(pair, "rightGlyph"),
-                                  readNumber(pair, "value", 0)});
+                checkObject(pair.kind, "a kerning pair");
+                result.push_back({readOptionalText(pair.leftGlyph, "leftGlyph"),
+                                  readOptionalText(pair.rightGlyph, "rightGlyph"),
+                                  readNumber(pair.value, "value", 0)});
             });
         } catch (const Failure&) {
             result.push_back({std::nullopt, std::nullopt, 0, std::current_exception()});
@@ -194,28 +193,28 @@ void printMended(std::ostream& err, const MendedName& m) {
 
 }  // namespace
 
-void createFont(FontDocument& document, const std::string& outputPath, const std::string& format,
+void createFont(FontDocument& document, const std::string& outputPath, FontFormat format,
                 std::ostream& out, std::ostream& err) {
     buildFont(
         document, outputPath, format,
         [&](const Bytes& file) { writeFileAtomically(outputPath, file); }, out, err);
 }
 
-void buildFont(FontDocument& document, const std::string& outputPath, const std::string& format,
+void buildFont(FontDocument& document, const std::string& outputPath, FontFormat format,
                const std::function<void(const Bytes&)>& save, std::ostream& out,
                std::ostream& err) {
-    const bool trueType = format == "ttf" || format == "woff" || format == "woff2";
-    out << "Format: " << format << " (TrueType outlines: " << (trueType ? "True" : "False")
-        << ")\n";
+    const bool trueType = hasTrueTypeOutlines(format);
+    out << "Format: " << formatName(format)
+        << " (TrueType outlines: " << (trueType ? "True" : "False") << ")\n";
 
     std::string partPostScriptName;  // the name without spaces, before any mending
     const FontValues font = within("reading the font's values", [&] {
         return readFontValues(document.top(), partPostScriptName);
     });
 
-    const std::vector<std::string_view>* glyphTexts =
-        within("reading \"glyphs\"", [&] { return document.elements("glyphs"); });
-    const std::size_t glyphTextCount = glyphTexts ? glyphTexts->size() : 0;
+    std::vector<GlyphInput>* glyphInputs =
+        within("reading \"glyphs\"", [&] { return document.glyphs(); });
+    const std::size_t glyphTextCount = glyphInputs ? glyphInputs->size() : 0;
     const auto checkGlyphCount = [](std::size_t count) {
         if (count > kMaxGlyphs)
             throw Failure("RangeError",
@@ -239,22 +238,23 @@ void buildFont(FontDocument& document, const std::string& outputPath, const std:
     for (std::size_t i = 0; i < glyphTextCount; ++i) {
         std::string label = "glyph " + std::to_string(i);
         within(label, [&] {
-            JsonObject glyph = asObject(document.parseElement((*glyphTexts)[i]), "a glyph");
-            if (auto e = member(glyph, "name"); e && e->is_string())
-                label += " (" + quotedLiteral(std::string(e->get_string().value())) + ")";
-            const std::string rawName = readText(glyph, "name", "unknown");
+            GlyphInput& glyph = (*glyphInputs)[i];
+            checkObject(glyph.kind, "a glyph");
+            if (glyph.name.isString()) label += " (" + quotedLiteral(glyph.name.text) + ")";
+            const std::string rawName(readTextView(glyph.name, "name", "unknown"));
             std::string finalName = sanitizeGlyphName(rawName);
             if (auto digits = digitGlyphName(finalName)) {
                 out << "  Renamed digit glyph: '" << finalName << "' -> '" << *digits << "'\n";
                 finalName = *digits;
             }
             nameMap[rawName] = finalName;
-            const std::optional<char32_t> character = readCharacter(glyph, finalName, err);
+            const std::optional<char32_t> character = readCharacter(glyph.unicode, finalName, err);
             BuiltGlyph entry;
-            entry.advanceWidth =
-                truncatedIn(readNumber(glyph, "advanceWidth", 600), 0, 65535, "\"advanceWidth\"");
-            entry.leftSideBearing = truncatedIn(readNumber(glyph, "leftSideBearing", 50), -32768,
-                                                32767, "\"leftSideBearing\"");
+            entry.advanceWidth = truncatedIn(readNumber(glyph.advanceWidth, "advanceWidth", 600), 0,
+                                             65535, "\"advanceWidth\"");
+            entry.leftSideBearing =
+                truncatedIn(readNumber(glyph.leftSideBearing, "leftSideBearing", 50), -32768, 32767,
+                            "\"leftSideBearing\"");
             if (finalName == ".notdef") {
                 documentHasNotdef = true;
                 glyphOrder.insert(glyphOrder.begin(), finalName);
@@ -262,12 +262,16 @@ void buildFont(FontDocument& document, const std::string& outputPath, const std:
                 glyphOrder.push_back(finalName);
             }
             if (character && *character != 0) characterNames[*character] = finalName;
-            const std::optional<JsonArray> path = readArray(glyph, "fontPath");
-            build(entry, path ? drawPath(*path) : Outline{});
+            if (glyph.hasFontPath && glyph.fontPathKind != JsonKind::Array)
+                throw Failure("TypeError", std::string("\"fontPath\" must be an array, not ") +
+                                               jsonKindName(glyph.fontPathKind));
+            if (glyph.pathFailure) throw *glyph.pathFailure;
+            build(entry, glyph.outline);
+            glyph.outline = Outline();  // built: its memory is let go at once
             built[finalName] = std::move(entry);
         });
     }
-    document.releaseGlyphTexts();
+    document.releaseGlyphs();
     // Without a .notdef of its own the document gets the built-in box in front of its glyphs.
     if (!documentHasNotdef) {
         glyphOrder.insert(glyphOrder.begin(), ".notdef");
@@ -278,10 +282,10 @@ void buildFont(FontDocument& document, const std::string& outputPath, const std:
     checkGlyphCount(glyphOrder.size());
 
     std::optional<Bytes> gpos;
-    const std::vector<std::string_view>* pairTexts =
-        within("reading \"kerningPairs\"", [&] { return document.elements("kerningPairs"); });
-    if (pairTexts && !pairTexts->empty()) {
-        const auto inputs = readKerningPairs(document, *pairTexts);
+    const std::vector<PairInput>* pairInputs =
+        within("reading \"kerningPairs\"", [&] { return document.kerningPairs(); });
+    if (pairInputs && !pairInputs->empty()) {
+        const auto inputs = readKerningPairs(*pairInputs);
         gpos = kerning::setupKerning(out, err, inputs, glyphOrder, nameMap);
     }
 
@@ -308,14 +312,15 @@ void buildFont(FontDocument& document, const std::string& outputPath, const std:
     within("saving " + outputPath, [&] {
         std::map<std::string, std::size_t> tableSizes;
         for (const auto& [tag, data] : tables) tableSizes[tag] = data.size();
-        checkFontSizeLimits(tableSizes, format);
+        checkFontSizeLimits(tableSizes, std::string(formatName(format)));
         Bytes file = writeSfnt(trueType ? kSfntVersionTrueType : kSfntVersionCff, tables);
-        if (format == "woff") file = writeWoff(file);
-        if (format == "woff2") file = writeWoff2(file);
+        if (format == FontFormat::Woff) file = writeWoff(file);
+        if (format == FontFormat::Woff2) file = writeWoff2(file);
         save(file);
     });
     for (const MendedName& m : mended) printMended(err, m);
-    out << "Font generated successfully: " << outputPath << " (format: " << format << ")\n";
+    out << "Font generated successfully: " << outputPath << " (format: " << formatName(format)
+        << ")\n";
 }
 
 }  // namespace inkpress

@@ -1,5 +1,5 @@
-// Font building: turns the parsed font-data document into a font file of the given format
-// ("otf", "ttf", "woff" or "woff2") and prints its progress lines.
+// Font building: turns the read font-data document into a font file of the given format and
+// prints its progress lines.
 #pragma once
 
 #include <functional>
@@ -7,18 +7,19 @@
 #include <string>
 
 #include "inkpress/document/font_document.hpp"
+#include "inkpress/font_format.hpp"
 #include "inkpress/sfnt/byte_writer.hpp"
 
 namespace inkpress {
 
 // Throws Failure for invalid glyph data, values a font cannot hold, and failures while saving;
 // the kerning step handles its own compilation failures.
-void createFont(FontDocument& document, const std::string& outputPath, const std::string& format,
+void createFont(FontDocument& document, const std::string& outputPath, FontFormat format,
                 std::ostream& out, std::ostream& err);
 
 // createFont without writing a file: the finished font's bytes go to save, inside the step that
 // failures name "saving <outputPath>"; outputPath is only named, never written.
-void buildFont(FontDocument& document, const std::string& outputPath, const std::string& format,
+void buildFont(FontDocument& document, const std::string& outputPath, FontFormat format,
                const std::function<void(const Bytes&)>& save, std::ostream& out, std::ostream& err);
 
 }  // namespace inkpress

@@ -1,6 +1,6 @@
-// In-process timings of the steps of an inkpress run that grow with the document: reading and
-// splitting the font-data file, parsing every element, and the kerning step (feature text
-// written, parsed and compiled to GPOS).
+// In-process timings of the steps of an inkpress run that grow with the document: reading the
+// font-data file into its typed input (checked as JSON whole), reading and building the whole
+// font, and the kerning step (feature text written, parsed and compiled to GPOS).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 
 #include "bench/inkpress/font_data_generator.hpp"
 #include "inkpress/document/font_document.hpp"
+#include "inkpress/font_builder.hpp"
 #include "inkpress/kerning/kerning_setup.hpp"
 
 namespace {
@@ -42,13 +43,16 @@ void BM_LoadDocument(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(input)));
 }
 
-void BM_LoadAndParseEveryElement(benchmark::State& state) {
+// Reading and building the whole font in memory, the saving left out.
+void BM_LoadAndBuildFont(benchmark::State& state, inkpress::FontFormat format) {
     const fs::path input = documentFor(state.range(0), state.range(1));
+    NullBuffer sink;
+    std::ostream out(&sink), err(&sink);
     for (auto _ : state) {
         const auto document = inkpress::FontDocument::load(input.string());
-        for (const char* key : {"glyphs", "kerningPairs"})
-            for (std::string_view raw : *document->elements(key))
-                benchmark::DoNotOptimize(document->parseElement(raw));
+        inkpress::buildFont(
+            *document, "font", format,
+            [](const inkpress::Bytes& font) { benchmark::DoNotOptimize(font.data()); }, out, err);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(input)));
 }
@@ -80,10 +84,13 @@ BENCHMARK(BM_LoadDocument)
     ->Args({5000, 20000})
     ->Args({20000, 100000})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadAndParseEveryElement)
+BENCHMARK_CAPTURE(BM_LoadAndBuildFont, otf, inkpress::FontFormat::Otf)
     ->Args({1000, 5000})
     ->Args({5000, 20000})
-    ->Args({20000, 100000})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadAndBuildFont, ttf, inkpress::FontFormat::Ttf)
+    ->Args({1000, 5000})
+    ->Args({5000, 20000})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KerningStep)
     ->Args({1000, 5000})

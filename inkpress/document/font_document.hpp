@@ -1,14 +1,14 @@
-// The font-data document, read piece by piece to keep memory small: the top-level values form
-// one small parsed object, and each glyph and kerning pair stays raw JSON text until it is read.
+// The font-data document, read in one pass over its text: the top-level values form one small
+// object, and the glyphs and kerning pairs become typed inputs for font building.
 #pragma once
-
-#include <simdjson.h>
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "inkpress/document/font_input.hpp"
 #include "inkpress/document/input_text.hpp"
 #include "inkpress/document/json_values.hpp"
 
@@ -17,7 +17,7 @@ namespace inkpress {
 class FontDocument {
   public:
     // Reads and checks the file: InputError when it cannot be read, EncodingError when it is not
-    // UTF-8, JSONError when it is not one valid JSON value.
+    // UTF-8, JSONError when any part of it is not valid JSON.
     static std::unique_ptr<FontDocument> load(const std::string& path);
     // The same for a text held in memory.
     static std::unique_ptr<FontDocument> fromText(std::string_view text);
@@ -26,16 +26,16 @@ class FontDocument {
     // The top-level members other than the arrays "glyphs" and "kerningPairs".
     JsonObject top() const { return top_; }
 
-    // The raw elements of "glyphs" or "kerningPairs"; nullptr when absent. A member that is not
-    // an array fails with a TypeError naming it.
-    const std::vector<std::string_view>* elements(std::string_view key) const;
+    // The elements of "glyphs" or "kerningPairs"; nullptr when absent. A member that is not an
+    // array fails with a TypeError naming it.
+    const std::vector<GlyphInput>* glyphs() const;
+    std::vector<GlyphInput>* glyphs() {
+        return const_cast<std::vector<GlyphInput>*>(std::as_const(*this).glyphs());
+    }
+    const std::vector<PairInput>* kerningPairs() const;
 
-    // Parses one raw element; the result stays valid until the next call.
-    JsonElement parseElement(std::string_view raw);
-
-    // Called once every glyph is built: the glyphs' raw text is no longer needed and its memory
-    // goes back to the system; "glyphs" then has no elements to parse.
-    void releaseGlyphTexts();
+    // Called once every glyph is built: their inputs are no longer needed and are let go.
+    void releaseGlyphs();
 
   private:
     FontDocument() = default;
@@ -45,11 +45,11 @@ class FontDocument {
     InputText text_;
     std::string topText_;
     std::string key_;
-    simdjson::dom::parser topParser_;
-    simdjson::dom::parser elementParser_;
+    JsonStrings strings_;
     JsonObject top_;
     bool rootIsObject_ = false;
-    std::vector<std::string_view> glyphs_, pairs_;
+    std::vector<GlyphInput> glyphs_;
+    std::vector<PairInput> pairs_;
     bool hasGlyphs_ = false, hasPairs_ = false;    // the first such member is an array
     bool seenGlyphs_ = false, seenPairs_ = false;  // the member occurred (later ones are ignored)
 };

@@ -35,7 +35,21 @@ class FileHandle {
 }  // namespace
 
 InputText::~InputText() {
+    watch_.stop();
     if (mapping_) ::munmap(mapping_, mappedSize_);
+    if (mappedFile_ >= 0) ::close(mappedFile_);
+}
+
+void InputText::checkUnchanged(bool readFailed) const {
+    bool changed = watch_.faulted();
+    if (!changed && readFailed && mappedFile_ >= 0) {
+        struct stat info {};
+        changed =
+            ::fstat(mappedFile_, &info) != 0 || static_cast<std::size_t>(info.st_size) != size_;
+    }
+    if (changed)
+        throw Failure("InputError",
+                      "cannot read " + path_ + ": the input changed while it was read");
 }
 
 void InputText::release(const char* begin, const char* end) {
@@ -46,7 +60,8 @@ void InputText::release(const char* begin, const char* end) {
         (reinterpret_cast<std::uintptr_t>(begin) + simdjson::SIMDJSON_PADDING + page - 1) / page *
         page;
     const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) / page * page;
-    if (first < last) ::munmap(reinterpret_cast<void*>(first), last - first);
+    // The range stays reserved, so no later mapping can take its place before the whole goes.
+    if (first < last) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 // The file's pages followed by zeroed pages that hold the padding.
@@ -60,6 +75,10 @@ bool InputText::map(int fd, std::size_t size) {
         ::munmap(base, total);
         return false;
     }
+    if (!watch_.start(static_cast<char*>(base), total)) {
+        ::munmap(base, total);
+        return false;
+    }
     mapping_ = static_cast<char*>(base);
     size_ = size;
     mappedSize_ = total;
@@ -67,13 +86,16 @@ bool InputText::map(int fd, std::size_t size) {
 }
 
 void InputText::read(const std::string& path) {
+    path_ = path;
     FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0)
         throw Failure("InputError", "cannot open " + path + ": " + std::strerror(errno));
     struct stat info {};
     if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) &&
-        map(file.get(), static_cast<std::size_t>(info.st_size)))
+        map(file.get(), static_cast<std::size_t>(info.st_size))) {
+        mappedFile_ = ::dup(file.get());
         return;
+    }
     std::string bytes;
     char chunk[1 << 16];
     for (;;) {

@@ -8,32 +8,23 @@
 namespace inkpress {
 namespace {
 
-const char* typeName(JsonElement e) {
-    switch (e.type()) {
-        case simdjson::dom::element_type::ARRAY: return "an array";
-        case simdjson::dom::element_type::OBJECT: return "an object";
-        case simdjson::dom::element_type::INT64:
-        case simdjson::dom::element_type::UINT64:
-        case simdjson::dom::element_type::DOUBLE: return "a number";
-        case simdjson::dom::element_type::STRING: return "a string";
-        case simdjson::dom::element_type::BOOL: return "a boolean";
-        case simdjson::dom::element_type::NULL_VALUE: return "null";
-    }
-    return "a value";
+[[noreturn]] void wrongType(std::string_view what, const char* expected, JsonKind kind) {
+    throw Failure("TypeError",
+                  std::string(what) + " must be " + expected + ", not " + jsonKindName(kind));
 }
 
-[[noreturn]] void wrongType(std::string_view what, const char* expected, JsonElement e) {
-    throw Failure("TypeError", std::string(what) + " must be " + expected + ", not " + typeName(e));
+[[noreturn]] void wrongType(std::string_view what, const char* expected, JsonValue e) {
+    wrongType(what, expected, e.kind());
 }
 
-std::string quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+std::string quoted(std::string_view key) {
+    return "\"" + std::string(key) + "\"";
+}
 
 }  // namespace
 
-std::optional<JsonElement> member(JsonObject object, std::string_view key) {
-    JsonElement e;
-    if (object.at_key(key).get(e) != simdjson::SUCCESS) return std::nullopt;
-    return e;
+std::optional<JsonValue> member(JsonObject object, std::string_view key) {
+    return object.find(key);
 }
 
 std::string readText(JsonObject object, std::string_view key, std::string_view fallback) {
@@ -43,17 +34,15 @@ std::string readText(JsonObject object, std::string_view key, std::string_view f
 std::string_view readTextView(JsonObject object, std::string_view key, std::string_view fallback) {
     auto e = member(object, key);
     if (!e) return fallback;
-    std::string_view s;
-    if (e->get_string().get(s) != simdjson::SUCCESS) wrongType(quoted(key), "a string", *e);
-    return s;
+    if (!e->isString()) wrongType(quoted(key), "a string", *e);
+    return e->string();
 }
 
 std::optional<std::string> readOptionalText(JsonObject object, std::string_view key) {
     auto e = member(object, key);
     if (!e) return std::nullopt;
-    std::string_view s;
-    if (e->get_string().get(s) != simdjson::SUCCESS) wrongType(quoted(key), "a string", *e);
-    return std::string(s);
+    if (!e->isString()) wrongType(quoted(key), "a string", *e);
+    return std::string(e->string());
 }
 
 double readNumber(JsonObject object, std::string_view key, double fallback) {
@@ -64,26 +53,46 @@ double readNumber(JsonObject object, std::string_view key, double fallback) {
 std::optional<JsonArray> readArray(JsonObject object, std::string_view key) {
     auto e = member(object, key);
     if (!e) return std::nullopt;
-    JsonArray a;
-    if (e->get_array().get(a) != simdjson::SUCCESS) wrongType(quoted(key), "an array", *e);
+    std::optional<JsonArray> a = e->array();
+    if (!a) wrongType(quoted(key), "an array", *e);
     return a;
 }
 
-JsonObject asObject(JsonElement element, std::string_view what) {
-    JsonObject o;
-    if (element.get_object().get(o) != simdjson::SUCCESS) wrongType(what, "an object", element);
-    return o;
+JsonObject asObject(JsonValue element, std::string_view what) {
+    std::optional<JsonObject> o = element.object();
+    if (!o) wrongType(what, "an object", element);
+    return *o;
 }
 
-bool isNumber(JsonElement e) {
-    const auto t = e.type();
-    return t == simdjson::dom::element_type::INT64 || t == simdjson::dom::element_type::UINT64 ||
-           t == simdjson::dom::element_type::DOUBLE;
+bool isNumber(JsonValue e) {
+    return e.isNumber();
 }
 
-double asNumber(JsonElement element, std::string_view what) {
+double asNumber(JsonValue element, std::string_view what) {
     if (!isNumber(element)) wrongType(what, "a number", element);
-    return element.get_double().value();
+    return element.number();
+}
+
+std::string_view readTextView(const InputValue& value, std::string_view key,
+                              std::string_view fallback) {
+    if (!value.present) return fallback;
+    if (value.kind != JsonKind::String) wrongType(quoted(key), "a string", value.kind);
+    return value.text;
+}
+
+std::optional<std::string> readOptionalText(const InputValue& value, std::string_view key) {
+    if (!value.present) return std::nullopt;
+    return std::string(readTextView(value, key, {}));
+}
+
+double readNumber(const InputValue& value, std::string_view key, double fallback) {
+    if (!value.present) return fallback;
+    if (value.kind != JsonKind::Number) wrongType(quoted(key), "a number", value.kind);
+    return value.number;
+}
+
+void checkObject(JsonKind kind, std::string_view what) {
+    if (kind != JsonKind::Object) wrongType(what, "an object", kind);
 }
 
 int truncatedIn(double value, int lo, int hi, std::string_view what) {

@@ -1,15 +1,35 @@
-// Replays a glyph's "fontPath" commands onto an outline: every contour that draws something ends
-// closed; a contour that only moved is dropped.
+// Replays a glyph's "fontPath" commands onto an outline, one command at a time as they are read:
+// every contour that draws something ends closed; a contour that only moved is dropped.
 #pragma once
 
-#include "inkpress/document/json_values.hpp"
+#include <cstddef>
+
+#include "inkpress/document/font_input.hpp"
 #include "inkpress/outline.hpp"
 
 namespace inkpress {
 
-// Fails on a command of a known type without its points, on a point without a numeric "x" or
-// "y", and on a coordinate outside the 16-bit range of font outlines. Drawing that follows a
-// "closePath" without a new "moveTo" starts a contour at the closed one's start, as in SVG.
-Outline drawPath(JsonArray commands);
+class PathDrawing {
+  public:
+    // Fails on a command of a known type without its points, on a point without a numeric "x"
+    // or "y", and on a coordinate outside the 16-bit range of font outlines. Drawing that follows
+    // a "closePath" without a new "moveTo" starts a contour at the closed one's start, as in SVG.
+    void add(const PathCommandInput& command);
+    Outline take();
+
+  private:
+    void moveTo(Point p);
+    void lineTo(Point p);
+    void curveTo(Point c1, Point c2, Point p);
+    void closePath();
+    void ensureOpen();
+    // Closes a contour that drew something; one that only moved is dropped.
+    void finish();
+
+    Outline outline_;
+    Contour contour_;
+    bool open_ = false;
+    std::size_t index_ = 0;
+};
 
 }  // namespace inkpress

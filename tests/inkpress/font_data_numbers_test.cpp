@@ -38,9 +38,8 @@ struct ReadNumbers {
 ReadNumbers readNumbers(const std::string& json) {
     const auto document = FontDocument::fromText(json);
     ReadNumbers read{readNumber(document->top(), "unitsPerEm", 0), {}};
-    for (std::string_view raw : *document->elements("kerningPairs"))
-        read.values.push_back(
-            readNumber(asObject(document->parseElement(raw), "pair"), "value", 0));
+    for (const PairInput& pair : *document->kerningPairs())
+        read.values.push_back(readNumber(pair.value, "value", 0));
     return read;
 }
 
@@ -77,10 +76,9 @@ TEST(FontDataNumbers, LongDigitRunsInsideStringsStayText) {
         FontDocument::fromText(R"({"name": "123456789012345678901234", "glyphs": [{"name":
                                   "x\"123456789012345678901234", "advanceWidth": 1e20}]})");
     EXPECT_EQ(readText(document->top(), "name", ""), "123456789012345678901234");
-    const JsonObject glyph =
-        asObject(document->parseElement(document->elements("glyphs")->at(0)), "");
-    EXPECT_EQ(readText(glyph, "name", ""), "x\"123456789012345678901234");
-    EXPECT_EQ(readNumber(glyph, "advanceWidth", 0), 1e20);
+    const GlyphInput& glyph = document->glyphs()->at(0);
+    EXPECT_EQ(readTextView(glyph.name, "name", ""), "x\"123456789012345678901234");
+    EXPECT_EQ(readNumber(glyph.advanceWidth, "advanceWidth", 0), 1e20);
 }
 
 TEST(FontDataNumbers, LiteralsBeyondADoubleOrMalformedStayErrors) {

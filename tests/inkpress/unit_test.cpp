@@ -119,7 +119,8 @@ TEST(Driver, FormatFromTheLastComponentsExtension) {
         {"a.WOFF2", "woff2"},  {"a", "otf"},             {".ttf", "otf"},        {"dir/..ttf", "otf"},
         {"dir.ttf/a", "otf"},  {"a.png", "otf"},         {"a.", "otf"},          {"..x.ttf", "ttf"},
     };
-    for (const auto& [path, format] : cases) EXPECT_EQ(getFormatFromPath(path), format) << path;
+    for (const auto& [path, format] : cases)
+        EXPECT_EQ(formatName(getFormatFromPath(path)), format) << path;
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+// The font-data document's glyphs and kerning pairs as read: for every member that font building
+// uses, what the document gives (absent, or a value of some kind). The checks and their failures
+// stay with font building, which meets them in the document's order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "inkpress/document/json_value.hpp"
+#include "inkpress/failure.hpp"
+#include "inkpress/outline.hpp"
+
+namespace inkpress {
+
+// One member's value; text holds a string's unescaped text, number a number's nearest double.
+struct InputValue {
+    bool present = false;
+    JsonKind kind = JsonKind::Null;
+    double number = 0;
+    std::string text;
+
+    bool isString() const { return present && kind == JsonKind::String; }
+};
+
+// A coordinate or point member of a path command: absent, not a number or object, or read.
+struct CoordinateInput {
+    bool present = false;
+    JsonKind kind = JsonKind::Null;
+    double value = 0;
+};
+
+struct PointInput {
+    bool present = false;
+    JsonKind kind = JsonKind::Null;
+    CoordinateInput x, y;
+};
+
+struct PathCommandInput {
+    enum class Type : std::uint8_t { None, MoveTo, LineTo, CurveTo, ClosePath };
+    JsonKind kind = JsonKind::Object;  // the command itself must be an object
+    Type type = Type::None;            // None for an absent, unknown or non-text "type"
+    PointInput point, control1, control2;
+};
+
+// A glyph's "fontPath" is drawn as it is read: the outline, or the failure that drawing met
+// first, which font building raises in its turn.
+struct GlyphInput {
+    JsonKind kind = JsonKind::Object;  // the glyph itself must be an object
+    InputValue name, unicode, advanceWidth, leftSideBearing;
+    bool hasFontPath = false;
+    JsonKind fontPathKind = JsonKind::Null;
+    Outline outline;
+    std::optional<Failure> pathFailure;
+};
+
+struct PairInput {
+    JsonKind kind = JsonKind::Object;  // the pair itself must be an object
+    InputValue leftGlyph, rightGlyph, value;
+};
+
+}  // namespace inkpress
