@@ -7,7 +7,7 @@
 namespace inkpress {
 
 class Failure : public std::runtime_error {
-public:
+  public:
     Failure(std::string kind, const std::string& message, std::string where = {})
         : std::runtime_error(message), kind_(std::move(kind)), where_(std::move(where)) {}
 
@@ -15,7 +15,7 @@ public:
     const std::string& where() const { return where_; }
     void setWhere(std::string where) { where_ = std::move(where); }
 
-private:
+  private:
     std::string kind_;
     std::string where_;
 };

@@ -38,11 +38,13 @@ TableMap buildFontTables(const FontValues& font, const BuiltGlyphs& glyphs,
         head.indexToLocFormat = glyf.indexToLocFormat;
         tables["glyf"] = glyf.glyf;
         tables["loca"] = glyf.loca;
-        tables["maxp"] = buildMaxpTableTrueType(numGlyphs, {glyf.maxp.maxPoints, glyf.maxp.maxContours});
+        tables["maxp"] =
+            buildMaxpTableTrueType(numGlyphs, {glyf.maxp.maxPoints, glyf.maxp.maxContours});
         tables["post"] = buildPostTableFormat2(post, glyphs.names);
     } else {
         head.box = fontBox(glyphs.metrics);
-        tables["CFF "] = buildCffTable({font.postScriptName, glyphs.names, glyphs.charstrings, head.box});
+        tables["CFF "] =
+            buildCffTable({font.postScriptName, glyphs.names, glyphs.charstrings, head.box});
         tables["maxp"] = buildMaxpTableCff(numGlyphs);
         tables["post"] = buildPostTableFormat3(post);
     }

@@ -26,10 +26,10 @@ struct FontValues {
 
 struct BuiltGlyphs {
     bool trueType = false;
-    std::vector<std::string> names;            // as written in post and CFF, unique
-    GlyphMetricsList metrics;                  // final metrics, in glyph order
+    std::vector<std::string> names;               // as written in post and CFF, unique
+    GlyphMetricsList metrics;                     // final metrics, in glyph order
     std::vector<truetype::Glyph> trueTypeGlyphs;  // TrueType: one per glyph
-    std::vector<Bytes> charstrings;            // CFF: one per glyph
+    std::vector<Bytes> charstrings;               // CFF: one per glyph
 };
 
 TableMap buildFontTables(const FontValues& font, const BuiltGlyphs& glyphs,

@@ -17,8 +17,8 @@ void point(std::string& out, const char* key, double x, double y) {
 }
 
 // One ring of alternating lines and curves around (cx, cy): 1 + segments + 1 commands.
-void ring(std::string& out, std::mt19937& random, double cx, double cy, double radius,
-          int segments, bool& first) {
+void ring(std::string& out, std::mt19937& random, double cx, double cy, double radius, int segments,
+          bool& first) {
     std::uniform_real_distribution<double> wobble(0.85, 1.15);
     const auto at = [&](double angle, double r) {
         return std::pair{cx + r * std::cos(angle), cy + r * std::sin(angle)};
@@ -69,8 +69,9 @@ std::string makeFontData(std::size_t glyphCount, std::size_t pairCount, unsigned
             out += static_cast<char>(0x80 | (cp & 0x3F));
             out += "\", ";
         }
-        out += "\"advanceWidth\": 600, \"leftSideBearing\": 50, \"rightSideBearing\": 50, "
-               "\"fontPath\": [";
+        out +=
+            "\"advanceWidth\": 600, \"leftSideBearing\": 50, \"rightSideBearing\": 50, "
+            "\"fontPath\": [";
         bool first = true;
         ring(out, random, 300, 350, 280, 30, first);  // 32 commands
         ring(out, random, 300, 350, 120, 16, first);  // 18 commands

@@ -47,7 +47,8 @@ double runQuietly(const std::vector<std::string>& args) {
     int status = 0;
     struct rusage usage {};
     wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(args[0] + " failed");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(args[0] + " failed");
     return static_cast<double>(usage.ru_maxrss) * 1024;  // kilobytes on Linux
 }
 
@@ -55,7 +56,8 @@ fs::path documentFor(std::size_t glyphs, std::size_t pairs) {
     static std::map<std::pair<std::size_t, std::size_t>, fs::path> made;
     auto& path = made[{glyphs, pairs}];
     if (path.empty()) {
-        path = workDir() / ("data-" + std::to_string(glyphs) + "-" + std::to_string(pairs) + ".json");
+        path =
+            workDir() / ("data-" + std::to_string(glyphs) + "-" + std::to_string(pairs) + ".json");
         runQuietly({MAKE_FONT_DATA_EXECUTABLE, std::to_string(glyphs), std::to_string(pairs),
                     path.string()});
     }
@@ -81,18 +83,36 @@ void BM_Inkpress(benchmark::State& state, const char* format) {
 
 // 20,000 glyphs and 100,000 pairs (about 100 MB of JSON): the peak memory target, at most 1.5
 // times the input's size.
-BENCHMARK_CAPTURE(BM_Inkpress, otf, "otf")->Args({1000, 5000})->Args({5000, 20000})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Inkpress, otf, "otf")->Args({20000, 100000})->Iterations(2)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Inkpress, ttf, "ttf")->Args({1000, 5000})->Args({5000, 20000})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Inkpress, ttf, "ttf")->Args({20000, 100000})->Iterations(2)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Inkpress, woff, "woff")->Args({1000, 5000})->Args({5000, 20000})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Inkpress, woff2, "woff2")->Args({1000, 5000})->Args({5000, 20000})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Inkpress, otf, "otf")
+    ->Args({1000, 5000})
+    ->Args({5000, 20000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Inkpress, otf, "otf")
+    ->Args({20000, 100000})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Inkpress, ttf, "ttf")
+    ->Args({1000, 5000})
+    ->Args({5000, 20000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Inkpress, ttf, "ttf")
+    ->Args({20000, 100000})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Inkpress, woff, "woff")
+    ->Args({1000, 5000})
+    ->Args({5000, 20000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Inkpress, woff2, "woff2")
+    ->Args({1000, 5000})
+    ->Args({5000, 20000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -18,16 +18,20 @@ constexpr std::size_t kMaxArgs = 48;
 constexpr int kMaxOperand = 32767;
 constexpr std::size_t kMaxCharstringBytes = 65535;  // readers refuse longer charstrings
 
-Point rounded(Point p) { return {roundCoordinate(p.x), roundCoordinate(p.y)}; }
+Point rounded(Point p) {
+    return {roundCoordinate(p.x), roundCoordinate(p.y)};
+}
 
-Point mid(Point a, Point b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+Point mid(Point a, Point b) {
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
 
 bool fits(Point from, Point to) {
     return std::abs(to.x - from.x) <= kMaxOperand && std::abs(to.y - from.y) <= kMaxOperand;
 }
 
 class Encoder {
-public:
+  public:
     // Room for a typical outline's bytes and a full operand stack, so neither regrows per glyph.
     explicit Encoder(std::size_t expectedBytes) {
         w_.reserve(expectedBytes);
@@ -70,14 +74,14 @@ public:
 
     Bytes take() { return w_.take(); }
 
-private:
+  private:
     ByteWriter w_;
     std::vector<int> pending_;
     int pendingOp_ = 0;
 };
 
 class ContourWriter {
-public:
+  public:
     explicit ContourWriter(Encoder& e) : e_(e) {}
 
     void moveTo(Point p) {
@@ -110,13 +114,12 @@ public:
             curveTo(rounded(e), rounded(c), p);
             return;
         }
-        e_.segment(kRRCurveTo, {delta(c1.x, current_.x), delta(c1.y, current_.y),
-                                delta(c2.x, c1.x), delta(c2.y, c1.y), delta(p.x, c2.x),
-                                delta(p.y, c2.y)});
+        e_.segment(kRRCurveTo, {delta(c1.x, current_.x), delta(c1.y, current_.y), delta(c2.x, c1.x),
+                                delta(c2.y, c1.y), delta(p.x, c2.x), delta(p.y, c2.y)});
         current_ = p;
     }
 
-private:
+  private:
     static int delta(double to, double from) { return static_cast<int>(to - from); }
 
     void emitMove(Point p) {
@@ -133,7 +136,9 @@ private:
 
 }  // namespace
 
-double roundCoordinate(double v) { return std::floor(v + 0.5); }
+double roundCoordinate(double v) {
+    return std::floor(v + 0.5);
+}
 
 Charstring buildCharstring(const Outline& outline) {
     Outline round;
@@ -142,7 +147,8 @@ Charstring buildCharstring(const Outline& outline) {
         Contour r{rounded(c.start), {}};
         r.segments.reserve(c.segments.size());
         for (const Segment& s : c.segments)
-            r.segments.push_back({s.kind, rounded(s.control1), rounded(s.control2), rounded(s.end)});
+            r.segments.push_back(
+                {s.kind, rounded(s.control1), rounded(s.control2), rounded(s.end)});
         // The closing line back to the start is implied by the charstring.
         if (!r.segments.empty() && r.segments.back().kind == Segment::Kind::Line &&
             r.segments.back().end.x == r.start.x && r.segments.back().end.y == r.start.y)

@@ -14,13 +14,13 @@ struct LetterName {
 };
 
 constexpr LetterName kLetterNames[] = {
-    {U'ä', "adieresis"}, {U'à', "agrave"},     {U'á', "aacute"},    {U'â', "acircumflex"},
-    {U'ö', "odieresis"}, {U'è', "egrave"},     {U'é', "eacute"},    {U'ê', "ecircumflex"},
-    {U'ü', "udieresis"}, {U'ì', "igrave"},     {U'í', "iacute"},    {U'î', "icircumflex"},
-    {U'Ä', "Adieresis"}, {U'ò', "ograve"},     {U'ó', "oacute"},    {U'ô', "ocircumflex"},
-    {U'Ö', "Odieresis"}, {U'ù', "ugrave"},     {U'ú', "uacute"},    {U'û', "ucircumflex"},
-    {U'Ü', "Udieresis"}, {U'ñ', "ntilde"},     {U'ç', "ccedilla"},  {U'æ', "ae"},
-    {U'ß', "germandbls"}, {U'œ', "oe"},        {U'Æ', "AE"},        {U'Œ', "OE"},
+    {U'ä', "adieresis"},  {U'à', "agrave"}, {U'á', "aacute"},   {U'â', "acircumflex"},
+    {U'ö', "odieresis"},  {U'è', "egrave"}, {U'é', "eacute"},   {U'ê', "ecircumflex"},
+    {U'ü', "udieresis"},  {U'ì', "igrave"}, {U'í', "iacute"},   {U'î', "icircumflex"},
+    {U'Ä', "Adieresis"},  {U'ò', "ograve"}, {U'ó', "oacute"},   {U'ô', "ocircumflex"},
+    {U'Ö', "Odieresis"},  {U'ù', "ugrave"}, {U'ú', "uacute"},   {U'û', "ucircumflex"},
+    {U'Ü', "Udieresis"},  {U'ñ', "ntilde"}, {U'ç', "ccedilla"}, {U'æ', "ae"},
+    {U'ß', "germandbls"}, {U'œ', "oe"},     {U'Æ', "AE"},       {U'Œ', "OE"},
 };
 
 constexpr const char* kDigitNames[] = {"zero", "one", "two",   "three", "four",
@@ -47,9 +47,8 @@ std::string sanitizeGlyphName(const std::string& rawName) {
 }
 
 std::optional<std::string> digitGlyphName(const std::string& name) {
-    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        }))
+    if (name.empty() ||
+        !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     if (name.size() == 1) return std::string(kDigitNames[name[0] - '0']);
     return "digit" + name;

@@ -48,6 +48,11 @@ const Icu& icu() {
         find(i18n, INKPRESS_TEXT(utrans_transUChars), functions.transliterate);
         return functions;
     }();
+    // Without ICU a text would silently keep characters the font cannot carry: stop instead.
+    if (!loaded.getNfcInstance || !loaded.normalize || !loaded.charType ||
+        !loaded.openTransliterator || !loaded.transliterate)
+        throw Failure("UnicodeError", "the Unicode library (ICU " INKPRESS_TEXT(
+                                          U_ICU_VERSION_MAJOR_NUM) ") could not be loaded");
     return loaded;
 }
 
@@ -88,9 +93,7 @@ bool composesWithNothing(char32_t c) {
 
 bool printable(char32_t c) {
     if (c < 0x80) return c >= 0x20 && c != 0x7F;
-    const Icu& functions = icu();
-    if (!functions.charType) return true;
-    switch (functions.charType(static_cast<UChar32>(c))) {
+    switch (icu().charType(static_cast<UChar32>(c))) {
         case U_CONTROL_CHAR:
         case U_FORMAT_CHAR:
         case U_SURROGATE:
@@ -112,8 +115,7 @@ std::string toNfc(const std::string& utf8) {
     if (std::all_of(codePoints.begin(), codePoints.end(), composesWithNothing)) return utf8;
     const Icu& functions = icu();
     UErrorCode status = U_ZERO_ERROR;
-    const UNormalizer2* nfc =
-        functions.getNfcInstance ? functions.getNfcInstance(&status) : nullptr;
+    const UNormalizer2* nfc = functions.getNfcInstance(&status);
     if (!nfc || U_FAILURE(status))
         throw Failure("UnicodeError", "Unicode normalisation is unavailable");
     const std::u16string text = toUtf16(utf8);
@@ -172,7 +174,6 @@ std::string quotedLiteral(const std::string& utf8) {
 std::string transliterateToAscii(const std::string& utf8) {
     const Icu& functions = icu();
     static UTransliterator* const transliterator = [&]() -> UTransliterator* {
-        if (!functions.openTransliterator || !functions.transliterate) return nullptr;
         const std::u16string id = u"Any-Latin; Latin-ASCII";
         UErrorCode status = U_ZERO_ERROR;
         UTransliterator* t = functions.openTransliterator(reinterpret_cast<const UChar*>(id.data()),

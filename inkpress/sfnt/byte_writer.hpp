@@ -10,7 +10,7 @@ namespace inkpress {
 using Bytes = std::vector<std::uint8_t>;
 
 class ByteWriter {
-public:
+  public:
     // Room for the expected size, so that a large table is not regrown as it is written.
     void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
     void u8(std::uint32_t v) { bytes_.push_back(static_cast<std::uint8_t>(v)); }
@@ -53,7 +53,7 @@ public:
     const Bytes& bytes() const { return bytes_; }
     Bytes take() { return std::move(bytes_); }
 
-private:
+  private:
     Bytes bytes_;
 };
 

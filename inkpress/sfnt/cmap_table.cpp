@@ -8,8 +8,8 @@ namespace {
 struct Segment {
     std::uint32_t start = 0;
     std::uint32_t end = 0;
-    int delta = 0;                     // used when glyphs is empty
-    std::vector<std::uint16_t> glyphs; // a range-offset segment's glyph indices
+    int delta = 0;                      // used when glyphs is empty
+    std::vector<std::uint16_t> glyphs;  // a range-offset segment's glyph indices
 };
 
 // Splits one run of consecutive code points into segments, choosing the smaller encoding.
@@ -46,7 +46,8 @@ Bytes buildCmapFormat4(const CharacterMap& map) {
         run.emplace_back(cp, gid);
     }
     if (!run.empty()) addRun(run, segments);
-    if (segments.empty() || segments.back().end != 0xFFFF) segments.push_back({0xFFFF, 0xFFFF, 1, {}});
+    if (segments.empty() || segments.back().end != 0xFFFF)
+        segments.push_back({0xFFFF, 0xFFFF, 1, {}});
 
     const auto segCount = static_cast<std::uint32_t>(segments.size());
     std::uint32_t entrySelector = 0;

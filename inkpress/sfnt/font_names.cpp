@@ -18,7 +18,8 @@ constexpr std::size_t kMaxPostScriptName = 63;
 constexpr std::size_t kMaxGlyphName = 255;
 
 std::string toAscii(const std::string& utf8) {
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    if (std::all_of(utf8.begin(), utf8.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return utf8;
     return transliterateToAscii(utf8);
 }
@@ -65,7 +66,8 @@ std::string mendForMacRoman(const std::string& utf8) {
 
 std::string encodeMacRoman(const std::string& utf8) {
     std::string out;
-    for (char32_t c : decodeUtf8(mendForMacRoman(utf8))) out.push_back(static_cast<char>(macRomanByte(c)));
+    for (char32_t c : decodeUtf8(mendForMacRoman(utf8)))
+        out.push_back(static_cast<char>(macRomanByte(c)));
     return out;
 }
 

@@ -15,9 +15,9 @@ Bytes buildMaxpTableTrueType(int numGlyphs, const TrueTypeMaxima& maxima) {
     w.u16(numGlyphs);
     w.u16(maxima.maxPoints);
     w.u16(maxima.maxContours);
-    w.u16(0);  // maxCompositePoints
-    w.u16(0);  // maxCompositeContours
-    w.u16(2);  // maxZones
+    w.u16(0);                              // maxCompositePoints
+    w.u16(0);                              // maxCompositeContours
+    w.u16(2);                              // maxZones
     for (int i = 0; i < 8; ++i) w.u16(0);  // twilight points .. component depth: no hinting
     return w.take();
 }

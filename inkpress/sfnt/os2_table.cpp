@@ -57,9 +57,9 @@ Bytes buildOs2Table(const Os2Values& v, const GlyphMetricsList& glyphs,
     ByteWriter w;
     w.u16(4);  // version
     w.i16(avgWidth);
-    w.u16(400);  // usWeightClass: regular
-    w.u16(5);    // usWidthClass: medium
-    w.u16(0);    // fsType: installable embedding
+    w.u16(400);                    // usWeightClass: regular
+    w.u16(5);                      // usWidthClass: medium
+    w.u16(0);                      // fsType: installable embedding
     w.i16(emFraction(em, 0.65));   // ySubscriptXSize
     w.i16(emFraction(em, 0.60));   // ySubscriptYSize
     w.i16(0);                      // ySubscriptXOffset
@@ -70,8 +70,8 @@ Bytes buildOs2Table(const Os2Values& v, const GlyphMetricsList& glyphs,
     w.i16(emFraction(em, 0.35));   // ySuperscriptYOffset
     w.i16(strikeoutSize);
     w.i16(std::clamp(v.xHeight / 2 + strikeoutSize / 2, -32768, 32767));  // yStrikeoutPosition
-    w.i16(0);                                // sFamilyClass
-    for (int i = 0; i < 10; ++i) w.u8(0);    // panose: any
+    w.i16(0);                                                             // sFamilyClass
+    for (int i = 0; i < 10; ++i) w.u8(0);                                 // panose: any
     for (std::uint32_t word : unicodeRangeBits(codePoints)) w.u32(word);
     w.tag("NONE");  // achVendID
     w.u16(kFsSelectionRegular | kFsSelectionUseTypoMetrics);

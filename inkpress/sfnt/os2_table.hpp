@@ -12,11 +12,11 @@ namespace inkpress {
 
 struct Os2Values {
     int unitsPerEm = 1000;
-    int ascender = 800;   // typographic ascender and Windows ascent
-    int descender = -200; // typographic descender; Windows descent is its absolute value
+    int ascender = 800;    // typographic ascender and Windows ascent
+    int descender = -200;  // typographic descender; Windows descent is its absolute value
     int xHeight = 500;
     int capHeight = 700;
-    int maxContext = 0;   // 2 when the font kerns pairs
+    int maxContext = 0;  // 2 when the font kerns pairs
 };
 
 // The four ulUnicodeRange words for the given characters.

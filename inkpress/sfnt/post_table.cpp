@@ -16,7 +16,7 @@ void header(ByteWriter& w, std::uint32_t version, const PostValues& v) {
     w.u32(0);  // italicAngle
     w.i16(v.underlinePosition);
     w.i16(v.underlineThickness);
-    w.u32(0);  // isFixedPitch
+    w.u32(0);                              // isFixedPitch
     for (int i = 0; i < 4; ++i) w.u32(0);  // memory hints
 }
 

@@ -30,8 +30,11 @@ Bytes writeWoff(const Bytes& sfnt) {
     std::uint32_t fontRevision = 0x00010000;
     for (std::size_t i = 0; i < numTables; ++i) {
         const std::size_t rec = 12 + 16 * i;
-        Entry e{readU32(sfnt, rec), readU32(sfnt, rec + 4), readU32(sfnt, rec + 8),
-                readU32(sfnt, rec + 12), {}};
+        Entry e{readU32(sfnt, rec),
+                readU32(sfnt, rec + 4),
+                readU32(sfnt, rec + 8),
+                readU32(sfnt, rec + 12),
+                {}};
         const std::uint8_t* data = sfnt.data() + e.offset;
         if (e.tag == 0x68656164 && e.length >= 8) fontRevision = readU32(sfnt, e.offset + 4);
         uLongf size = compressBound(e.length);
@@ -55,8 +58,8 @@ Bytes writeWoff(const Bytes& sfnt) {
     w.u16(static_cast<std::uint32_t>(numTables));
     w.u16(0);
     w.u32(totalSfntSize);
-    w.u16(fontRevision >> 16);     // majorVersion
-    w.u16(fontRevision & 0xFFFF);  // minorVersion
+    w.u16(fontRevision >> 16);             // majorVersion
+    w.u16(fontRevision & 0xFFFF);          // minorVersion
     for (int i = 0; i < 5; ++i) w.u32(0);  // no metadata, no private data
     std::uint32_t offset = static_cast<std::uint32_t>(44 + 20 * numTables);
     for (const Entry& e : entries) {

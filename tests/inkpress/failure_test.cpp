@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "GlyphDataError", "'ab' is 2 code points"},
         BadInput{"CodePointTooLarge", glyphDocument(R"({"name": "A", "unicode": 1114112})"),
                  "GlyphDataError", "not a valid Unicode code point"},
-        BadInput{"UnicodeIsArray", glyphDocument(R"({"name": "A", "unicode": [65]})"),
-                 "TypeError", "\"unicode\" must be a string or an integer"},
+        BadInput{"UnicodeIsArray", glyphDocument(R"({"name": "A", "unicode": [65]})"), "TypeError",
+                 "\"unicode\" must be a string or an integer"},
         BadInput{"MoveWithoutPoint", pathDocument(R"({"type": "moveTo"})"), "GlyphDataError",
                  "lacks its \"point\""},
         BadInput{"CurveWithoutControl",
@@ -130,13 +130,12 @@ TEST(CommandLine, ExtensionPicksTheOutlineFormat) {
         const char* magic;
         const char* formatLine;
     };
-    for (const Case& c : {Case{"upper.TTF", "\x00\x01\x00\x00", "Format: TTF"},
-                          Case{"double.otf.ttf", "\x00\x01\x00\x00", "Format: TTF"},
-                          Case{"noextension", "OTTO", "Format: OTF"},
-                          Case{".ttf", "OTTO", "Format: OTF"},
-                          Case{"web.WoFf", "wOFF", "Format: WOFF"},
-                          Case{"web.woff2", "wOF2", "Format: WOFF2"},
-                          Case{"other.png", "OTTO", "Format: OTF"}}) {
+    for (const Case& c :
+         {Case{"upper.TTF", "\x00\x01\x00\x00", "Format: TTF"},
+          Case{"double.otf.ttf", "\x00\x01\x00\x00", "Format: TTF"},
+          Case{"noextension", "OTTO", "Format: OTF"}, Case{".ttf", "OTTO", "Format: OTF"},
+          Case{"web.WoFf", "wOFF", "Format: WOFF"}, Case{"web.woff2", "wOF2", "Format: WOFF2"},
+          Case{"other.png", "OTTO", "Format: OTF"}}) {
         SCOPED_TRACE(c.name);
         const fs::path font = dir / c.name;
         const RunResult run =
@@ -176,7 +175,8 @@ TEST(CommandLine, ProgressLinesComeInOrder) {
 TEST(CommandLine, EscapedTopLevelMembersAreRead) {
     const fs::path dir = scratchDir();
     const fs::path input = dir / "escaped.json", font = dir / "font.ttf";
-    writeFile(input, R"({"na\u006de": "Say \"Hi\"\t\u00e9", "glyphs": [], "glyphs": [{"name": "x"}]})");
+    writeFile(input,
+              R"({"na\u006de": "Say \"Hi\"\t\u00e9", "glyphs": [], "glyphs": [{"name": "x"}]})");
     const RunResult run = runInkpress({input.string(), font.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     // The first "glyphs" member counts, as in any JSON object lookup.
@@ -187,8 +187,8 @@ TEST(CommandLine, EscapedTopLevelMembersAreRead) {
 }
 
 TEST(CommandLine, UnwritableOutputFailsCleanly) {
-    const RunResult run = runInkpress(
-        {fixture("basic.json").string(), "/nonexistent-folder-for-inkpress/font.ttf"});
+    const RunResult run =
+        runInkpress({fixture("basic.json").string(), "/nonexistent-folder-for-inkpress/font.ttf"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("SaveError: could not create a file beside"), std::string::npos)
         << run.err;

@@ -15,12 +15,14 @@ struct Report {
     std::string text;
     simdjson::dom::parser parser;
     simdjson::dom::element root;
-    explicit Report(const fs::path& font) : text(fontToolsReport(font)) { root = parser.parse(text); }
+    explicit Report(const fs::path& font) : text(fontToolsReport(font)) {
+        root = parser.parse(text);
+    }
     std::string json(const char* key) { return simdjson::minify(root[key]); }
 };
 
 class FlavourTest : public ::testing::TestWithParam<std::string> {
-protected:
+  protected:
     bool trueType() const { return GetParam() != "otf"; }
     fs::path output(const std::string& stem = "font") const {
         return dir_ / (stem + "." + GetParam());
@@ -40,19 +42,22 @@ TEST_P(FlavourTest, BasicDocumentGivesAFontEveryReaderAccepts) {
     Report report(font);
     EXPECT_EQ(report.json("glyphOrder"),
               R"([".notdef","A","V","o","five","eacute","grinning","space"])");
-    EXPECT_EQ(report.json("cmap"),
-              R"({"32":"space","53":"five","65":"A","86":"V","111":"o","233":"eacute","128512":"grinning"})");
+    EXPECT_EQ(
+        report.json("cmap"),
+        R"({"32":"space","53":"five","65":"A","86":"V","111":"o","233":"eacute","128512":"grinning"})");
     EXPECT_EQ(report.json("cmapSubtables"), "[[0,3,4],[0,4,12],[3,1,4],[3,10,12]]");
     // TrueType takes the left side bearing from the outline (A starts at x = 37); CFF keeps 50.
-    EXPECT_EQ(report.json("hmtx"),
-              trueType()
-                  ? R"({".notdef":[500,50],"A":[600,37],"V":[600,40],"o":[500,50],"five":[550,50],"eacute":[500,50],"grinning":[1000,100],"space":[250,0]})"
-                  : R"({".notdef":[500,0],"A":[600,50],"V":[600,40],"o":[500,50],"five":[550,50],"eacute":[500,50],"grinning":[1000,100],"space":[250,0]})");
-    EXPECT_EQ(report.json("names"),
-              R"([[1,0,"(c) 2026 Ada"],[1,1,"Test Font"],[1,2,"Regular"],[1,3,"Test Font-Regular"],)"
-              R"([1,4,"Test Font Regular"],[1,5,"Version 1.2"],[1,6,"TestFont"],[1,9,"Ada"],)"
-              R"([3,0,"(c) 2026 Ada"],[3,1,"Test Font"],[3,2,"Regular"],[3,3,"Test Font-Regular"],)"
-              R"([3,4,"Test Font Regular"],[3,5,"Version 1.2"],[3,6,"TestFont"],[3,9,"Ada"]])");
+    EXPECT_EQ(
+        report.json("hmtx"),
+        trueType()
+            ? R"({".notdef":[500,50],"A":[600,37],"V":[600,40],"o":[500,50],"five":[550,50],"eacute":[500,50],"grinning":[1000,100],"space":[250,0]})"
+            : R"({".notdef":[500,0],"A":[600,50],"V":[600,40],"o":[500,50],"five":[550,50],"eacute":[500,50],"grinning":[1000,100],"space":[250,0]})");
+    EXPECT_EQ(
+        report.json("names"),
+        R"([[1,0,"(c) 2026 Ada"],[1,1,"Test Font"],[1,2,"Regular"],[1,3,"Test Font-Regular"],)"
+        R"([1,4,"Test Font Regular"],[1,5,"Version 1.2"],[1,6,"TestFont"],[1,9,"Ada"],)"
+        R"([3,0,"(c) 2026 Ada"],[3,1,"Test Font"],[3,2,"Regular"],[3,3,"Test Font-Regular"],)"
+        R"([3,4,"Test Font Regular"],[3,5,"Version 1.2"],[3,6,"TestFont"],[3,9,"Ada"]])");
     EXPECT_EQ(report.json("head"), "[37,-100,900,700,0,0,8]");
     EXPECT_EQ(report.json("hhea"), "[800,-200,0]");
     EXPECT_EQ(report.json("os2"),
@@ -79,9 +84,10 @@ TEST_P(FlavourTest, OutlinesMatchTheDocument) {
     ASSERT_EQ(runInkpress({fixture("basic.json").string(), font.string()}).status, 0);
     const auto loaded = loadWithFreeType(font);
     const auto document = readDocumentGlyphs(fixture("basic.json"));
-    const std::map<std::string, std::string> finalNames{
-        {"A", "A"},         {"V", "V"},         {"o", "o"},        {"5", "five"},
-        {"é", "eacute"},    {"grinning", "grinning"}, {"space", "space"}};
+    const std::map<std::string, std::string> finalNames{{"A", "A"},        {"V", "V"},
+                                                        {"o", "o"},        {"5", "five"},
+                                                        {"é", "eacute"},   {"grinning", "grinning"},
+                                                        {"space", "space"}};
     ASSERT_EQ(loaded.size(), 8u);
     for (const auto& [name, glyph] : loaded) EXPECT_TRUE(glyph.loaded) << name;
     for (const auto& [raw, finalName] : finalNames) {
@@ -149,8 +155,9 @@ TEST_P(FlavourTest, NamesAreMendedWhereFontStacksWouldRejectThem) {
     Report report(font);
     // .notdef from the document moves to the front; the later duplicate and the name with a
     // control character are written under mended names, the space is kept.
-    EXPECT_EQ(report.json("glyphOrder"),
-              R"([".notdef","x","digit12","a b","dup","dup.1","tab_name","Stragermandblse","uni03A9","uni1F600","again"])");
+    EXPECT_EQ(
+        report.json("glyphOrder"),
+        R"([".notdef","x","digit12","a b","dup","dup.1","tab_name","Stragermandblse","uni03A9","uni1F600","again"])");
     // Both glyphs named dup hold the later one's outline and metrics; the character goes to
     // the name's first place in the glyph order.
     EXPECT_EQ(report.json("cmap"), R"({"65":"dup","120":"x"})");
@@ -186,8 +193,7 @@ TEST_P(FlavourTest, NamesAreMendedWhereFontStacksWouldRejectThem) {
     EXPECT_NE(run.out.find("  Renamed digit glyph: '12' -> 'digit12'\n"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Flavours, FlavourTest,
-                         ::testing::Values("otf", "ttf", "woff", "woff2"),
+INSTANTIATE_TEST_SUITE_P(Flavours, FlavourTest, ::testing::Values("otf", "ttf", "woff", "woff2"),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

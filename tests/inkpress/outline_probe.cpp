@@ -40,13 +40,16 @@ struct Flattener {
         current = p;
     }
     void conic(Pt c, Pt p) {
-        const Pt c1{current.x + 2.0 / 3 * (c.x - current.x), current.y + 2.0 / 3 * (c.y - current.y)};
+        const Pt c1{current.x + 2.0 / 3 * (c.x - current.x),
+                    current.y + 2.0 / 3 * (c.y - current.y)};
         const Pt c2{p.x + 2.0 / 3 * (c.x - p.x), p.y + 2.0 / 3 * (c.y - p.y)};
         cubic(c1, c2, p);
     }
 };
 
-Pt fromFt(const FT_Vector* v) { return {double(v->x), double(v->y)}; }
+Pt fromFt(const FT_Vector* v) {
+    return {double(v->x), double(v->y)};
+}
 
 double distanceToSegment(Pt p, Pt a, Pt b) {
     const double dx = b.x - a.x, dy = b.y - a.y;
@@ -63,13 +66,16 @@ double oneWay(const std::vector<Polyline>& from, const std::vector<Polyline>& to
             double best = std::numeric_limits<double>::infinity();
             for (const auto& other : to)
                 for (std::size_t i = 0; i < other.size(); ++i)
-                    best = std::min(best, distanceToSegment(p, other[i], other[(i + 1) % other.size()]));
+                    best = std::min(best,
+                                    distanceToSegment(p, other[i], other[(i + 1) % other.size()]));
             worst = std::max(worst, best);
         }
     return worst;
 }
 
-double rounded(double v) { return std::floor(v + 0.5); }
+double rounded(double v) {
+    return std::floor(v + 0.5);
+}
 
 }  // namespace
 

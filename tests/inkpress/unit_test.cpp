@@ -13,10 +13,18 @@ namespace {
 
 TEST(GlyphNames, SanitizeGivesStandardAndUniNames) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Straße", "Stragermandblse"},  {"Ω", "uni03A9"},       {"", "glyph"},
-        {"a b", "a b"},                 {"\xc3\xa9", "eacute"}, {"e\xcc\x81", "euni0301"},
-        {"å", "uni00E5"},               {"😀", "uni1F600"},     {"Æon", "AEon"},
-        {"Ñ", "uni00D1"},               {"É", "uni00C9"},       {".notdef", ".notdef"},
+        {"Straße", "Stragermandblse"},
+        {"Ω", "uni03A9"},
+        {"", "glyph"},
+        {"a b", "a b"},
+        {"\xc3\xa9", "eacute"},
+        {"e\xcc\x81", "euni0301"},
+        {"å", "uni00E5"},
+        {"😀", "uni1F600"},
+        {"Æon", "AEon"},
+        {"Ñ", "uni00D1"},
+        {"É", "uni00C9"},
+        {".notdef", ".notdef"},
     };
     for (const auto& [raw, expected] : cases) EXPECT_EQ(sanitizeGlyphName(raw), expected) << raw;
 }
@@ -32,8 +40,8 @@ TEST(GlyphNames, OnlyAllDigitNamesAreRenamed) {
 
 TEST(GlyphNames, WrittenNamesAreUniqueAndFreeOfControlCharacters) {
     std::vector<MendedName> mended;
-    const auto names =
-        writtenGlyphNames({".notdef", "A", "A", "A.1", "A", "x\x01y", std::string(300, 'n')}, mended);
+    const auto names = writtenGlyphNames(
+        {".notdef", "A", "A", "A.1", "A", "x\x01y", std::string(300, 'n')}, mended);
     // "A.1" is a real name further on, so the duplicates skip it.
     EXPECT_EQ(names, (std::vector<std::string>{".notdef", "A", "A.2", "A.1", "A.3", "x_y",
                                                std::string(255, 'n')}));
@@ -115,9 +123,9 @@ TEST(FontSizeLimits, TablesAndFontsBeyondWhatReadersLoadAreRefused) {
 
 TEST(Driver, FormatFromTheLastComponentsExtension) {
     const std::pair<const char*, const char*> cases[] = {
-        {"a.ttf", "ttf"},      {"a.TTF", "ttf"},         {"a.otf.ttf", "ttf"},   {"a.woff", "woff"},
-        {"a.WOFF2", "woff2"},  {"a", "otf"},             {".ttf", "otf"},        {"dir/..ttf", "otf"},
-        {"dir.ttf/a", "otf"},  {"a.png", "otf"},         {"a.", "otf"},          {"..x.ttf", "ttf"},
+        {"a.ttf", "ttf"},     {"a.TTF", "ttf"}, {"a.otf.ttf", "ttf"}, {"a.woff", "woff"},
+        {"a.WOFF2", "woff2"}, {"a", "otf"},     {".ttf", "otf"},      {"dir/..ttf", "otf"},
+        {"dir.ttf/a", "otf"}, {"a.png", "otf"}, {"a.", "otf"},        {"..x.ttf", "ttf"},
     };
     for (const auto& [path, format] : cases)
         EXPECT_EQ(formatName(getFormatFromPath(path)), format) << path;
