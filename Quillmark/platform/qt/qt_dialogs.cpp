@@ -203,9 +203,10 @@ void QtDialogs::showAlert(AlertRequest request, AlertCompletion completion) {
     box->setIcon(iconFor(request.style));
     box->setText(qs(request.title));
     box->setInformativeText(qs(request.message));
-    // Severity marks and the other symbols of a message keep their colour.
+    // Texts are plain (a file name like "<b>.svg" shows as typed); their symbols keep their colour.
     for (const char* label : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
         if (auto* shown = box->findChild<QLabel*>(QString::fromLatin1(label))) {
+            shown->setTextFormat(Qt::PlainText);
             showSymbolsInColour(*shown);
         }
     }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -287,6 +288,21 @@ class TestQtDialogs : public QObject {
         box = openDialog<QMessageBox>("quillmarkAlert");
         QVERIFY(box != nullptr);
         QCOMPARE(box->icon(), QMessageBox::Information);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QTRY_COMPARE(pressed, 0);
+
+        // A message that names a file shows the name as typed, markup included.
+        pressed = -1;
+        dialogs.showAlert(
+            {AlertStyle::informational, "<b>x</b>.fontproj", "Could not open <i>a</i>.svg", {}},
+            [&](int index) { pressed = index; });
+        box = openDialog<QMessageBox>("quillmarkAlert");
+        QVERIFY(box != nullptr);
+        for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+            auto* label = box->findChild<QLabel*>(QString::fromLatin1(name));
+            QVERIFY(label != nullptr);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
         QPushButton* ok = buttonWithText(box, QStringLiteral("OK"));
         QVERIFY(ok != nullptr);
         QTest::mouseClick(ok, Qt::LeftButton);
