@@ -16,44 +16,24 @@
 #include <optional>
 
 #include "tests/inkpress/inkpress_run.hpp"
+#include "tests/support/save_test_support.hpp"
 
 namespace inkpress::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets an environment variable for one scope (the inkpress child inherits it).
-class Setting {
-  public:
-    Setting(const char* name, const std::string& value) : name_(name) {
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~Setting() { ::unsetenv(name_); }
-    Setting(const Setting&) = delete;
-    Setting& operator=(const Setting&) = delete;
-
-  private:
-    const char* name_;
-};
+using quillmark::testing::entriesOf;
+using quillmark::testing::ScopedEnvironment;
 
 // Runs inkpress on the basic fixture with the save shim preloaded and the given shim settings.
 RunResult runWithShim(const fs::path& output,
                       const std::vector<std::pair<const char*, std::string>>& settings = {}) {
-    std::vector<std::unique_ptr<Setting>> set;
-    set.push_back(std::make_unique<Setting>("LD_PRELOAD", SAVE_SHIM_LIBRARY));
+    std::vector<std::unique_ptr<ScopedEnvironment>> set;
+    set.push_back(std::make_unique<ScopedEnvironment>("LD_PRELOAD", SAVE_SHIM_LIBRARY));
     for (const auto& [name, value] : settings) {
-        set.push_back(std::make_unique<Setting>(name, value));
+        set.push_back(std::make_unique<ScopedEnvironment>(name, value));
     }
     return runInkpress({fixture("basic.json").string(), output.string()});
-}
-
-std::vector<std::string> entriesOf(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // The folder link on the way to the output is pointed elsewhere at the rename, with a file

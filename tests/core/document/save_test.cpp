@@ -16,6 +16,7 @@
 
 #include "Quillmark/core/model/project_file.hpp"
 #include "tests/core/document/controller_fixture.hpp"
+#include "tests/support/save_test_support.hpp"
 
 extern "C" int quillmark_save_shim_loaded();
 
@@ -23,29 +24,8 @@ namespace quillmark::core::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets a shim variable for one scope.
-class ShimSetting {
-  public:
-    ShimSetting(const char* name, const std::string& value) : name_(name) {
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ShimSetting() { ::unsetenv(name_); }
-    ShimSetting(const ShimSetting&) = delete;
-    ShimSetting& operator=(const ShimSetting&) = delete;
-
-  private:
-    const char* name_;
-};
-
-std::vector<std::string> entriesOf(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using quillmark::testing::entriesOf;
+using quillmark::testing::ScopedEnvironment;
 
 class SaveTest : public ControllerTest {
   protected:
@@ -98,14 +78,14 @@ TEST_F(SaveTest, AFolderLinkSwappedDuringTheSaveCannotSendTheProjectElsewhere) {
                 fs::create_symlink("link/Font.fontproj", folder() / "Font.fontproj");
                 path = folder() / "Font.fontproj";
             }
-            std::optional<ShimSetting> noTmpfile;
+            std::optional<ScopedEnvironment> noTmpfile;
             if (!unnamed) {
                 noTmpfile.emplace("QUILLMARK_SHIM_NO_TMPFILE", "1");
             }
             std::string message;
             {
-                const ShimSetting swapLink("QUILLMARK_SHIM_SWAP_LINK", link.string());
-                const ShimSetting swapTo("QUILLMARK_SHIM_SWAP_TO", other.string());
+                const ScopedEnvironment swapLink("QUILLMARK_SHIM_SWAP_LINK", link.string());
+                const ScopedEnvironment swapTo("QUILLMARK_SHIM_SWAP_TO", other.string());
                 message = saveTo(path);
             }
             ASSERT_TRUE(fs::is_symlink(link)) << "the shim swapped the link";
@@ -224,11 +204,11 @@ TEST_F(SaveTest, AFailureNamesTheFolderWhereWritingFailed) {
     const std::string filesFolder = fs::canonical(files).string();
     for (const bool unnamed : {true, false}) {
         SCOPED_TRACE(unnamed ? "O_TMPFILE" : "named temporary file");
-        std::optional<ShimSetting> noTmpfile;
+        std::optional<ScopedEnvironment> noTmpfile;
         if (!unnamed) {
             noTmpfile.emplace("QUILLMARK_SHIM_NO_TMPFILE", "1");
         }
-        const ShimSetting failFlush("QUILLMARK_SHIM_FAIL_FSYNC", std::to_string(EIO));
+        const ScopedEnvironment failFlush("QUILLMARK_SHIM_FAIL_FSYNC", std::to_string(EIO));
         EXPECT_EQ(saveTo(links / "Font.fontproj"),
                   "Could not save project: \"Font.fontproj\" could not be saved in \"" +
                       filesFolder + "\": Input/output error");
