@@ -74,6 +74,7 @@ void ProjectManager::importSVGs() {
     request.message = "Select SVG files to import as glyphs";
     request.allowedExtensions = {"svg"};
     request.allowsMultipleSelection = true;
+    request.kindName = "SVG Images";
     services_.dialogs.showOpenPanel(std::move(request),
                                     guarded([this](std::optional<std::vector<std::string>> paths) {
                                         if (paths) {

@@ -143,6 +143,7 @@ TEST_F(ControllerTest, ImportSvgsAsksForSeveralSvgFiles) {
     EXPECT_EQ(request.message, "Select SVG files to import as glyphs");
     EXPECT_EQ(request.allowedExtensions, std::vector<std::string>{"svg"});
     EXPECT_TRUE(request.allowsMultipleSelection);
+    EXPECT_EQ(request.kindName, "SVG Images");
     EXPECT_EQ(glyphNames(), (std::vector<std::string>{"A", "b"}));
     EXPECT_EQ(pm.lastSelectedGlyphId(), pm.currentProject().glyphs[0].id) << "last in file order";
 
