@@ -23,6 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using quillmark::testing::entriesOf;
+using quillmark::testing::makeNonRegularTargets;
+using quillmark::testing::NonRegularTargets;
 using quillmark::testing::ScopedEnvironment;
 
 // Runs inkpress on the basic fixture with the save shim preloaded and the given shim settings.
@@ -74,31 +76,14 @@ TEST(OutputSave, AFolderLinkSwappedDuringTheSaveCannotSendTheFontElsewhere) {
 // clear error, exit 1; they stay what they were, and nothing is created beside them.
 TEST(OutputSave, TargetsThatAreNotRegularFilesAreRefusedAndLeftAlone) {
     const fs::path dir = scratchDir();
-    const fs::path pipe = dir / "pipe.ttf";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0) << std::strerror(errno);
-
-    const fs::path socketPath = dir / "sock.otf";
-    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(socketFd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
-    std::strcpy(address.sun_path, socketPath.c_str());
-    ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0)
-        << std::strerror(errno);
-
-    // As root, a device node of /dev/null's numbers in the test's folder, so that no failure of
-    // this test can replace /dev/null itself; otherwise /dev/null.
-    const fs::path devices = dir / "devices";
-    fs::create_directories(devices);
-    fs::path device = "/dev/null";
-    if (::geteuid() == 0) {
-        device = devices / "null";
-        ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0)
-            << std::strerror(errno);
-    }
-    const fs::path deviceLink = dir / "device.woff";
-    fs::create_symlink(device, deviceLink);
+    NonRegularTargets targets;
+    ASSERT_NO_FATAL_FAILURE(
+        makeNonRegularTargets(dir, "pipe.ttf", "sock.otf", "device.woff", targets));
+    const fs::path& pipe = targets.pipe;
+    const fs::path& socketPath = targets.socket;
+    const fs::path& devices = targets.devices;
+    const fs::path& device = targets.device;
+    const fs::path& deviceLink = targets.deviceLink;
 
     struct Case {
         fs::path output;
@@ -117,7 +102,6 @@ TEST(OutputSave, TargetsThatAreNotRegularFilesAreRefusedAndLeftAlone) {
         EXPECT_NE(run.err.find("SaveError: " + c.error), std::string::npos) << run.err;
         EXPECT_EQ(run.out.find("Font generated successfully"), std::string::npos);
     }
-    ::close(socketFd);
     EXPECT_TRUE(fs::is_fifo(pipe));
     EXPECT_TRUE(fs::is_socket(socketPath));
     EXPECT_TRUE(fs::is_symlink(deviceLink));

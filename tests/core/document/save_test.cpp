@@ -25,6 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using quillmark::testing::entriesOf;
+using quillmark::testing::makeNonRegularTargets;
+using quillmark::testing::NonRegularTargets;
 using quillmark::testing::ScopedEnvironment;
 
 class SaveTest : public ControllerTest {
@@ -107,32 +109,14 @@ TEST_F(SaveTest, AFolderLinkSwappedDuringTheSaveCannotSendTheProjectElsewhere) {
 // A named pipe, a socket and a character device (reached through a link) are refused with a
 // clear error; they stay what they were, and nothing is created beside them.
 TEST_F(SaveTest, TargetsThatAreNotRegularFilesAreRefusedAndLeftAlone) {
-    const fs::path pipe = folder() / "pipe.fontproj";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0) << std::strerror(errno);
-
-    const fs::path socketPath = folder() / "sock.fontproj";
-    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(socketFd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
-    std::strcpy(address.sun_path, socketPath.c_str());
-    ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0)
-        << std::strerror(errno);
-
-    // A link to a character device: as root, a device node of /dev/null's numbers in the test's
-    // own folder (so that no failure of this test can replace /dev/null itself); otherwise the
-    // link leads to /dev/null, where no temporary file could be made anyway.
-    const fs::path devices = folder() / "devices";
-    fs::create_directories(devices);
-    fs::path device = "/dev/null";
-    if (::geteuid() == 0) {
-        device = devices / "null";
-        ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0)
-            << std::strerror(errno);
-    }
-    const fs::path deviceLink = folder() / "device.fontproj";
-    fs::create_symlink(device, deviceLink);
+    NonRegularTargets targets;
+    ASSERT_NO_FATAL_FAILURE(makeNonRegularTargets(folder(), "pipe.fontproj", "sock.fontproj",
+                                                  "device.fontproj", targets));
+    const fs::path& pipe = targets.pipe;
+    const fs::path& socketPath = targets.socket;
+    const fs::path& devices = targets.devices;
+    const fs::path& device = targets.device;
+    const fs::path& deviceLink = targets.deviceLink;
 
     const std::string folderText = folder().string();
     const std::string deviceFolder = fs::canonical(device.parent_path()).string();
@@ -144,7 +128,6 @@ TEST_F(SaveTest, TargetsThatAreNotRegularFilesAreRefusedAndLeftAlone) {
     EXPECT_EQ(saveTo(deviceLink),
               "Could not save project: \"device.fontproj\" could not be saved in \"" +
                   deviceFolder + "\": Is a character device, not a regular file");
-    ::close(socketFd);
 
     EXPECT_TRUE(fs::is_fifo(pipe));
     EXPECT_TRUE(fs::is_socket(socketPath));
