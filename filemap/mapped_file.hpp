@@ -4,6 +4,8 @@
 // of the mapping then reads as zeros, and changed() reports it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string_view>
 
@@ -19,8 +21,10 @@ class MappedFile {
     ~MappedFile() { unmap(); }
 
     // Maps the regular file open at `fd` as it is now, with at least `padding` readable bytes
-    // after it. False when it cannot be mapped (not a regular file, empty, no address room, no
-    // watch left); nothing is held then, and the caller reads the file instead.
+    // after it. A mapping of the same file at the same size is kept, as it shows the file's
+    // current bytes: a read through it again finds its pages mapped already. False when it
+    // cannot be mapped (not a regular file, empty, no address room, no watch left); nothing is
+    // held then, and the caller reads the file instead.
     bool map(int fd, std::size_t padding);
     void unmap();
 
@@ -39,6 +43,8 @@ class MappedFile {
     std::size_t size_ = 0;
     std::size_t mappedSize_ = 0;
     int fd_ = -1;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
     MappingWatch watch_;
 };
 
