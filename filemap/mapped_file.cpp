@@ -13,7 +13,7 @@ bool MappedFile::map(int fd, std::size_t padding) {
     struct stat info {};
     const bool known = ::fstat(fd, &info) == 0;
     const auto size = static_cast<std::size_t>(info.st_size);
-    // Pages that a cut of the file has replaced with zeros no longer show it.
+    // A mapping of this file at its size shows its bytes still, unless a fault put zeros in it.
     if (known && mapped() && !watch_.faulted() && info.st_dev == device_ && info.st_ino == inode_ &&
         size == size_ && padding <= this->padding()) {
         return true;
