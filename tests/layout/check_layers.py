@@ -9,9 +9,10 @@ import sys
 # What each folder may include, besides itself.
 ALLOWED = {
     "filesave": set(),
+    "filemap": set(),
     "Quillmark/platform": {"Quillmark/platform"},
     "Quillmark/platform/qt": {"Quillmark/platform"},
-    "Quillmark/core": {"Quillmark/platform", "filesave"},
+    "Quillmark/core": {"Quillmark/platform", "filesave", "filemap"},
     "Quillmark/export": {"Quillmark/core", "Quillmark/platform"},
     "Quillmark/ui": {"Quillmark/core", "Quillmark/platform"},
     "Quillmark/editing": {"Quillmark/ui", "Quillmark/core", "Quillmark/platform"},
@@ -23,7 +24,7 @@ ALLOWED = {
     },
     "inkpress": {"filesave"},
 }
-WITHOUT_QT = {"filesave", "Quillmark/platform", "Quillmark/core", "Quillmark/export", "inkpress"}
+WITHOUT_QT = {"filesave", "filemap", "Quillmark/platform", "Quillmark/core", "Quillmark/export", "inkpress"}
 SOURCE_SUFFIXES = {".c", ".cc", ".cpp", ".h", ".hpp", ".inc"}
 
 # An include in any spelling (#include, #include_next, # include), and a __has_include test.

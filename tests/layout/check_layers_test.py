@@ -54,6 +54,11 @@ CASES = [
     ("Quillmark/export/a.cpp", '#include "filesave/replace_file.hpp"', True),
     ("filesave/a.cpp", '#include "Quillmark/platform/write_all.hpp"', True),
     ("filesave/a.cpp", '#include "inkpress/failure.hpp"', True),
+    # The mapped read: core may include it; it includes nothing of the application or Qt.
+    ("Quillmark/core/a.cpp", '#include "filemap/mapped_file.hpp"', False),
+    ("Quillmark/ui/a.cpp", '#include "filemap/mapped_file.hpp"', True),
+    ("filemap/a.cpp", '#include "Quillmark/platform/write_all.hpp"', True),
+    ("filemap/a.cpp", "#include <QtCore>", True),
     # Layers point down only, also through a relative include.
     ("inkpress/a.cpp", '#include "Quillmark/core/x.hpp"', True),
     ("Quillmark/core/a.cpp", '#include "Quillmark/ui/x.hpp"', True),
@@ -66,7 +71,8 @@ CASES = [
 # Files the includes above may name, so that a relative include resolves.
 TREE = ["Quillmark/core/x.hpp", "Quillmark/ui/x.hpp", "Quillmark/kerning/x.hpp",
         "Quillmark/platform/qt/x.hpp", "Quillmark/platform/write_all.hpp",
-        "inkpress/failure.hpp", "inkpress/quick.h", "filesave/replace_file.hpp"]
+        "inkpress/failure.hpp", "inkpress/quick.h", "filesave/replace_file.hpp",
+        "filemap/mapped_file.hpp"]
 
 
 class CheckLayersTest(unittest.TestCase):

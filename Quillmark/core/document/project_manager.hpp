@@ -26,6 +26,7 @@
 #include "Quillmark/platform/dialogs.hpp"
 #include "Quillmark/platform/main_queue.hpp"
 #include "Quillmark/platform/undo_manager.hpp"
+#include "filemap/mapped_file.hpp"
 
 namespace quillmark::core {
 
@@ -312,6 +313,8 @@ class ProjectManager {
     // Kept between saves and opens: a large project's text is written into and read into the
     // same memory each time instead of freshly allocated memory.
     mutable std::string fileBuffer_;
+    // The project file last opened, kept mapped: opening it again finds its pages in place.
+    filemap::MappedFile projectFile_;
     // The document an open replaced: the next open is read into its strings and lists, so that
     // opening a large project again reuses that memory instead of first touching new memory.
     FontProject replacedProject_;

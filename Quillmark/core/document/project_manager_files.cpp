@@ -13,6 +13,7 @@
 #include "Quillmark/core/recent/recent_projects_manager.hpp"
 #include "Quillmark/platform/read_all.hpp"
 #include "Quillmark/platform/unicode.hpp"
+#include "filemap/mapped_file.hpp"
 #include "filesave/replace_file.hpp"
 
 namespace quillmark::core {
@@ -22,7 +23,8 @@ namespace {
 // The system's description of a failed file step, for example
 //   "y.fontproj" could not be saved in "/x": No such file or directory
 // `step` is "saved in" or "read from".
-std::runtime_error fileError(const std::string& step, const std::string& path, int error) {
+std::runtime_error fileError(const std::string& step, const std::string& path,
+                             const std::string& reason) {
     const std::filesystem::path location(path);
     std::string text = "\"" + location.filename().string() + "\" could not be ";
     if (location.has_parent_path()) {
@@ -30,25 +32,49 @@ std::runtime_error fileError(const std::string& step, const std::string& path, i
     } else {
         text += step.substr(0, step.find(' '));
     }
-    return std::runtime_error(text + ": " + std::strerror(error));
+    return std::runtime_error(text + ": " + reason);
 }
 
-// The whole file into `bytes`, with room for the project reader's padding after it; throws
-// with the system's description when it cannot be read.
-void readWholeFile(const std::string& path, std::string& bytes) {
+std::runtime_error fileError(const std::string& step, const std::string& path, int error) {
+    return fileError(step, path, std::string(std::strerror(error)));
+}
+
+// Reads and decodes the project file at path into `into`: a regular file through a read-only
+// `mapping`, so that its bytes come from the file cache rather than being copied into fresh
+// memory; anything else (a pipe, a file of /proc) read into `buffer`. Throws with the system's
+// description when the file cannot be read, also when it changed while it was read.
+void readProjectFile(const std::string& path, filemap::MappedFile& mapping, std::string& buffer,
+                     FontProject& into) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         throw fileError("read from", path, errno);
     }
     struct stat info {};
+    int error = 0;
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        throw fileError("read from", path, EISDIR);
+        error = EISDIR;
+    } else if (!mapping.map(fd, projectReadPadding)) {
+        error = platform::readAll(fd, buffer, projectReadPadding);
     }
-    const int error = platform::readAll(fd, bytes, projectReadPadding);
     ::close(fd);
     if (error != 0) {
         throw fileError("read from", path, error);
+    }
+    if (!mapping.mapped()) {
+        decodeProject(buffer, buffer.capacity() - buffer.size(), into);
+        return;
+    }
+    constexpr const char* changed = "the file changed while it was read";
+    try {
+        decodeProject(mapping.text(), mapping.padding(), into);
+    } catch (const ProjectFileError&) {
+        if (mapping.changed(true)) {
+            throw fileError("read from", path, changed);
+        }
+        throw;
+    }
+    if (mapping.changed(false)) {
+        throw fileError("read from", path, changed);
     }
 }
 
@@ -192,8 +218,7 @@ void ProjectManager::openRecentProject(const std::string& path) {
 void ProjectManager::loadProject(const std::string& path) {
     FontProject& project = replacedProject_;
     try {
-        readWholeFile(path, fileBuffer_);
-        decodeProject(fileBuffer_, fileBuffer_.capacity() - fileBuffer_.size(), project);
+        readProjectFile(path, projectFile_, fileBuffer_, project);
     } catch (const std::exception& error) {
         throw ProjectLoadError(error.what());
     }

@@ -2,9 +2,11 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -276,7 +278,7 @@ bool command(ondemand::value value, PathCommand& out) {
            found;
 }
 
-bool glyph(ondemand::value value, Glyph& out) {
+bool glyphMembers(ondemand::object object, Glyph& out) {
     enum : std::uint32_t {
         id,
         unicode,
@@ -296,7 +298,7 @@ bool glyph(ondemand::value value, Glyph& out) {
          "rightSideBearing", "verticalOffset", "scale", "boundingBox", "fontPath"},
         1u << unicode);
     GlyphMetrics metrics;
-    const bool read = forEachMember(value, [&](std::string_view key, ondemand::value v) {
+    const bool read = forEachMember(object, [&](std::string_view key, ondemand::value v) {
         switch (members.take(key)) {
             case id:
                 return uuid(v, out.id);
@@ -339,6 +341,11 @@ bool glyph(ondemand::value value, Glyph& out) {
     return true;
 }
 
+bool glyph(ondemand::value value, Glyph& out) {
+    ondemand::object object;
+    return !value.get_object().get(object) && glyphMembers(object, out);
+}
+
 bool kerningPair(ondemand::value value, KerningPair& out) {
     enum : std::uint32_t { id, leftGlyph, rightGlyph, pairValue };
     MemberSet<4> members({"id", "leftGlyph", "rightGlyph", "value"});
@@ -359,7 +366,8 @@ bool kerningPair(ondemand::value value, KerningPair& out) {
            members.complete();
 }
 
-bool project(ondemand::object object, FontProject& out) {
+// `glyphsRead`: the glyphs were read already, and the text holds an empty list in their place.
+bool project(ondemand::object object, FontProject& out, bool glyphsRead) {
     enum : std::uint32_t {
         id,
         name,
@@ -403,8 +411,13 @@ bool project(ondemand::object object, FontProject& out) {
                                      return number(v, out.xHeight);
                                  case lineGap:
                                      return number(v, out.lineGap);
-                                 case glyphs:
-                                     return list(v, out.glyphs, glyph);
+                                 case glyphs: {
+                                     if (!glyphsRead) return list(v, out.glyphs, glyph);
+                                     ondemand::array array;
+                                     bool empty = false;
+                                     return !v.get_array().get(array) &&
+                                            !array.is_empty().get(empty) && empty;
+                                 }
                                  case kerningPairs:
                                      return list(v, out.kerningPairs, kerningPair);
                              }
@@ -422,6 +435,84 @@ ondemand::parser& parserFor(std::size_t size) {
     return parser;
 }
 
+// Reads `text` (followed by `readable` bytes in all) as one document whose root object `read`
+// takes; false when it is no such document or anything follows the object.
+template <typename Read>
+bool readDocument(ondemand::parser& parser, std::string_view text, std::size_t readable,
+                  Read read) {
+    ondemand::document document;
+    ondemand::object root;
+    if (parser.capacity() < text.size() ||
+        parser.iterate(text.data(), text.size(), readable).get(document) ||
+        document.get_object().get(root)) {
+        return false;
+    }
+    return read(root) && document.current_location().error() == simdjson::OUT_OF_BOUNDS;
+}
+
+// The writer puts each glyph between a line "    {" and a line "    }", in a list that starts
+// with the line "  "glyphs" : [" near the top. A raw line break never stands inside a JSON
+// string, so those lines show where each glyph's text begins and ends without a parse of the
+// whole. Each glyph is read as a document of its own, so that the parser's index of the text
+// stays the size of one glyph rather than of the file; the rest is read with an empty list in
+// place of the glyphs. The whole reads only if every part does and the parts join exactly.
+constexpr std::string_view glyphsStart = "\n  \"glyphs\" : [\n    {";
+constexpr std::string_view glyphEnd = "\n    }";
+constexpr std::string_view nextGlyph = ",\n    {";
+constexpr std::string_view glyphsEnd = "\n  ]";
+constexpr std::size_t glyphsStartSearched = 64 * 1024;
+
+bool readGlyphByGlyph(std::string_view bytes, FontProject& into) {
+    const std::size_t head = bytes.substr(0, glyphsStartSearched).find(glyphsStart);
+    if (head == std::string_view::npos) return false;
+    thread_local ondemand::parser glyphParser;
+    std::size_t begin = head + glyphsStart.size() - 1;  // at the first glyph's "{"
+    std::size_t count = 0;
+    for (;;) {
+        // The glyph's last line: a "}" after a line break and four spaces.
+        std::size_t close = begin;
+        do {
+            const void* found =
+                std::memchr(bytes.data() + close + 1, '}', bytes.size() - close - 1);
+            if (found == nullptr) return false;
+            close = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+        } while (bytes.substr(close + 1 - glyphEnd.size(), glyphEnd.size()) != glyphEnd);
+        const std::string_view text = bytes.substr(begin, close + 1 - begin);
+        if (glyphParser.capacity() < text.size() &&
+            glyphParser.allocate(std::max<std::size_t>(text.size(), 64 * 1024))) {
+            return false;
+        }
+        auto& glyphs = into.glyphs;
+        if (count == glyphs.size()) {
+            // Room for as many glyphs of this one's size as the rest of the file could hold.
+            if (glyphs.empty()) glyphs.reserve((bytes.size() - begin) / text.size() + 1);
+            glyphs.emplace_back();
+        }
+        if (!readDocument(
+                glyphParser, text, bytes.size() - begin + canonicalReadPadding(),
+                [&](ondemand::object object) { return glyphMembers(object, glyphs[count]); })) {
+            return false;
+        }
+        ++count;
+        const std::string_view after = bytes.substr(close + 1);
+        if (after.starts_with(nextGlyph)) {
+            begin = close + nextGlyph.size();
+        } else if (after.starts_with(glyphsEnd)) {
+            into.glyphs.resize(count);
+            std::string rest;
+            const std::string_view tail = after.substr(glyphsEnd.size() - 1);  // from the "]"
+            const std::string_view listStart = glyphsStart.substr(0, glyphsStart.size() - 6);
+            rest.reserve(head + listStart.size() + tail.size() + canonicalReadPadding());
+            rest.append(bytes.substr(0, head)).append(listStart).append(tail);
+            return readDocument(
+                parserFor(rest.size()), rest, rest.capacity(),
+                [&](ondemand::object object) { return project(object, into, true); });
+        } else {
+            return false;
+        }
+    }
+}
+
 }  // namespace
 
 std::size_t canonicalReadPadding() {
@@ -429,17 +520,9 @@ std::size_t canonicalReadPadding() {
 }
 
 bool readCanonicalProject(std::string_view bytes, FontProject& into) {
-    ondemand::parser& parser = parserFor(bytes.size());
-    if (parser.capacity() < bytes.size()) return false;
-    ondemand::document document;
-    ondemand::object root;
-    if (parser.iterate(bytes.data(), bytes.size(), bytes.size() + canonicalReadPadding())
-            .get(document) ||
-        document.get_object().get(root)) {
-        return false;
-    }
-    // Nothing may follow the project's object.
-    return project(root, into) && document.current_location().error() == simdjson::OUT_OF_BOUNDS;
+    if (readGlyphByGlyph(bytes, into)) return true;
+    return readDocument(parserFor(bytes.size()), bytes, bytes.size() + canonicalReadPadding(),
+                        [&](ondemand::object root) { return project(root, into, false); });
 }
 
 }  // namespace quillmark::core

@@ -153,3 +153,71 @@ TEST(CanonicalProjectReader, NoSingleByteChangeMakesTheReadersDiffer) {
     }
     EXPECT_GT(taken, 100);  // changed texts and digits still read in one pass
 }
+
+// A file in the writer's layout is read a glyph at a time, split where the layout puts each
+// glyph's first and last line. Texts that only look like that layout, or that join their parts
+// wrongly, still read exactly as the full reader reads them, or not at all.
+TEST(CanonicalProjectReader, TheWritersLayoutReadsAGlyphAtATimeAsTheFullReaderReadsIt) {
+    FontProject project = decodeProject(document());
+    project.glyphs.push_back(project.glyphs[0]);
+    project.glyphs[1].name = "b\n    },\n    {";  // escaped in the file: no line of its own
+    project.glyphs.push_back(project.glyphs[0]);
+    project.glyphs[2].unicode.reset();
+    const std::string base = encodeProject(project);
+    ASSERT_NE(base.find("\n  \"glyphs\" : [\n    {"), std::string::npos);
+    const auto replaced = [&](const std::string& from, const std::string& to, bool last = false) {
+        std::string text = base;
+        const std::size_t at = last ? text.rfind(from) : text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    const auto kerning = base.find(",\n  \"kerningPairs\"");
+    const struct {
+        std::string text;
+        bool read;
+    } cases[] = {
+        {base, true},
+        // A glyph's inner line at a glyph's indentation: not where the glyph ends.
+        {replaced("\n        }", "\n    }"), true},
+        {replaced("\n    },\n    {", "\n    } ,\n    {"), true},
+        {replaced("\n    },\n    {", "\n    }\n    ,{"), true},
+        {replaced("\n    }\n  ]", "\n    }\n  ,]", true), false},
+        {replaced("\n    }\n  ]", "\n    },\n  ]", true), false},
+        {replaced("\n    },\n    {", "\n    },\n    1,\n    {"), false},
+        {replaced("\n    },\n    {", "\n    }\n    {"), false},
+        {replaced("\"glyphs\" : [\n    {", "\"glyphs\" : [\n    {\n      \"x\" : 1,"), false},
+        // The list once more after the glyphs, or moved after the pairs.
+        {std::string(base).insert(kerning, ",\n  \"glyphs\" : [\n\n  ]"), false},
+        {std::string(base).insert(kerning, ",\n  \"glyphs\" : [\n    {\n    }\n  ]"), false},
+        {base.substr(0, base.find(",\n  \"glyphs\"")) +
+             base.substr(kerning, base.rfind('}') - kerning) +
+             base.substr(base.find(",\n  \"glyphs\""), kerning - base.find(",\n  \"glyphs\"")) +
+             "\n}",
+         true},
+        {base + "\n]", false},
+        {base.substr(0, base.rfind("\n  ]")), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(agree(c.text), c.read) << c.text;
+    }
+    // Every single-byte change where the parts join.
+    std::vector<std::size_t> joins;
+    for (const std::string_view mark : {"\n  \"glyphs\" : [", "\n    {", "\n    }", "\n  ]"}) {
+        for (std::size_t at = base.find(mark); at != std::string::npos;
+             at = base.find(mark, at + 1)) {
+            joins.push_back(at);
+        }
+    }
+    for (const std::size_t join : joins) {
+        for (std::size_t i = join > 4 ? join - 4 : 0; i < std::min(base.size(), join + 24); ++i) {
+            for (const char c : {'"', ',', '{', '}', '[', ']', ' ', '\n', 'x'}) {
+                std::string changed = base;
+                changed[i] = c;
+                agree(changed);
+            }
+            std::string removed = base;
+            agree(removed.erase(i, 1));
+            if (HasFailure()) return;
+        }
+    }
+}

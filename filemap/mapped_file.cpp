@@ -1,0 +1,67 @@
+#include "filemap/mapped_file.hpp"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+namespace filemap {
+
+bool MappedFile::map(int fd, std::size_t padding) {
+    struct stat info {};
+    const bool known = ::fstat(fd, &info) == 0;
+    const auto size = static_cast<std::size_t>(info.st_size);
+    // A mapping of this file at its size shows its bytes still, unless a fault put zeros in it.
+    if (known && mapped() && !watch_.faulted() && info.st_dev == device_ && info.st_ino == inode_ &&
+        size == size_ && padding <= this->padding()) {
+        return true;
+    }
+    unmap();
+    const long page = ::sysconf(_SC_PAGESIZE);
+    if (!known || !S_ISREG(info.st_mode) || info.st_size <= 0 || page <= 0) {
+        return false;
+    }
+    const auto pageSize = static_cast<std::size_t>(page);
+    if (size > SIZE_MAX - padding - pageSize) return false;
+    const std::size_t total = (size + padding + pageSize - 1) / pageSize * pageSize;
+    // Zero pages for the whole, then the file over its start: the bytes after the end of the
+    // file in its last page read as zeros too.
+    void* base = ::mmap(nullptr, total, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED) return false;
+    const int kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (kept < 0 || ::mmap(base, size, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED ||
+        !watch_.start(static_cast<char*>(base), total)) {
+        if (kept >= 0) ::close(kept);
+        ::munmap(base, total);
+        return false;
+    }
+    base_ = static_cast<char*>(base);
+    size_ = size;
+    mappedSize_ = total;
+    fd_ = kept;
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
+    return true;
+}
+
+void MappedFile::unmap() {
+    watch_.stop();
+    if (base_ != nullptr) ::munmap(base_, mappedSize_);
+    if (fd_ >= 0) ::close(fd_);
+    base_ = nullptr;
+    size_ = 0;
+    mappedSize_ = 0;
+    fd_ = -1;
+}
+
+bool MappedFile::changed(bool readFailed) const {
+    if (!mapped()) return false;
+    if (watch_.faulted()) return true;
+    if (!readFailed) return false;
+    struct stat info {};
+    return ::fstat(fd_, &info) != 0 || static_cast<std::size_t>(info.st_size) != size_;
+}
+
+}  // namespace filemap

@@ -1,0 +1,51 @@
+// A regular file's bytes mapped read-only into memory, so that a reader takes them from the file
+// cache instead of copying them into fresh memory, followed by zero bytes that a parser may read
+// past the end. A file that shrinks or fails while it is mapped never ends the process: the rest
+// of the mapping then reads as zeros, and changed() reports it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string_view>
+
+#include "filemap/mapping_watch.hpp"
+
+namespace filemap {
+
+class MappedFile {
+  public:
+    MappedFile() = default;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile() { unmap(); }
+
+    // Maps the regular file open at `fd` as it is now, with at least `padding` readable bytes
+    // after it. A mapping of the same file at the same size is kept, as it shows the file's
+    // current bytes: a read through it again finds its pages mapped already. False when it
+    // cannot be mapped (not a regular file, empty, no address room, no watch left); nothing is
+    // held then, and the caller reads the file instead.
+    bool map(int fd, std::size_t padding);
+    void unmap();
+
+    bool mapped() const { return base_ != nullptr; }
+    std::string_view text() const { return {base_, size_}; }
+    // How many readable bytes follow text() (zeros, at least the padding asked for).
+    std::size_t padding() const { return mappedSize_ - size_; }
+
+    // Whether the file changed while it was read: a fault on the mapping, and after a read that
+    // failed on what it found also a size that differs from the mapped one, as a file cut inside
+    // its last page reads as zeros without a fault.
+    bool changed(bool readFailed) const;
+
+  private:
+    char* base_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t mappedSize_ = 0;
+    int fd_ = -1;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    MappingWatch watch_;
+};
+
+}  // namespace filemap

@@ -1,0 +1,120 @@
+// Opening a project file that changes while it is read, and opening the same file again after it
+// changed between opens.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "Quillmark/core/model/project_file.hpp"
+#include "tests/core/document/controller_fixture.hpp"
+
+extern "C" void quillmark_map_shim_cut_next_mapped_file(long long size);
+
+namespace quillmark::core::testing {
+namespace {
+
+const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+
+// A project of several pages of text.
+std::string largeProject(const std::string& firstName) {
+    FontProject project;
+    for (int i = 0; i < 40; ++i) {
+        project.glyphs.push_back(makeGlyph(i == 0 ? firstName : "g" + std::to_string(i), "A"));
+    }
+    return encodeProject(project);
+}
+
+TEST_F(ControllerTest, AProjectFileCutWhileItIsReadFailsToOpenAndLeavesTheDocumentAlone) {
+    const std::string text = largeProject("First");
+    ASSERT_GT(text.size(), 3 * page);
+    ASSERT_EQ((text.size() - 2) / page, (text.size() - 1) / page);
+    const struct {
+        const char* what;
+        std::size_t cutTo;
+    } cases[] = {
+        {"to a page", page},
+        {"to nothing", 0},
+        {"inside the last page", text.size() - 2},
+    };
+    auto& pm = manager();
+    addGlyphs({makeGlyph("Kept")});
+    const Uuid projectId = pm.currentProject().id;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = writeFile("Cut.fontproj", text);
+        recent.setRecentProjects({path});
+        quillmark_map_shim_cut_next_mapped_file(static_cast<long long>(c.cutTo));
+        pm.openRecentProject(path);
+        queue.runPending();
+        ASSERT_EQ(std::filesystem::file_size(path), c.cutTo) << "the shim cut the file";
+        ASSERT_FALSE(dialogs.alertRequests().empty());
+        EXPECT_EQ(dialogs.alertRequests().back().title, "Open Failed");
+        EXPECT_EQ(dialogs.alertRequests().back().message,
+                  "Could not open project: \"Cut.fontproj\" could not be read from \"" +
+                      folder().string() + "\": the file changed while it was read");
+        EXPECT_EQ(pm.currentProject().id, projectId);
+        EXPECT_EQ(glyphNames(), std::vector<std::string>{"Kept"});
+        EXPECT_FALSE(pm.currentProjectURL());
+        EXPECT_TRUE(recent.recentProjects().empty());
+    }
+    // The same file, whole again, opens.
+    const std::string path = writeFile("Cut.fontproj", text);
+    pm.loadProject(path);
+    EXPECT_EQ(encodeProject(pm.currentProject()), text);
+}
+
+TEST_F(ControllerTest, OpeningTheSameFileAgainShowsWhatItHoldsNow) {
+    auto& pm = manager();
+    const std::string path = writeFile("Again.fontproj", largeProject("First"));
+    pm.loadProject(path);
+    ASSERT_EQ(glyphNames().front(), "First");
+
+    // Rewritten in place at the same size, saved over (a new file under the name), then cut.
+    const std::vector<std::pair<std::string, std::string>> steps = {
+        {"Fifth", largeProject("Fifth")},
+        {"Saved", ""},
+        {"Short", encodeProject([] {
+             FontProject p;
+             p.glyphs.push_back(makeGlyph("Short"));
+             return p;
+         }())},
+    };
+    for (const auto& [name, text] : steps) {
+        SCOPED_TRACE(name);
+        if (text.empty()) {
+            pm.editProject([&](FontProject& p) { p.glyphs.front().name = name; });
+            pm.saveProject();
+            pm.editProject([](FontProject& p) { p.glyphs.front().name = "Unsaved"; });
+        } else {
+            writeFile("Again.fontproj", text);
+        }
+        pm.loadProject(path);
+        EXPECT_EQ(glyphNames().front(), name);
+        EXPECT_EQ(encodeProject(pm.currentProject()), readFile(path));
+    }
+}
+
+TEST_F(ControllerTest, AProjectFromAPipeOpensThroughAPlainRead) {
+    const std::string text = largeProject("Piped");
+    const std::string path = (folder() / "Piped.fontproj").string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    std::thread writer([&] {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        std::size_t written = 0;
+        while (written < text.size()) {
+            const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+            ASSERT_GT(n, 0);
+            written += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+    });
+    manager().loadProject(path);
+    writer.join();
+    EXPECT_EQ(encodeProject(manager().currentProject()), text);
+}
+
+}  // namespace
+}  // namespace quillmark::core::testing
