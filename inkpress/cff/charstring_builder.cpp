@@ -72,7 +72,9 @@ class Encoder {
         w_.u8(code);
     }
 
-    Bytes take() { return w_.take(); }
+    // The bytes at their exact size: every glyph keeps its charstring until the font is built,
+    // while the room reserved for writing it serves the next glyph.
+    Bytes exactBytes() const { return Bytes(w_.bytes().begin(), w_.bytes().end()); }
 
   private:
     ByteWriter w_;
@@ -172,9 +174,9 @@ Charstring buildCharstring(const Outline& outline) {
         }
     }
     encoder.op(kEndChar);
-    result.bytes = encoder.take();
+    result.bytes = encoder.exactBytes();
     if (result.bytes.size() > kMaxCharstringBytes)
-        throw Failure("GlyphDataError",
+        throw Failure(FailureKind::GlyphData,
                       "outline takes " + std::to_string(result.bytes.size()) +
                           " bytes as a CFF charstring; a charstring holds at most 65535 "
                           "(TrueType flavours hold up to 65535 points)");

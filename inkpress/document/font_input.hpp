@@ -4,13 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "inkpress/cff/charstring_builder.hpp"
 #include "inkpress/document/json_value.hpp"
 #include "inkpress/failure.hpp"
 #include "inkpress/outline.hpp"
+#include "inkpress/truetype/glyph_builder.hpp"
 
 namespace inkpress {
 
@@ -44,14 +47,24 @@ struct PathCommandInput {
     PointInput point, control1, control2;
 };
 
-// A glyph's "fontPath" is drawn as it is read: the outline, or the failure that drawing met
-// first, which font building raises in its turn.
+// A glyph's outline in the form of the font's outline format.
+struct GlyphForm {
+    truetype::Glyph trueType;  // for TrueType outlines
+    Charstring cff;            // for CFF outlines
+};
+
+// Compiles a drawn outline into its glyph form; throws the Failure that the outline meets.
+using OutlineCompiler = std::function<void(const Outline&, GlyphForm&)>;
+
+// A glyph's "fontPath" is drawn and compiled as it is read, so no outline is kept: the glyph
+// form, or the failure that drawing or compiling met first, which font building raises in its
+// turn.
 struct GlyphInput {
     JsonKind kind = JsonKind::Object;  // the glyph itself must be an object
     InputValue name, unicode, advanceWidth, leftSideBearing;
     bool hasFontPath = false;
     JsonKind fontPathKind = JsonKind::Null;
-    Outline outline;
+    GlyphForm form;
     std::optional<Failure> pathFailure;
 };
 

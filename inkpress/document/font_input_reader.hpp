@@ -1,14 +1,30 @@
 // Reads one glyph or kerning pair of the font-data document into its typed input while the
-// scanner checks its text, so the document is walked once.
+// scanner checks its text, so the document is walked once. One reader serves every element and
+// keeps its drawing buffers from glyph to glyph.
 #pragma once
 
+#include <utility>
+
 #include "inkpress/document/font_input.hpp"
+#include "inkpress/document/path_drawing.hpp"
 #include "inkpress/document/raw_json_scanner.hpp"
 
 namespace inkpress {
 
-// Both read the element that comes next; enclosing counts the objects and arrays around it.
-void readGlyphInput(RawJsonScanner& scanner, std::size_t enclosing, GlyphInput& glyph);
-void readPairInput(RawJsonScanner& scanner, std::size_t enclosing, PairInput& pair);
+class FontInputReader {
+  public:
+    // Without a compiler the outlines are drawn and checked, and their forms stay empty.
+    explicit FontInputReader(OutlineCompiler compiler) : compiler_(std::move(compiler)) {}
+
+    // Both read the element that comes next; enclosing counts the objects and arrays around it.
+    void readGlyph(RawJsonScanner& scanner, std::size_t enclosing, GlyphInput& glyph);
+    void readPair(RawJsonScanner& scanner, std::size_t enclosing, PairInput& pair);
+
+  private:
+    void readFontPath(RawJsonScanner& scanner, std::size_t enclosing, GlyphInput& glyph);
+
+    OutlineCompiler compiler_;
+    PathDrawing drawing_;
+};
 
 }  // namespace inkpress
