@@ -108,7 +108,7 @@ FontValues readFontValues(JsonObject document, std::string& partPostScriptName) 
 void checkGlyph(GlyphInput& glyph, std::string& label, CheckedFont& font, bool& hasNotdef,
                 std::ostream& out, std::ostream& err) {
     checkObject(glyph.kind, "a glyph");
-    if (glyph.name.isString()) label += " (" + quotedLiteral(glyph.name.text) + ")";
+    if (glyph.name.isString()) label += " (" + quotedLiteral(std::string(glyph.name.text)) + ")";
     const std::string rawName(readTextView(glyph.name, "name", "unknown"));
     std::string finalName = sanitizeGlyphName(rawName);
     if (auto digits = digitGlyphName(finalName)) {

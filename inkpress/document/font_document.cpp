@@ -69,7 +69,7 @@ void FontDocument::split(const OutlineCompiler& compiler) {
         return;
     }
     scanner.expect('{');
-    FontInputReader reader(compiler);
+    FontInputReader reader(texts_, compiler);
     // The other members, in order, copied as they come, since the text read so far is given
     // back to the system while the glyphs are read.
     topText_.assign(1, '{');

@@ -13,6 +13,7 @@
 #include "inkpress/document/font_input.hpp"
 #include "inkpress/document/input_text.hpp"
 #include "inkpress/document/json_values.hpp"
+#include "inkpress/document/text_store.hpp"
 
 namespace inkpress {
 
@@ -51,6 +52,7 @@ class FontDocument {
     std::string topText_;
     std::string key_;
     JsonStrings strings_;
+    TextStore texts_;  // the inputs' texts
     JsonObject top_;
     bool rootIsObject_ = false;
     std::deque<GlyphInput> glyphs_;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "inkpress/cff/charstring_builder.hpp"
@@ -17,12 +18,13 @@
 
 namespace inkpress {
 
-// One member's value; text holds a string's unescaped text, number a number's nearest double.
+// One member's value; text holds a string's unescaped text (kept by the document), number a
+// number's nearest double.
 struct InputValue {
     bool present = false;
     JsonKind kind = JsonKind::Null;
     double number = 0;
-    std::string text;
+    std::string_view text;
 
     bool isString() const { return present && kind == JsonKind::String; }
 };

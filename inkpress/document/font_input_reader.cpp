@@ -46,19 +46,6 @@ JsonKind readScalar(RawJsonScanner& scanner, std::size_t enclosing, std::string_
     return kind;
 }
 
-void readValue(RawJsonScanner& scanner, std::size_t enclosing, InputValue& value) {
-    value.present = true;
-    value.kind = jsonKindOf(scanner.peek());
-    if (value.kind == JsonKind::Number) {
-        value.number = scanner.number();
-    } else if (value.kind == JsonKind::String) {
-        std::string scratch;
-        value.text = unquoted(scanner.string(), scratch);
-    } else {
-        scanner.value(enclosing);
-    }
-}
-
 void readCoordinate(RawJsonScanner& scanner, std::size_t enclosing, CoordinateInput& coordinate) {
     coordinate.present = true;
     coordinate.kind = jsonKindOf(scanner.peek());
@@ -132,6 +119,19 @@ constexpr std::array<std::string_view, 3> kPairKeys = {"\"leftGlyph\"", "\"right
                                                        "\"value\""};
 
 }  // namespace
+
+void FontInputReader::readValue(RawJsonScanner& scanner, std::size_t enclosing, InputValue& value) {
+    value.present = true;
+    value.kind = jsonKindOf(scanner.peek());
+    if (value.kind == JsonKind::Number) {
+        value.number = scanner.number();
+    } else if (value.kind == JsonKind::String) {
+        std::string scratch;
+        value.text = texts_.keep(unquoted(scanner.string(), scratch));
+    } else {
+        scanner.value(enclosing);
+    }
+}
 
 void FontInputReader::readFontPath(RawJsonScanner& scanner, std::size_t enclosing,
                                    GlyphInput& glyph) {

@@ -8,13 +8,16 @@
 #include "inkpress/document/font_input.hpp"
 #include "inkpress/document/path_drawing.hpp"
 #include "inkpress/document/raw_json_scanner.hpp"
+#include "inkpress/document/text_store.hpp"
 
 namespace inkpress {
 
 class FontInputReader {
   public:
-    // Without a compiler the outlines are drawn and checked, and their forms stay empty.
-    explicit FontInputReader(OutlineCompiler compiler) : compiler_(std::move(compiler)) {}
+    // Texts are kept in texts. Without a compiler the outlines are drawn and checked, and their
+    // forms stay empty.
+    FontInputReader(TextStore& texts, OutlineCompiler compiler)
+        : texts_(texts), compiler_(std::move(compiler)) {}
 
     // Both read the element that comes next; enclosing counts the objects and arrays around it.
     void readGlyph(RawJsonScanner& scanner, std::size_t enclosing, GlyphInput& glyph);
@@ -22,7 +25,9 @@ class FontInputReader {
 
   private:
     void readFontPath(RawJsonScanner& scanner, std::size_t enclosing, GlyphInput& glyph);
+    void readValue(RawJsonScanner& scanner, std::size_t enclosing, InputValue& value);
 
+    TextStore& texts_;
     OutlineCompiler compiler_;
     PathDrawing drawing_;
 };

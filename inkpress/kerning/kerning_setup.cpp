@@ -156,14 +156,14 @@ void checkReadBack(const FeatureFile& file, AcceptedPairs& accepted,
                 throw FeatureError(rule.firstPlace.line, rule.firstPlace.column,
                                    "the feature text holds more rules than kerning pairs");
             const auto& entry = entries[index++];
-            const auto check = [](const std::string& wanted, const std::string& read,
+            const auto check = [](const std::string& wanted, std::string_view read,
                                   SourcePlace place) {
                 if (wanted != read)
                     throw FeatureError(place.line, place.column,
                                        "glyph name " + shownName(wanted) +
                                            " cannot be written exactly in feature text (it reads "
                                            "back as " +
-                                           shownName(read) + ")");
+                                           shownName(std::string(read)) + ")");
             };
             check(glyphOrder[entry.left], rule.first, rule.firstPlace);
             check(glyphOrder[entry.right], rule.second, rule.secondPlace);
