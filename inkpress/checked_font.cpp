@@ -30,10 +30,10 @@ std::optional<char32_t> readCharacter(const InputValue& unicode, const std::stri
     if (!unicode.present) return std::nullopt;
     std::string text;
     if (unicode.kind == JsonKind::String) {
-        if (unicode.text.empty()) return std::nullopt;
-        text = unicode.text;
+        if (unicode.text().empty()) return std::nullopt;
+        text = unicode.text();
     } else if (unicode.kind == JsonKind::Number) {
-        const double v = unicode.number;
+        const double v = unicode.number();
         if (v == 0) return std::nullopt;
         if (v != std::trunc(v) || v < 0 || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
             char text[64];
@@ -108,7 +108,7 @@ FontValues readFontValues(JsonObject document, std::string& partPostScriptName) 
 void checkGlyph(GlyphInput& glyph, std::string& label, CheckedFont& font, bool& hasNotdef,
                 std::ostream& out, std::ostream& err) {
     checkObject(glyph.kind, "a glyph");
-    if (glyph.name.isString()) label += " (" + quotedLiteral(std::string(glyph.name.text)) + ")";
+    if (glyph.name.isString()) label += " (" + quotedLiteral(std::string(glyph.name.text())) + ")";
     const std::string rawName(readTextView(glyph.name, "name", "unknown"));
     std::string finalName = sanitizeGlyphName(rawName);
     if (auto digits = digitGlyphName(finalName)) {

@@ -127,13 +127,18 @@ void buildFont(FontDocument& document, const std::string& outputPath, FontFormat
     CheckedFont font = checkFont(document, compile, out, err);
 
     std::optional<Bytes> gpos;
-    const std::deque<PairInput>* pairs =
+    std::deque<PairInput>* pairs =
         within("reading \"kerningPairs\"", [&] { return document.kerningPairs(); });
-    if (pairs && !pairs->empty())
-        gpos = kerning::setupKerning(
-            out, err, pairs->size(),
-            [&](std::size_t index) { return kerningPair((*pairs)[index], index); }, font.glyphOrder,
-            font.finalNames);
+    if (pairs && !pairs->empty()) {
+        // Each pair's input goes as the step takes it; its names stay in the document's texts.
+        const auto takePair = [&](std::size_t index) {
+            const kerning::KerningPairInput pair = kerningPair(pairs->front(), index);
+            pairs->pop_front();
+            return pair;
+        };
+        gpos = kerning::setupKerning(out, err, pairs->size(), takePair, font.glyphOrder,
+                                     font.finalNames);
+    }
 
     std::vector<MendedName> mended;
     // The sanitizer rejects a CFF font of a single glyph; an empty, unmapped glyph follows.

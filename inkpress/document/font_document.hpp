@@ -39,6 +39,9 @@ class FontDocument {
         return const_cast<std::deque<GlyphInput>*>(std::as_const(*this).glyphs());
     }
     const std::deque<PairInput>* kerningPairs() const;
+    std::deque<PairInput>* kerningPairs() {
+        return const_cast<std::deque<PairInput>*>(std::as_const(*this).kerningPairs());
+    }
 
     // Called once every glyph is built: their inputs are no longer needed and are let go.
     void releaseGlyphs();

@@ -18,16 +18,30 @@
 
 namespace inkpress {
 
-// One member's value; text holds a string's unescaped text (kept by the document), number a
-// number's nearest double.
-struct InputValue {
-    bool present = false;
-    JsonKind kind = JsonKind::Null;
-    double number = 0;
-    std::string_view text;
+// One member's value: a string's unescaped text (kept by the document) or a number's nearest
+// double; 16 bytes, as a document holds several per glyph and kerning pair.
+class InputValue {
+    union {
+        double number_ = 0;
+        const char* text_;
+    };
+    std::uint64_t size_ : 48 = 0;
 
+  public:
+    bool present : 1 = false;
+    JsonKind kind : 8 = JsonKind::Null;
+
+    void setNumber(double number) { number_ = number; }
+    void setText(std::string_view text) {
+        text_ = text.data();
+        size_ = text.size();
+    }
+    // Meaningful for a Number or a String only.
+    double number() const { return number_; }
+    std::string_view text() const { return {text_, static_cast<std::size_t>(size_)}; }
     bool isString() const { return present && kind == JsonKind::String; }
 };
+static_assert(sizeof(InputValue) == 16);
 
 // A coordinate or point member of a path command: absent, not a number or object, or read.
 struct CoordinateInput {

@@ -124,10 +124,10 @@ void FontInputReader::readValue(RawJsonScanner& scanner, std::size_t enclosing, 
     value.present = true;
     value.kind = jsonKindOf(scanner.peek());
     if (value.kind == JsonKind::Number) {
-        value.number = scanner.number();
+        value.setNumber(scanner.number());
     } else if (value.kind == JsonKind::String) {
         std::string scratch;
-        value.text = texts_.keep(unquoted(scanner.string(), scratch));
+        value.setText(texts_.keep(unquoted(scanner.string(), scratch)));
     } else {
         scanner.value(enclosing);
     }

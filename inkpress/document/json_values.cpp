@@ -77,7 +77,7 @@ std::string_view readTextView(const InputValue& value, std::string_view key,
                               std::string_view fallback) {
     if (!value.present) return fallback;
     if (value.kind != JsonKind::String) wrongType(quoted(key), "a string", value.kind);
-    return value.text;
+    return value.text();
 }
 
 std::optional<std::string_view> readOptionalTextView(const InputValue& value,
@@ -89,7 +89,7 @@ std::optional<std::string_view> readOptionalTextView(const InputValue& value,
 double readNumber(const InputValue& value, std::string_view key, double fallback) {
     if (!value.present) return fallback;
     if (value.kind != JsonKind::Number) wrongType(quoted(key), "a number", value.kind);
-    return value.number;
+    return value.number();
 }
 
 void checkObject(JsonKind kind, std::string_view what) {

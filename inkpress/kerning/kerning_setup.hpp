@@ -22,8 +22,9 @@ struct KerningPairInput {
     double value = 0;
 };
 
-// The pair at an index of the document's order. It throws the failure of a pair the document
-// gives wrongly (a "value" that is not a number), which ends the step when it reaches that pair.
+// The pair at an index of the document's order, asked once for each index in order. It throws
+// the failure of a pair the document gives wrongly (a "value" that is not a number), which ends
+// the step when it reaches that pair.
 using KerningPairSource = std::function<KerningPairInput(std::size_t index)>;
 
 // Whether a glyph name is written with a leading backslash in the feature text.
