@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::string> glyphOrder{".notdef"};
         for (const FeatureBlock& block : features.features)
             for (const PairRule& rule : block.rules) {
-                glyphOrder.push_back(rule.first);
-                glyphOrder.push_back(rule.second);
+                glyphOrder.emplace_back(rule.first);
+                glyphOrder.emplace_back(rule.second);
             }
         buildGpos(features, glyphOrder);
     } catch (const FeatureError&) {

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Building a font releases the glyph texts it read, so each format reads the input afresh.
     for (const FontFormat format : {FontFormat::Otf, FontFormat::Ttf}) {
         try {
-            const std::unique_ptr<FontDocument> document = FontDocument::load(path);
+            const std::unique_ptr<FontDocument> document =
+                FontDocument::load(path, outlineCompiler(format));
             if (!document->rootIsObject()) return 0;
             buildFont(
                 *document, "font", format, [](const Bytes&) {}, discard, discard);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "inkpress/document/font_document.hpp"
 #include "inkpress/failure.hpp"
@@ -23,7 +24,7 @@ std::size_t countOf(const Elements* elements) {
     return elements ? elements->size() : 0;
 }
 
-void printTrace(std::ostream& err, const std::string& kind, const std::string& message,
+void printTrace(std::ostream& err, std::string_view kind, const std::string& message,
                 const std::string& where) {
     err << kind << ": " << message << "\n";
     if (!where.empty()) err << "  where: " << where << "\n";
@@ -66,12 +67,13 @@ int runDriver(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
     std::string step = "reading " + inputPath;
     try {
-        const std::unique_ptr<FontDocument> document = FontDocument::load(inputPath);
+        const std::unique_ptr<FontDocument> document =
+            FontDocument::load(inputPath, outlineCompiler(format));
 
         step = "reading the document";
         out << "\nReceived data:\n";
         if (!document->rootIsObject())
-            throw Failure("DocumentError", "the document's root must be a JSON object");
+            throw Failure(FailureKind::Document, "the document's root must be a JSON object");
         out << "  Font name: " << readTextView(document->top(), "name", "MyFont") << "\n";
         out << "  Glyphs: " << countOf(document->glyphs()) << "\n";
         out << "  Kerning pairs: " << countOf(document->kerningPairs()) << "\n";
@@ -81,7 +83,7 @@ int runDriver(const std::vector<std::string>& args, std::ostream& out, std::ostr
         createFont(*document, outputPath, format, out, err);
     } catch (const Failure& failure) {
         out.flush();
-        printTrace(err, failure.kind(), failure.what(),
+        printTrace(err, failureKindName(failure.kind()), failure.what(),
                    failure.where().empty() ? step : step + ", " + failure.where());
         return 1;
     } catch (const std::exception& e) {

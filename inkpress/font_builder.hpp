@@ -12,6 +12,10 @@
 
 namespace inkpress {
 
+// Compiles outlines into the glyph form of the format's outlines, as font building takes them.
+OutlineCompiler outlineCompiler(FontFormat format);
+
+// The document is read with outlineCompiler(format).
 // Throws Failure for invalid glyph data, values a font cannot hold, and failures while saving;
 // the kerning step handles its own compilation failures.
 void createFont(FontDocument& document, const std::string& outputPath, FontFormat format,

@@ -40,7 +40,7 @@ void writeFileAtomically(const std::string& path, const Bytes& data) {
     } catch (const filesave::SaveError& error) {
         // The file named is the one where writing failed: the output path until a link leads
         // into another folder.
-        throw Failure("SaveError",
+        throw Failure(FailureKind::Save,
                       "could not " + stepText(error) + " " + error.file() + ": " + error.reason());
     }
 }

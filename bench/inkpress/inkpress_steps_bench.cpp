@@ -49,7 +49,8 @@ void BM_LoadAndBuildFont(benchmark::State& state, inkpress::FontFormat format) {
     NullBuffer sink;
     std::ostream out(&sink), err(&sink);
     for (auto _ : state) {
-        const auto document = inkpress::FontDocument::load(input.string());
+        const auto document =
+            inkpress::FontDocument::load(input.string(), inkpress::outlineCompiler(format));
         inkpress::buildFont(
             *document, "font", format,
             [](const inkpress::Bytes& font) { benchmark::DoNotOptimize(font.data()); }, out, err);

@@ -119,10 +119,11 @@ Bytes buildCffTable(const CffFont& font) {
     // The sanitizer accepts fewer than 65000 strings in all, standard ones included.
     constexpr std::size_t kMaxCustomStrings = 65000 - kStandardStringCount - 1;
     if (strings.size() > kMaxCustomStrings)
-        throw Failure("RangeError", "the CFF table would need " + std::to_string(strings.size()) +
-                                        " glyph names of its own; it holds at most " +
-                                        std::to_string(kMaxCustomStrings) +
-                                        " (TrueType flavours have no such limit)");
+        throw Failure(FailureKind::Range, "the CFF table would need " +
+                                              std::to_string(strings.size()) +
+                                              " glyph names of its own; it holds at most " +
+                                              std::to_string(kMaxCustomStrings) +
+                                              " (TrueType flavours have no such limit)");
     const std::vector<std::string> names{font.postScriptName};
     const std::size_t headerSize = 4;
     const std::size_t topDictSize = topDict(font.fontBox, 0, 0, 0).size();

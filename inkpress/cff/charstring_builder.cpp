@@ -32,10 +32,13 @@ bool fits(Point from, Point to) {
 
 class Encoder {
   public:
-    // Room for a typical outline's bytes and a full operand stack, so neither regrows per glyph.
-    explicit Encoder(std::size_t expectedBytes) {
+    // Starts a charstring with room for a typical outline's bytes and a full operand stack.
+    void start(std::size_t expectedBytes) {
+        w_.clear();
         w_.reserve(expectedBytes);
+        pending_.clear();
         pending_.reserve(kMaxArgs);
+        pendingOp_ = 0;
     }
 
     void number(int v) {
@@ -72,7 +75,9 @@ class Encoder {
         w_.u8(code);
     }
 
-    Bytes take() { return w_.take(); }
+    // The bytes at their exact size: every glyph keeps its charstring until the font is built,
+    // while the room for writing it serves the next glyph.
+    Bytes exactBytes() const { return Bytes(w_.bytes().begin(), w_.bytes().end()); }
 
   private:
     ByteWriter w_;
@@ -134,6 +139,12 @@ class ContourWriter {
     Point current_;
 };
 
+// Buffers kept from one glyph to the next, so that building a charstring allocates only its bytes.
+struct Scratch {
+    Outline round;
+    Encoder encoder;
+};
+
 }  // namespace
 
 double roundCoordinate(double v) {
@@ -141,11 +152,14 @@ double roundCoordinate(double v) {
 }
 
 Charstring buildCharstring(const Outline& outline) {
-    Outline round;
-    round.reserve(outline.size());
-    for (const Contour& c : outline) {
-        Contour r{rounded(c.start), {}};
-        r.segments.reserve(c.segments.size());
+    thread_local Scratch scratch;
+    Outline& round = scratch.round;
+    round.resize(outline.size());
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const Contour& c = outline[i];
+        Contour& r = round[i];
+        r.start = rounded(c.start);
+        r.segments.clear();
         for (const Segment& s : c.segments)
             r.segments.push_back(
                 {s.kind, rounded(s.control1), rounded(s.control2), rounded(s.end)});
@@ -153,14 +167,14 @@ Charstring buildCharstring(const Outline& outline) {
         if (!r.segments.empty() && r.segments.back().kind == Segment::Kind::Line &&
             r.segments.back().end.x == r.start.x && r.segments.back().end.y == r.start.y)
             r.segments.pop_back();
-        round.push_back(std::move(r));
     }
 
     Charstring result;
     result.hasInk = outlineBounds(round, result.box);
     std::size_t segments = 0;
     for (const Contour& c : round) segments += 1 + c.segments.size();
-    Encoder encoder(8 + 8 * segments);
+    Encoder& encoder = scratch.encoder;
+    encoder.start(8 + 8 * segments);
     ContourWriter writer(encoder);
     for (const Contour& c : round) {
         writer.moveTo(c.start);
@@ -172,9 +186,9 @@ Charstring buildCharstring(const Outline& outline) {
         }
     }
     encoder.op(kEndChar);
-    result.bytes = encoder.take();
+    result.bytes = encoder.exactBytes();
     if (result.bytes.size() > kMaxCharstringBytes)
-        throw Failure("GlyphDataError",
+        throw Failure(FailureKind::GlyphData,
                       "outline takes " + std::to_string(result.bytes.size()) +
                           " bytes as a CFF charstring; a charstring holds at most 65535 "
                           "(TrueType flavours hold up to 65535 points)");

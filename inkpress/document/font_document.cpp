@@ -33,17 +33,19 @@ void appendJsonString(std::string& out, std::string_view s) {
 
 }  // namespace
 
-std::unique_ptr<FontDocument> FontDocument::load(const std::string& path) {
+std::unique_ptr<FontDocument> FontDocument::load(const std::string& path,
+                                                 const OutlineCompiler& compiler) {
     std::unique_ptr<FontDocument> doc(new FontDocument);
     doc->text_.read(path);
-    doc->text_.readChecked([&] { doc->split(); });
+    doc->text_.readChecked([&] { doc->split(compiler); });
     return doc;
 }
 
-std::unique_ptr<FontDocument> FontDocument::fromText(std::string_view text) {
+std::unique_ptr<FontDocument> FontDocument::fromText(std::string_view text,
+                                                     const OutlineCompiler& compiler) {
     std::unique_ptr<FontDocument> doc(new FontDocument);
     doc->text_.assign(text);
-    doc->split();
+    doc->split(compiler);
     return doc;
 }
 
@@ -56,7 +58,7 @@ std::string_view FontDocument::unescapedKey(std::string_view token) {
 
 // One pass over the text: the two arrays become lists of raw elements, every other top-level
 // member is copied into a small object that is parsed at once.
-void FontDocument::split() {
+void FontDocument::split(const OutlineCompiler& compiler) {
     if (!simdjson::validate_utf8(text_.data(), text_.size())) throwJsonError(simdjson::UTF8_ERROR);
     RawJsonScanner scanner(std::string_view(text_.data(), text_.size()));
     if (scanner.peek() != '{') {
@@ -67,6 +69,7 @@ void FontDocument::split() {
         return;
     }
     scanner.expect('{');
+    FontInputReader reader(texts_, compiler);
     // The other members, in order, copied as they come, since the text read so far is given
     // back to the system while the glyphs are read.
     topText_.assign(1, '{');
@@ -90,9 +93,9 @@ void FontDocument::split() {
                 if (!scanner.take(']')) {
                     do {
                         if (glyphs)
-                            readGlyphInput(scanner, 2, glyphs_.emplace_back());
+                            reader.readGlyph(scanner, 2, glyphs_.emplace_back());
                         else
-                            readPairInput(scanner, 2, pairs_.emplace_back());
+                            reader.readPair(scanner, 2, pairs_.emplace_back());
                         releaseRead();
                     } while (scanner.take(','));
                     scanner.expect(']');
@@ -113,7 +116,7 @@ void FontDocument::split() {
         scanner.expect('}');
     }
     if (!scanner.atEnd())
-        throw Failure("JSONError",
+        throw Failure(FailureKind::Json,
                       "the input file is not valid JSON: content after the root object");
     topText_ += "}";
     topText_.resize(topText_.size() + simdjson::SIMDJSON_PADDING);
@@ -123,21 +126,20 @@ void FontDocument::split() {
     text_.release(text_.data(), text_.data() + text_.size());
 }
 
-const std::vector<GlyphInput>* FontDocument::glyphs() const {
+const std::deque<GlyphInput>* FontDocument::glyphs() const {
     if (hasGlyphs_) return &glyphs_;
     readArray(top_, "glyphs");  // absent, or fails naming a member that is not an array
     return nullptr;
 }
 
-const std::vector<PairInput>* FontDocument::kerningPairs() const {
+const std::deque<PairInput>* FontDocument::kerningPairs() const {
     if (hasPairs_) return &pairs_;
     readArray(top_, "kerningPairs");
     return nullptr;
 }
 
 void FontDocument::releaseGlyphs() {
-    glyphs_.clear();
-    glyphs_.shrink_to_fit();
+    glyphs_ = {};
 }
 
 }  // namespace inkpress

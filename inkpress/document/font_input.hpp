@@ -4,25 +4,44 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "inkpress/cff/charstring_builder.hpp"
 #include "inkpress/document/json_value.hpp"
 #include "inkpress/failure.hpp"
 #include "inkpress/outline.hpp"
+#include "inkpress/truetype/glyph_builder.hpp"
 
 namespace inkpress {
 
-// One member's value; text holds a string's unescaped text, number a number's nearest double.
-struct InputValue {
-    bool present = false;
-    JsonKind kind = JsonKind::Null;
-    double number = 0;
-    std::string text;
+// One member's value: a string's unescaped text (kept by the document) or a number's nearest
+// double; 16 bytes, as a document holds several per glyph and kerning pair.
+class InputValue {
+    union {
+        double number_ = 0;
+        const char* text_;
+    };
+    std::uint64_t size_ : 48 = 0;
 
+  public:
+    bool present : 1 = false;
+    JsonKind kind : 8 = JsonKind::Null;
+
+    void setNumber(double number) { number_ = number; }
+    void setText(std::string_view text) {
+        text_ = text.data();
+        size_ = text.size();
+    }
+    // Meaningful for a Number or a String only.
+    double number() const { return number_; }
+    std::string_view text() const { return {text_, static_cast<std::size_t>(size_)}; }
     bool isString() const { return present && kind == JsonKind::String; }
 };
+static_assert(sizeof(InputValue) == 16);
 
 // A coordinate or point member of a path command: absent, not a number or object, or read.
 struct CoordinateInput {
@@ -44,14 +63,24 @@ struct PathCommandInput {
     PointInput point, control1, control2;
 };
 
-// A glyph's "fontPath" is drawn as it is read: the outline, or the failure that drawing met
-// first, which font building raises in its turn.
+// A glyph's outline in the form of the font's outline format.
+struct GlyphForm {
+    truetype::Glyph trueType;  // for TrueType outlines
+    Charstring cff;            // for CFF outlines
+};
+
+// Compiles a drawn outline into its glyph form; throws the Failure that the outline meets.
+using OutlineCompiler = std::function<void(const Outline&, GlyphForm&)>;
+
+// A glyph's "fontPath" is drawn and compiled as it is read, so no outline is kept: the glyph
+// form, or the failure that drawing or compiling met first, which font building raises in its
+// turn.
 struct GlyphInput {
     JsonKind kind = JsonKind::Object;  // the glyph itself must be an object
     InputValue name, unicode, advanceWidth, leftSideBearing;
     bool hasFontPath = false;
     JsonKind fontPathKind = JsonKind::Null;
-    Outline outline;
+    GlyphForm form;
     std::optional<Failure> pathFailure;
 };
 

@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "inkpress/document/path_drawing.hpp"
-
 namespace inkpress {
 namespace {
 
@@ -46,19 +44,6 @@ JsonKind readScalar(RawJsonScanner& scanner, std::size_t enclosing, std::string_
     const JsonKind kind = jsonKindOf(scanner.peek());
     token = kind == JsonKind::String ? scanner.string() : scanner.value(enclosing);
     return kind;
-}
-
-void readValue(RawJsonScanner& scanner, std::size_t enclosing, InputValue& value) {
-    value.present = true;
-    value.kind = jsonKindOf(scanner.peek());
-    if (value.kind == JsonKind::Number) {
-        value.number = scanner.number();
-    } else if (value.kind == JsonKind::String) {
-        std::string scratch;
-        value.text = unquoted(scanner.string(), scratch);
-    } else {
-        scanner.value(enclosing);
-    }
 }
 
 void readCoordinate(RawJsonScanner& scanner, std::size_t enclosing, CoordinateInput& coordinate) {
@@ -128,7 +113,28 @@ void readCommand(RawJsonScanner& scanner, std::size_t enclosing, PathCommandInpu
     });
 }
 
-void readFontPath(RawJsonScanner& scanner, std::size_t enclosing, GlyphInput& glyph) {
+constexpr std::array<std::string_view, 5> kGlyphKeys = {
+    "\"name\"", "\"unicode\"", "\"advanceWidth\"", "\"leftSideBearing\"", "\"fontPath\""};
+constexpr std::array<std::string_view, 3> kPairKeys = {"\"leftGlyph\"", "\"rightGlyph\"",
+                                                       "\"value\""};
+
+}  // namespace
+
+void FontInputReader::readValue(RawJsonScanner& scanner, std::size_t enclosing, InputValue& value) {
+    value.present = true;
+    value.kind = jsonKindOf(scanner.peek());
+    if (value.kind == JsonKind::Number) {
+        value.setNumber(scanner.number());
+    } else if (value.kind == JsonKind::String) {
+        std::string scratch;
+        value.setText(texts_.keep(unquoted(scanner.string(), scratch)));
+    } else {
+        scanner.value(enclosing);
+    }
+}
+
+void FontInputReader::readFontPath(RawJsonScanner& scanner, std::size_t enclosing,
+                                   GlyphInput& glyph) {
     glyph.hasFontPath = true;
     glyph.fontPathKind = jsonKindOf(scanner.peek());
     if (glyph.fontPathKind != JsonKind::Array) {
@@ -137,29 +143,20 @@ void readFontPath(RawJsonScanner& scanner, std::size_t enclosing, GlyphInput& gl
     }
     scanner.expect('[');
     if (scanner.take(']')) return;
-    PathDrawing drawing;
     do {
         PathCommandInput command;
         readCommand(scanner, enclosing + 1, command);
         if (glyph.pathFailure) continue;  // the rest is only checked as JSON
         try {
-            drawing.add(command);
+            drawing_.add(command);
         } catch (const Failure& failure) {
             glyph.pathFailure = failure;
         }
     } while (scanner.take(','));
     scanner.expect(']');
-    glyph.outline = drawing.take();
 }
 
-constexpr std::array<std::string_view, 5> kGlyphKeys = {
-    "\"name\"", "\"unicode\"", "\"advanceWidth\"", "\"leftSideBearing\"", "\"fontPath\""};
-constexpr std::array<std::string_view, 3> kPairKeys = {"\"leftGlyph\"", "\"rightGlyph\"",
-                                                       "\"value\""};
-
-}  // namespace
-
-void readGlyphInput(RawJsonScanner& scanner, std::size_t enclosing, GlyphInput& glyph) {
+void FontInputReader::readGlyph(RawJsonScanner& scanner, std::size_t enclosing, GlyphInput& glyph) {
     glyph.kind = jsonKindOf(scanner.peek());
     if (glyph.kind != JsonKind::Object) {
         scanner.value(enclosing);
@@ -167,6 +164,7 @@ void readGlyphInput(RawJsonScanner& scanner, std::size_t enclosing, GlyphInput& 
     }
     InputValue* values[] = {&glyph.name, &glyph.unicode, &glyph.advanceWidth,
                             &glyph.leftSideBearing};
+    drawing_.clear();
     readMembers(scanner, kGlyphKeys, [&](int key) {
         const std::size_t inside = enclosing + 1;
         if (key >= 0 && key < 4 && !values[key]->present)
@@ -176,9 +174,15 @@ void readGlyphInput(RawJsonScanner& scanner, std::size_t enclosing, GlyphInput& 
         else
             scanner.value(inside);
     });
+    if (glyph.pathFailure || !compiler_) return;
+    try {
+        compiler_(drawing_.outline(), glyph.form);
+    } catch (const Failure& failure) {
+        glyph.pathFailure = failure;
+    }
 }
 
-void readPairInput(RawJsonScanner& scanner, std::size_t enclosing, PairInput& pair) {
+void FontInputReader::readPair(RawJsonScanner& scanner, std::size_t enclosing, PairInput& pair) {
     pair.kind = jsonKindOf(scanner.peek());
     if (pair.kind != JsonKind::Object) {
         scanner.value(enclosing);

@@ -29,7 +29,7 @@ class FileHandle {
 };
 
 [[noreturn]] void readFailed(const std::string& path, int error) {
-    throw Failure("InputError", "cannot read " + path + ": " + std::strerror(error));
+    throw Failure(FailureKind::Input, "cannot read " + path + ": " + std::strerror(error));
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ void InputText::checkUnchanged(bool readFailed) const {
             ::fstat(mappedFile_, &info) != 0 || static_cast<std::size_t>(info.st_size) != size_;
     }
     if (changed)
-        throw Failure("InputError",
+        throw Failure(FailureKind::Input,
                       "cannot read " + path_ + ": the input changed while it was read");
 }
 
@@ -89,7 +89,7 @@ void InputText::read(const std::string& path) {
     path_ = path;
     FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0)
-        throw Failure("InputError", "cannot open " + path + ": " + std::strerror(errno));
+        throw Failure(FailureKind::Input, "cannot open " + path + ": " + std::strerror(errno));
     struct stat info {};
     if (::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) &&
         map(file.get(), static_cast<std::size_t>(info.st_size))) {

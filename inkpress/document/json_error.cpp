@@ -8,9 +8,9 @@ namespace inkpress {
 
 void throwJsonError(simdjson::error_code error) {
     if (error == simdjson::UTF8_ERROR)
-        throw Failure("EncodingError", "the input file is not valid UTF-8 text");
-    throw Failure("JSONError", std::string("the input file is not valid JSON: ") +
-                                   simdjson::error_message(error));
+        throw Failure(FailureKind::Encoding, "the input file is not valid UTF-8 text");
+    throw Failure(FailureKind::Json, std::string("the input file is not valid JSON: ") +
+                                         simdjson::error_message(error));
 }
 
 }  // namespace inkpress

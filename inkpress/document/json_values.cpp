@@ -9,7 +9,7 @@ namespace inkpress {
 namespace {
 
 [[noreturn]] void wrongType(std::string_view what, const char* expected, JsonKind kind) {
-    throw Failure("TypeError",
+    throw Failure(FailureKind::Type,
                   std::string(what) + " must be " + expected + ", not " + jsonKindName(kind));
 }
 
@@ -77,18 +77,19 @@ std::string_view readTextView(const InputValue& value, std::string_view key,
                               std::string_view fallback) {
     if (!value.present) return fallback;
     if (value.kind != JsonKind::String) wrongType(quoted(key), "a string", value.kind);
-    return value.text;
+    return value.text();
 }
 
-std::optional<std::string> readOptionalText(const InputValue& value, std::string_view key) {
+std::optional<std::string_view> readOptionalTextView(const InputValue& value,
+                                                     std::string_view key) {
     if (!value.present) return std::nullopt;
-    return std::string(readTextView(value, key, {}));
+    return readTextView(value, key, {});
 }
 
 double readNumber(const InputValue& value, std::string_view key, double fallback) {
     if (!value.present) return fallback;
     if (value.kind != JsonKind::Number) wrongType(quoted(key), "a number", value.kind);
-    return value.number;
+    return value.number();
 }
 
 void checkObject(JsonKind kind, std::string_view what) {
@@ -100,9 +101,10 @@ int truncatedIn(double value, int lo, int hi, std::string_view what) {
     if (!(t >= lo && t <= hi)) {
         char text[64];
         std::snprintf(text, sizeof text, "%.17g", value);
-        throw Failure("RangeError", std::string(what) + " " + text + " is outside the range " +
-                                        std::to_string(lo) + " to " + std::to_string(hi) +
-                                        " that the font format can hold");
+        throw Failure(FailureKind::Range, std::string(what) + " " + text +
+                                              " is outside the range " + std::to_string(lo) +
+                                              " to " + std::to_string(hi) +
+                                              " that the font format can hold");
     }
     return static_cast<int>(t);
 }

@@ -29,7 +29,8 @@ bool isNumber(JsonValue element);
 // The same for a member read into a typed input.
 std::string_view readTextView(const InputValue& value, std::string_view key,
                               std::string_view fallback);
-std::optional<std::string> readOptionalText(const InputValue& value, std::string_view key);
+// A view of the input's text, valid while the input lives.
+std::optional<std::string_view> readOptionalTextView(const InputValue& value, std::string_view key);
 double readNumber(const InputValue& value, std::string_view key, double fallback);
 // Fails naming what, unless the element is an object.
 void checkObject(JsonKind kind, std::string_view what);

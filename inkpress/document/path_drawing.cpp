@@ -16,24 +16,24 @@ std::string pointName(std::string_view key, std::size_t index) {
 }
 
 [[noreturn]] void missingCommandPoint(std::string_view key, std::size_t index) {
-    throw Failure("GlyphDataError", "path command " + std::to_string(index) + " lacks its \"" +
-                                        std::string(key) + "\"");
+    throw Failure(FailureKind::GlyphData, "path command " + std::to_string(index) +
+                                              " lacks its \"" + std::string(key) + "\"");
 }
 
 [[noreturn]] void missingAxis(std::string_view key, std::size_t index, const char* axis) {
-    throw Failure("GlyphDataError",
+    throw Failure(FailureKind::GlyphData,
                   pointName(key, index) + " lacks its \"" + std::string(axis) + "\"");
 }
 
 [[noreturn]] void outOfRange(std::string_view key, std::size_t index, char axis, double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.17g", value);
-    throw Failure("RangeError", pointName(key, index) + " has " + axis + " = " + text +
-                                    ", outside the outline range -32768 to 32767");
+    throw Failure(FailureKind::Range, pointName(key, index) + " has " + axis + " = " + text +
+                                          ", outside the outline range -32768 to 32767");
 }
 
 [[noreturn]] void wrongKind(const std::string& what, const char* expected, JsonKind kind) {
-    throw Failure("TypeError", what + " must be " + expected + ", not " + jsonKindName(kind));
+    throw Failure(FailureKind::Type, what + " must be " + expected + ", not " + jsonKindName(kind));
 }
 
 double readCoordinate(const CoordinateInput& coordinate, const char* axis, std::string_view key,
@@ -84,7 +84,8 @@ void PathDrawing::add(const PathCommandInput& command) {
 
 void PathDrawing::moveTo(Point p) {
     finish();
-    contour_ = Contour{p, {}};
+    contour_.start = p;
+    contour_.segments.clear();
     open_ = true;
 }
 
@@ -103,15 +104,35 @@ void PathDrawing::closePath() {
     open_ = false;
 }
 
-Outline PathDrawing::take() {
+const Outline& PathDrawing::outline() {
     finish();
-    return std::move(outline_);
+    return outline_;
+}
+
+void PathDrawing::clear() {
+    for (Contour& contour : outline_) spare_.push_back(std::move(contour));
+    outline_.clear();
+    contour_.start = {};
+    contour_.segments.clear();
+    open_ = false;
+    index_ = 0;
 }
 
 void PathDrawing::ensureOpen() {
     if (open_) return;
-    contour_ = Contour{contour_.start, {}};
+    contour_.segments.clear();
     open_ = true;
+}
+
+void PathDrawing::restart(Point start) {
+    contour_.start = start;
+    if (spare_.empty()) {
+        contour_.segments = {};
+    } else {
+        contour_.segments = std::move(spare_.back().segments);
+        contour_.segments.clear();
+        spare_.pop_back();
+    }
 }
 
 void PathDrawing::finish() {
@@ -123,7 +144,7 @@ void PathDrawing::finish() {
         contour_.segments.push_back({Segment::Kind::Line, {}, {}, contour_.start});
     const Point start = contour_.start;
     outline_.push_back(std::move(contour_));
-    contour_ = Contour{start, {}};
+    restart(start);
 }
 
 }  // namespace inkpress

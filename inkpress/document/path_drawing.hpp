@@ -1,5 +1,6 @@
 // Replays a glyph's "fontPath" commands onto an outline, one command at a time as they are read:
-// every contour that draws something ends closed; a contour that only moved is dropped.
+// every contour that draws something ends closed; a contour that only moved is dropped. One
+// drawing serves glyph after glyph and keeps its buffers, so drawing touches no fresh memory.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +16,10 @@ class PathDrawing {
     // or "y", and on a coordinate outside the 16-bit range of font outlines. Drawing that follows
     // a "closePath" without a new "moveTo" starts a contour at the closed one's start, as in SVG.
     void add(const PathCommandInput& command);
-    Outline take();
+    // The outline drawn since the last clear(), its open contour closed; valid until clear().
+    const Outline& outline();
+    // Starts the next glyph's outline.
+    void clear();
 
   private:
     void moveTo(Point p);
@@ -25,8 +29,11 @@ class PathDrawing {
     void ensureOpen();
     // Closes a contour that drew something; one that only moved is dropped.
     void finish();
+    // Makes contour_ an empty contour from start, on the buffer of a contour drawn before.
+    void restart(Point start);
 
     Outline outline_;
+    std::vector<Contour> spare_;  // contours of earlier glyphs, kept for their buffers
     Contour contour_;
     bool open_ = false;
     std::size_t index_ = 0;

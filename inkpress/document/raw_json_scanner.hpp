@@ -7,7 +7,6 @@
 #include <simdjson.h>
 
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
 namespace inkpress {
@@ -38,9 +37,10 @@ class RawJsonScanner {
     }
     // Consumes the string token when it comes next exactly as given (quotes included).
     bool takeToken(std::string_view token) {
-        if (peek() != '"' || static_cast<std::size_t>(end_ - at_) < token.size() ||
-            std::memcmp(at_, token.data(), token.size()) != 0)
-            return false;
+        if (peek() != '"' || static_cast<std::size_t>(end_ - at_) < token.size()) return false;
+        // Tokens are short keys that mostly differ early: a plain loop beats a call to memcmp.
+        for (std::size_t i = 1; i < token.size(); ++i)
+            if (at_[i] != token[i]) return false;
         at_ += token.size();
         return true;
     }

@@ -51,8 +51,8 @@ const Icu& icu() {
     // Without ICU a text would silently keep characters the font cannot carry: stop instead.
     if (!loaded.getNfcInstance || !loaded.normalize || !loaded.charType ||
         !loaded.openTransliterator || !loaded.transliterate)
-        throw Failure("UnicodeError", "the Unicode library (ICU " INKPRESS_TEXT(
-                                          U_ICU_VERSION_MAJOR_NUM) ") could not be loaded");
+        throw Failure(FailureKind::Unicode, "the Unicode library (ICU " INKPRESS_TEXT(
+                                                U_ICU_VERSION_MAJOR_NUM) ") could not be loaded");
     return loaded;
 }
 
@@ -117,7 +117,7 @@ std::string toNfc(const std::string& utf8) {
     UErrorCode status = U_ZERO_ERROR;
     const UNormalizer2* nfc = functions.getNfcInstance(&status);
     if (!nfc || U_FAILURE(status))
-        throw Failure("UnicodeError", "Unicode normalisation is unavailable");
+        throw Failure(FailureKind::Unicode, "Unicode normalisation is unavailable");
     const std::u16string text = toUtf16(utf8);
     std::vector<UChar> out(4 * text.size() + 16);
     int32_t length = 0;
@@ -129,7 +129,7 @@ std::string toNfc(const std::string& utf8) {
         if (status != U_BUFFER_OVERFLOW_ERROR) break;
         out.resize(std::size_t(length));
     }
-    if (U_FAILURE(status)) throw Failure("UnicodeError", "the text could not be normalised");
+    if (U_FAILURE(status)) throw Failure(FailureKind::Unicode, "the text could not be normalised");
     return toUtf8(reinterpret_cast<const char16_t*>(out.data()), std::size_t(length));
 }
 

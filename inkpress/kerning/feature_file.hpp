@@ -1,9 +1,10 @@
 // The parsed form of the feature-file text that inkpress writes: language systems and feature
-// blocks of glyph-pair positioning rules.
+// blocks of glyph-pair positioning rules. The rules' glyph names are views into the parsed text.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace inkpress::kerning {
@@ -21,8 +22,8 @@ struct LanguageSystem {
 
 // "pos first second value;": adjusts the advance of first by value when second follows it.
 struct PairRule {
-    std::string first;
-    std::string second;
+    std::string_view first;
+    std::string_view second;
     std::int16_t value = 0;
     SourcePlace firstPlace;
     SourcePlace secondPlace;

@@ -266,12 +266,12 @@ class Parser {
         return block;
     }
 
-    std::string expectGlyph(SourcePlace& place) {
+    std::string_view expectGlyph(SourcePlace& place) {
         place = current_.place;
         if (current_.kind != Token::Kind::Name) {
             Lexer::fail(current_.place, "expected a glyph name, found " + describe(current_));
         }
-        std::string name(current_.text);
+        const std::string_view name = current_.text;
         take();
         return name;
     }

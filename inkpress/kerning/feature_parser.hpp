@@ -9,6 +9,7 @@
 
 namespace inkpress::kerning {
 
+// The glyph names of the rules are views into text, valid while it lives.
 FeatureFile parseFeatureFile(std::string_view text);
 
 }  // namespace inkpress::kerning

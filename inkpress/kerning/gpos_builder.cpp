@@ -263,10 +263,11 @@ std::vector<std::uint8_t> buildGpos(const FeatureFile& features,
     for (std::size_t i = 0; i < glyphOrder.size() && i <= 0xFFFF; ++i) {
         ids.emplace(glyphOrder[i], std::uint16_t(i));
     }
-    auto resolve = [&](const std::string& name, SourcePlace place) {
+    auto resolve = [&](std::string_view name, SourcePlace place) {
         auto it = ids.find(name);
         if (it == ids.end()) {
-            throw FeatureError(place.line, place.column, "glyph '" + name + "' is not in the font");
+            throw FeatureError(place.line, place.column,
+                               "glyph '" + std::string(name) + "' is not in the font");
         }
         return it->second;
     };

@@ -156,14 +156,14 @@ void checkReadBack(const FeatureFile& file, AcceptedPairs& accepted,
                 throw FeatureError(rule.firstPlace.line, rule.firstPlace.column,
                                    "the feature text holds more rules than kerning pairs");
             const auto& entry = entries[index++];
-            const auto check = [](const std::string& wanted, const std::string& read,
+            const auto check = [](const std::string& wanted, std::string_view read,
                                   SourcePlace place) {
                 if (wanted != read)
                     throw FeatureError(place.line, place.column,
                                        "glyph name " + shownName(wanted) +
                                            " cannot be written exactly in feature text (it reads "
                                            "back as " +
-                                           shownName(read) + ")");
+                                           shownName(std::string(read)) + ")");
             };
             check(glyphOrder[entry.left], rule.first, rule.firstPlace);
             check(glyphOrder[entry.right], rule.second, rule.secondPlace);
@@ -190,9 +190,17 @@ bool needsFeaEscape(const std::string& name) {
 std::optional<std::vector<std::uint8_t>> setupKerning(
     std::ostream& out, std::ostream& err, const std::vector<KerningPairInput>& pairs,
     const std::vector<std::string>& glyphOrder, const std::map<std::string, std::string>& nameMap) {
+    return setupKerning(
+        out, err, pairs.size(), [&](std::size_t index) { return pairs[index]; }, glyphOrder,
+        nameMap);
+}
+
+std::optional<std::vector<std::uint8_t>> setupKerning(
+    std::ostream& out, std::ostream& err, std::size_t pairCount, const KerningPairSource& pairAt,
+    const std::vector<std::string>& glyphOrder, const std::map<std::string, std::string>& nameMap) {
     const GlyphIndex font(glyphOrder);
     out << "\n=== Kerning Setup ===\n";
-    out << "Received " << pairs.size() << " kerning pairs\n";
+    out << "Received " << pairCount << " kerning pairs\n";
     out << "Font contains " << font.distinctNames() << " glyphs\n";
 
     // A document name gives its final name and that name's place in the glyph order; a name the
@@ -205,13 +213,13 @@ std::optional<std::vector<std::uint8_t>> setupKerning(
     byDocumentName.reserve(nameMap.size());
     for (const auto& [raw, written] : nameMap)
         byDocumentName.emplace(raw, Resolved{written, font.find(written)});
-    const auto resolve = [&](const std::optional<std::string>& raw) -> std::optional<Resolved> {
+    const auto resolve = [&](std::optional<std::string_view> raw) -> std::optional<Resolved> {
         if (!raw) return std::nullopt;
         auto it = byDocumentName.find(*raw);
         return it != byDocumentName.end() ? it->second : Resolved{*raw, font.find(*raw)};
     };
 
-    AcceptedPairs accepted(pairs.size());
+    AcceptedPairs accepted(pairCount);
     std::vector<std::string> reasons;  // the first few, as many as are printed
     std::size_t skipped = 0;
     // Only the reasons that are printed are built.
@@ -223,10 +231,13 @@ std::optional<std::vector<std::uint8_t>> setupKerning(
     constexpr std::size_t kLineBlock = 16384;
     std::string addedLines;
     addedLines.reserve(kLineBlock + 512);
-    for (const KerningPairInput& pair : pairs) {
-        if (pair.readError) {
+    for (std::size_t index = 0; index < pairCount; ++index) {
+        KerningPairInput pair;
+        try {
+            pair = pairAt(index);
+        } catch (...) {
             out << addedLines;
-            std::rethrow_exception(pair.readError);
+            throw;
         }
         double value = std::trunc(pair.value);
         const std::optional<Resolved> left = resolve(pair.leftGlyph);

@@ -13,6 +13,8 @@ class ByteWriter {
   public:
     // Room for the expected size, so that a large table is not regrown as it is written.
     void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
+    // Empties the buffer and keeps its room.
+    void clear() { bytes_.clear(); }
     void u8(std::uint32_t v) { bytes_.push_back(static_cast<std::uint8_t>(v)); }
     void u16(std::uint32_t v) {
         u8(v >> 8);

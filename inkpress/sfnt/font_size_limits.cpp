@@ -20,13 +20,13 @@ void checkFontSizeLimits(const std::map<std::string, std::size_t>& tableSizes,
     std::size_t font = 12 + 16 * tableSizes.size();
     for (const auto& [tag, size] : tableSizes) {
         if (size > maxTable)
-            throw Failure("RangeError",
+            throw Failure(FailureKind::Range,
                           "the font's " + tag.substr(0, tag.find_last_not_of(' ') + 1) +
                               " table would take " + std::to_string(size) + " bytes" + limits);
         font += (size + 3) & ~std::size_t{3};
     }
     if (font > maxFont)
-        throw Failure("RangeError",
+        throw Failure(FailureKind::Range,
                       "the font would take " + std::to_string(font) + " bytes" + limits);
 }
 

@@ -44,9 +44,10 @@ void checkNameTextSize(std::string_view utf8, std::string_view what) {
         if ((b & 0xC0) != 0x80) utf16Bytes += b >= 0xF0 ? 4 : 2;
     }
     if (utf16Bytes > kMaxRecordBytes)
-        throw Failure("NameTableError", std::string(what) + " is too long for the naming table: " +
-                                            std::to_string(utf16Bytes) +
-                                            " bytes as UTF-16, a record holds at most 65535");
+        throw Failure(FailureKind::NameTable,
+                      std::string(what) +
+                          " is too long for the naming table: " + std::to_string(utf16Bytes) +
+                          " bytes as UTF-16, a record holds at most 65535");
 }
 
 Bytes buildNameTable(const NameRecords& records) {
@@ -67,7 +68,7 @@ Bytes buildNameTable(const NameRecords& records) {
     std::string storage;
     for (const Record& r : all) {
         if (r.data.size() > kMaxRecordBytes || storage.size() > kMaxRecordBytes)
-            throw Failure("NameTableError",
+            throw Failure(FailureKind::NameTable,
                           "the font's name texts are too long for the naming table (64 KiB)");
         w.u16(r.platform);
         w.u16(r.encoding);

@@ -105,7 +105,7 @@ Bytes writeUntransformedWoff2(const Bytes& sfnt) {
     std::size_t compressedSize = compressed.size();
     if (!BrotliEncoderCompress(kBrotliQuality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_FONT,
                                stream.size(), stream.data(), &compressedSize, compressed.data()))
-        throw Failure("SaveError", "the WOFF2 encoder could not compress the font");
+        throw Failure(FailureKind::Save, "the WOFF2 encoder could not compress the font");
     compressed.resize(compressedSize);
     const Bytes entries = directory.take();
 
@@ -147,7 +147,7 @@ Bytes writeWoff2(const Bytes& sfnt) {
         SilencedStderr quiet;
         ok = woff2::ConvertTTFToWOFF2(sfnt.data(), sfnt.size(), out.data(), &length, params);
     }
-    if (!ok) throw Failure("SaveError", "the WOFF2 encoder could not compress the font");
+    if (!ok) throw Failure(FailureKind::Save, "the WOFF2 encoder could not compress the font");
     out.resize(length);
     return out;
 }

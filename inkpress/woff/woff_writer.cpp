@@ -40,7 +40,7 @@ Bytes writeWoff(const Bytes& sfnt) {
         uLongf size = compressBound(e.length);
         Bytes packed(size);
         if (compress2(packed.data(), &size, data, e.length, Z_DEFAULT_COMPRESSION) != Z_OK)
-            throw Failure("SaveError", "zlib could not compress a table for WOFF");
+            throw Failure(FailureKind::Save, "zlib could not compress a table for WOFF");
         if (size < e.length) {
             packed.resize(size);
             e.stored = std::move(packed);

@@ -90,7 +90,7 @@ TEST(FontDataNumbers, LiteralsBeyondADoubleOrMalformedStayErrors) {
             readNumbers(R"({"kerningPairs": [{"value": )" + number + "}]}");
             ADD_FAILURE() << "accepted";
         } catch (const Failure& failure) {
-            EXPECT_EQ(failure.kind(), "JSONError");
+            EXPECT_EQ(failure.kind(), FailureKind::Json);
         }
     }
 }

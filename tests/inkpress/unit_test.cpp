@@ -71,7 +71,7 @@ TEST(NameTable, TextSizeIsCheckedAsUtf16) {
             checkNameTextSize(text, "\"name\"");
             return true;
         } catch (const Failure& failure) {
-            EXPECT_EQ(failure.kind(), "NameTableError");
+            EXPECT_EQ(failure.kind(), FailureKind::NameTable);
             return false;
         }
     };
@@ -114,7 +114,7 @@ TEST(FontSizeLimits, TablesAndFontsBeyondWhatReadersLoadAreRefused) {
             checkFontSizeLimits(c.sizes, c.format);
             ADD_FAILURE() << "accepted";
         } catch (const Failure& failure) {
-            EXPECT_EQ(failure.kind(), "RangeError");
+            EXPECT_EQ(failure.kind(), FailureKind::Range);
             EXPECT_NE(std::string(failure.what()).find(c.refusal), std::string::npos)
                 << failure.what();
         }

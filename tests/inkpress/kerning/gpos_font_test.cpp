@@ -131,7 +131,7 @@ TEST(GposFont, TwentyThousandPairsStayValidAndAllApply) {
         int l = glyph(random), r = glyph(random), v = value(random);
         if (v == 0 || wanted.count({l, r})) continue;
         wanted[{l, r}] = v;
-        pairs.push_back({"g" + std::to_string(l), "g" + std::to_string(r), double(v)});
+        pairs.push_back({order[1 + l], order[1 + r], double(v)});
     }
     std::ostringstream out, err;
     auto gpos = setupKerning(out, err, pairs, order, {});
