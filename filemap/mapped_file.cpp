@@ -56,6 +56,15 @@ void MappedFile::unmap() {
     fd_ = -1;
 }
 
+void MappedFile::release(const char* begin, const char* end) {
+    if (!mapped() || begin < base_ || end > base_ + size_ || begin >= end) return;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) / page * page;
+    // The range stays reserved, so no later mapping can take its place before the whole goes.
+    if (first < last) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
 bool MappedFile::changed(bool readFailed) const {
     if (!mapped()) return false;
     if (watch_.faulted()) return true;

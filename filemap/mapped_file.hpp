@@ -33,6 +33,10 @@ class MappedFile {
     // How many readable bytes follow text() (zeros, at least the padding asked for).
     std::size_t padding() const { return mappedSize_ - size_; }
 
+    // Gives the whole pages inside [begin, end) of text() back to the system; a later read of
+    // them takes the file's pages again. Does nothing outside text().
+    void release(const char* begin, const char* end);
+
     // Whether the file changed while it was read: a fault on the mapping, and after a read that
     // failed on what it found also a size that differs from the mapped one, as a file cut inside
     // its last page reads as zeros without a fault.

@@ -22,7 +22,7 @@ ALLOWED = {
         "Quillmark/editing", "Quillmark/kerning", "Quillmark/preview", "Quillmark/ui",
         "Quillmark/export", "Quillmark/core", "Quillmark/platform", "Quillmark/platform/qt",
     },
-    "inkpress": {"filesave"},
+    "inkpress": {"filesave", "filemap"},
 }
 WITHOUT_QT = {"filesave", "filemap", "Quillmark/platform", "Quillmark/core", "Quillmark/export", "inkpress"}
 SOURCE_SUFFIXES = {".c", ".cc", ".cpp", ".h", ".hpp", ".inc"}
