@@ -309,9 +309,9 @@ class ProjectManager {
     std::optional<Uuid> selectedKerningPairId_;
     GlyphIdSet selectedGlyphIds_;
     std::optional<Uuid> lastSelectedGlyphId_;
-    // Kept between saves and opens: a large project's text is written into and read into the
-    // same memory each time instead of freshly allocated memory.
-    mutable std::string fileBuffer_;
+    // Kept between opens: a large project's text is read into the same memory each time instead
+    // of freshly allocated memory.
+    std::string fileBuffer_;
     // The document an open replaced: the next open is read into its strings and lists, so that
     // opening a large project again reuses that memory instead of first touching new memory.
     FontProject replacedProject_;
