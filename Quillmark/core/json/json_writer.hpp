@@ -57,9 +57,6 @@ class Writer {
     void boolean(bool value);
     void null();
 
-    // Room for the expected output size, to avoid regrowing a large document.
-    void reserve(std::size_t bytes) { out_.reserve(bytes); }
-
     // Finished text (all containers closed) with no trailing newline; streaming, what the sink
     // has not been given yet.
     const std::string& text() const { return out_; }
