@@ -140,7 +140,21 @@ ProjectFileError::ProjectFileError(Kind kind, std::string codingPath, std::strin
       detail_(std::move(detail)) {}
 
 std::string encodeProject(const FontProject& project) {
-    json::Writer w;
+    // A little more than the pretty form takes (a glyph's fixed part, its texts, a command, a
+    // point of two shortest-form numbers, a pair), so that the text is never moved while it
+    // grows: room reserved and not written costs nothing.
+    std::size_t estimate = 4096 + project.kerningPairs.size() * 200;
+    for (const auto& glyph : project.glyphs) {
+        estimate += 1200 + glyph.name.size() + glyph.svgPath.size() +
+                    (glyph.unicode ? glyph.unicode->size() : 0) + glyph.fontPath.size() * 60;
+        for (const auto& command : glyph.fontPath) estimate += command.pointCount() * 110;
+    }
+    for (const auto& pair : project.kerningPairs) {
+        estimate += pair.leftGlyph.size() + pair.rightGlyph.size();
+    }
+    std::string room;
+    room.reserve(estimate);
+    json::Writer w({}, std::move(room));
     writeProject(w, project);
     return w.take();
 }
