@@ -312,6 +312,8 @@ class ProjectManager {
     // Kept between opens: a large project's text is read into the same memory each time instead
     // of freshly allocated memory.
     std::string fileBuffer_;
+    // Kept between saves: each piece of the text on its way to the file reuses this memory.
+    mutable std::string savePiece_;
     // The document an open replaced: the next open is read into its strings and lists, so that
     // opening a large project again reuses that memory instead of first touching new memory.
     FontProject replacedProject_;

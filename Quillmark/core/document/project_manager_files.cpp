@@ -87,7 +87,8 @@ std::string ProjectManager::codePointLabels(std::string_view text) {
 void ProjectManager::writeProjectFile(const std::string& path) const {
     // Streamed into the file: a large project's text is never held whole in fresh memory.
     replaceFileAtomically(path, [this](filesave::ContentSink& file) {
-        encodeProject(currentProject_, [&file](std::string_view piece) { file.write(piece); });
+        encodeProject(
+            currentProject_, [&file](std::string_view piece) { file.write(piece); }, savePiece_);
     });
 }
 

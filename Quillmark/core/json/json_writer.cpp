@@ -124,8 +124,9 @@ Writer::Writer(WriterOptions options, std::string buffer)
     out_.clear();
 }
 
-Writer::Writer(WriterOptions options, Sink sink, std::size_t pieceBytes)
-    : options_(options), sink_(std::move(sink)), flushAt_(pieceBytes) {
+Writer::Writer(WriterOptions options, Sink sink, std::size_t pieceBytes, std::string buffer)
+    : options_(options), out_(std::move(buffer)), sink_(std::move(sink)), flushAt_(pieceBytes) {
+    out_.clear();
     // Room for a piece and the value that ends it; room never written is never touched.
     out_.reserve(2 * pieceBytes);
 }

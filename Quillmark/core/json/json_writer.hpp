@@ -41,8 +41,8 @@ class Writer {
     explicit Writer(WriterOptions options = {}, std::string buffer = {});
     // Streams: once a container closes with `pieceBytes` or more held, the text so far goes to
     // `sink` and its room is reused, so a large document never sits whole in memory. flush()
-    // sends the rest.
-    Writer(WriterOptions options, Sink sink, std::size_t pieceBytes);
+    // sends the rest; take() gives back the room.
+    Writer(WriterOptions options, Sink sink, std::size_t pieceBytes, std::string buffer = {});
 
     void beginObject();
     void endObject();

@@ -159,12 +159,14 @@ std::string encodeProject(const FontProject& project) {
     return w.take();
 }
 
-void encodeProject(const FontProject& project, const std::function<void(std::string_view)>& sink) {
+void encodeProject(const FontProject& project, const std::function<void(std::string_view)>& sink,
+                   std::string& room) {
     // Small enough to stay in the cache, large enough that each write call costs nothing.
     constexpr std::size_t pieceBytes = 1 << 20;
-    json::Writer w({}, sink, pieceBytes);
+    json::Writer w({}, sink, pieceBytes, std::move(room));
     writeProject(w, project);
     w.flush();
+    room = w.take();
 }
 
 FontProject decodeProject(std::string_view bytes, std::size_t spareCapacity) {

@@ -43,9 +43,11 @@ class ProjectFileError : public std::runtime_error {
 // floating-point value is not finite or a text is not valid UTF-8; nothing is produced then.
 std::string encodeProject(const FontProject& project);
 // The same bytes given to `sink` in order, in pieces of about 1 MB, so that a large project is
-// written out without its whole text in memory. When encoding fails it throws as above, and the
-// pieces given so far are to be dropped.
-void encodeProject(const FontProject& project, const std::function<void(std::string_view)>& sink);
+// written out without its whole text in memory. `room` is storage for the pieces, kept by the
+// caller so that each encoding reuses memory in use already. When encoding fails it throws as
+// above, and the pieces given so far are to be dropped.
+void encodeProject(const FontProject& project, const std::function<void(std::string_view)>& sink,
+                   std::string& room);
 
 // Spare bytes after the data that let decodeProject read the data in place, without a copy.
 inline constexpr std::size_t projectReadPadding = 64;

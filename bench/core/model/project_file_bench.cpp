@@ -110,16 +110,21 @@ void BM_DecodeProjectIntoOlder(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeProjectIntoOlder)->Unit(benchmark::kMillisecond);
 
-// Encoding in pieces that go on as they come, as the controller saves.
+// Encoding in pieces that go on as they come, through room kept between runs, as the controller
+// saves.
 void BM_EncodeProjectStreamed(benchmark::State& state) {
     const FontProject& project = largeProject();
     std::size_t bytes = 0;
+    std::string room;
     for (auto _ : state) {
         bytes = 0;
-        encodeProject(project, [&](std::string_view piece) {
-            bytes += piece.size();
-            benchmark::DoNotOptimize(piece.data());
-        });
+        encodeProject(
+            project,
+            [&](std::string_view piece) {
+                bytes += piece.size();
+                benchmark::DoNotOptimize(piece.data());
+            },
+            room);
     }
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());

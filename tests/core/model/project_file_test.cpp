@@ -230,11 +230,14 @@ TEST(ProjectFile, StreamedEncodingGivesTheSameBytesAndErrors) {
     const std::string whole = encodeProject(p);
     ASSERT_GT(whole.size(), 3u << 20);
     std::vector<std::size_t> sizes;
-    std::string joined;
-    encodeProject(p, [&](std::string_view piece) {
-        sizes.push_back(piece.size());
-        joined += piece;
-    });
+    std::string joined, room;
+    encodeProject(
+        p,
+        [&](std::string_view piece) {
+            sizes.push_back(piece.size());
+            joined += piece;
+        },
+        room);
     EXPECT_EQ(joined, whole);
     EXPECT_GE(sizes.size(), 3u);
     EXPECT_LT(*std::max_element(sizes.begin(), sizes.end()), 2u << 20);
@@ -249,7 +252,8 @@ TEST(ProjectFile, StreamedEncodingGivesTheSameBytesAndErrors) {
     ASSERT_EQ(expected, "kerningPairs[0].value: Unable to encode the number infinity in JSON.");
     std::size_t given = 0;
     try {
-        encodeProject(p, [&](std::string_view piece) { given += piece.size(); });
+        encodeProject(
+            p, [&](std::string_view piece) { given += piece.size(); }, room);
         ADD_FAILURE() << "no error";
     } catch (const ProjectFileError& error) {
         EXPECT_EQ(error.kind(), ProjectFileError::Kind::invalidValue);
