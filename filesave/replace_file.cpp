@@ -98,12 +98,17 @@ std::optional<std::string> readLinkAt(int folder, const std::string& name) {
     }
 }
 
-// The path of an open folder as the kernel knows it, for messages.
-std::optional<std::string> pathOf(int fd) {
+// The name /proc gives an open descriptor of this process.
+std::string procPath(int fd) {
     char link[32];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    return link;
+}
+
+// The path of an open folder as the kernel knows it, for messages.
+std::optional<std::string> pathOf(int fd) {
     std::string text(4096, '\0');
-    const ssize_t length = ::readlink(link, text.data(), text.size());
+    const ssize_t length = ::readlink(procPath(fd).c_str(), text.data(), text.size());
     if (length <= 0 || static_cast<std::size_t>(length) >= text.size() || text[0] != '/') {
         return std::nullopt;
     }
@@ -140,16 +145,23 @@ class Save {
     Save(const std::string& path, const SaveOptions& options)
         : given_(path), prefix_(options.temporaryPrefix) {}
 
-    void run(std::string_view bytes) {
+    void run(const ContentWriter& writeContent) {
         findTarget();
-        if (writeTemporary(bytes, /*unnamed=*/true) == Outcome::cannotName) {
-            writeTemporary(bytes, /*unnamed=*/false);
-        }
+        createTemporary();
+        writeTemporary(writeContent);
         putInPlace();
     }
 
   private:
-    enum class Outcome { written, cannotName };
+    // Writes each piece to the temporary file as it comes.
+    class TemporarySink final : public ContentSink {
+      public:
+        explicit TemporarySink(Save& save) : save_(save) {}
+        void write(std::string_view bytes) override { save_.writeAll(bytes); }
+
+      private:
+        Save& save_;
+    };
 
     [[noreturn]] void fail(SaveStep step, int code, std::string reason = {}) const {
         if (reason.empty()) {
@@ -239,38 +251,14 @@ class Save {
         }
     }
 
-    // Creates the temporary file, gives it the replaced file's mode, owner and group, writes
-    // and flushes it. An unnamed file (O_TMPFILE) vanishes if the process dies before it is
-    // linked in; where the file system has none, or it cannot be named, a named one is used.
-    Outcome writeTemporary(std::string_view bytes, bool unnamed) {
+    // Creates the temporary file and gives it the replaced file's mode, owner and group. An
+    // unnamed file (O_TMPFILE) vanishes if the process dies before it is linked in; where the
+    // file system has none, or no /proc can link it in once written, a named one is used. The
+    // choice is made before any content is produced, so that it is produced once.
+    void createTemporary() {
         const mode_t createMode = exists_ ? 0600 : 0666;  // the kernel applies the umask
-        file_.reset();
-        temporary_.clear();
-        if (unnamed) {
-            const int fd =
-                ::openat(folder_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode);
-            if (fd < 0) {
-                if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
-                    return Outcome::cannotName;
-                }
-                fail(SaveStep::createTemporary, errno);
-            }
-            file_.reset(fd);
-        } else {
-            for (int attempt = 0; !file_.valid(); ++attempt) {
-                std::string name = std::string(prefix_) + randomLetters();
-                const int fd =
-                    ::openat(folder_.get(), name.c_str(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
-                if (fd < 0) {
-                    if (errno == EEXIST && attempt < 100) {
-                        continue;
-                    }
-                    fail(SaveStep::createTemporary, errno);
-                }
-                file_.reset(fd);
-                temporary_ = std::move(name);
-            }
+        if (!createUnnamed(createMode)) {
+            createNamed(createMode);
         }
         if (exists_) {
             // Owner and group where permitted (fchown before fchmod, which it could undo).
@@ -281,58 +269,113 @@ class Save {
                 abandon(SaveStep::setPermissions, errno);
             }
         }
-        std::size_t written = 0;
-        while (written < bytes.size()) {
-            const ssize_t put =
-                ::write(file_.get(), bytes.data() + written, bytes.size() - written);
-            if (put < 0) {
-                if (errno == EINTR) {
+    }
+
+    // An unnamed temporary file, if this system can make one and name it through /proc.
+    bool createUnnamed(mode_t createMode) {
+        const int fd = ::openat(folder_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode);
+        if (fd < 0) {
+            if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+                return false;
+            }
+            fail(SaveStep::createTemporary, errno);
+        }
+        file_.reset(fd);
+        struct stat opened {
+        }, seen{};
+        if (::fstat(fd, &opened) != 0 || ::stat(procPath(fd).c_str(), &seen) != 0 ||
+            opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino) {
+            file_.reset();  // no /proc of this process to link it in with
+            return false;
+        }
+        unnamed_ = true;
+        return true;
+    }
+
+    void createNamed(mode_t createMode) {
+        for (int attempt = 0; !file_.valid(); ++attempt) {
+            std::string name = std::string(prefix_) + randomLetters();
+            const int fd =
+                ::openat(folder_.get(), name.c_str(),
+                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
+            if (fd < 0) {
+                if (errno == EEXIST && attempt < 100) {
                     continue;
                 }
-                abandon(SaveStep::write, errno);
+                fail(SaveStep::createTemporary, errno);
             }
-            written += static_cast<std::size_t>(put);
+            file_.reset(fd);
+            temporary_ = std::move(name);
+        }
+    }
+
+    // Writes the contents into the temporary file and flushes it; an unnamed one is then linked
+    // in.
+    void writeTemporary(const ContentWriter& writeContent) {
+        TemporarySink sink(*this);
+        try {
+            writeContent(sink);
+        } catch (...) {
+            discardTemporary();
+            throw;
+        }
+        if (writeError_ != 0) {
+            abandon(SaveStep::write, writeError_);  // a producer that went on after a failed write
         }
         if (::fsync(file_.get()) != 0) {
             abandon(SaveStep::flush, errno);
         }
-        if (unnamed && !linkIn()) {
-            return Outcome::cannotName;
+        if (unnamed_) {
+            linkIn();
         }
         if (const int error = file_.close(); error != 0) {
             abandon(SaveStep::write, error);
         }
-        return Outcome::written;
     }
 
-    // Gives the unnamed temporary file a name in the folder; false when this system cannot.
-    bool linkIn() {
-        char self[32];
-        std::snprintf(self, sizeof self, "/proc/self/fd/%d", file_.get());
+    void writeAll(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t put = ::write(file_.get(), bytes.data(), bytes.size());
+            if (put < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                writeError_ = errno;
+                fail(SaveStep::write, writeError_);
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(put));
+        }
+    }
+
+    // Gives the unnamed temporary file a name in the folder.
+    void linkIn() {
+        const std::string self = procPath(file_.get());
         for (int attempt = 0;; ++attempt) {
             std::string name = std::string(prefix_) + randomLetters();
-            if (::linkat(AT_FDCWD, self, folder_.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-                (errno == ENOENT &&
-                 ::linkat(file_.get(), "", folder_.get(), name.c_str(), AT_EMPTY_PATH) == 0)) {
+            if (::linkat(AT_FDCWD, self.c_str(), folder_.get(), name.c_str(), AT_SYMLINK_FOLLOW) ==
+                0) {
                 temporary_ = std::move(name);
-                return true;
+                return;
             }
             if (errno == EEXIST && attempt < 100) {
                 continue;
-            }
-            if (errno == ENOENT || errno == EPERM) {
-                return false;  // no /proc and no right to link by descriptor
             }
             abandon(SaveStep::createTemporary, errno);
         }
     }
 
-    // Removes the temporary file and fails.
-    [[noreturn]] void abandon(SaveStep step, int code) {
+    // Closes and removes the temporary file.
+    void discardTemporary() {
         file_.reset();
         if (!temporary_.empty()) {
             ::unlinkat(folder_.get(), temporary_.c_str(), 0);
+            temporary_.clear();
         }
+    }
+
+    // Removes the temporary file and fails.
+    [[noreturn]] void abandon(SaveStep step, int code) {
+        discardTemporary();
         fail(step, code);
     }
 
@@ -355,13 +398,21 @@ class Save {
     bool exists_ = false;
     struct stat existing_ {};
     Descriptor file_;        // the temporary file while it is written
+    bool unnamed_ = false;   // made with O_TMPFILE, linked in once written
     std::string temporary_;  // its name in the folder, once it has one
+    int writeError_ = 0;     // errno of the first failed write
 };
 
 }  // namespace
 
+void replaceFile(const std::string& path, const ContentWriter& writeContent,
+                 const SaveOptions& options) {
+    Save(path, options).run(writeContent);
+}
+
 void replaceFile(const std::string& path, std::string_view bytes, const SaveOptions& options) {
-    Save(path, options).run(bytes);
+    replaceFile(
+        path, [bytes](ContentSink& sink) { sink.write(bytes); }, options);
 }
 
 }  // namespace filesave

@@ -4,6 +4,7 @@
 // elsewhere. Plain C++ and POSIX (Linux), no Qt.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -53,11 +54,30 @@ struct SaveOptions {
     std::string_view temporaryPrefix = ".save-";
 };
 
-// Replaces the file at path with bytes. A symbolic link stays a link and the file at the end of
-// its chain is replaced, also when that file does not exist yet (up to 40 links, as the kernel
-// follows them). An existing file keeps its mode and, where the process may set them, its owner
-// and group; a new file gets 0666 less the umask. A target that is not a regular file is
-// refused and left alone. Throws SaveError; on failure the target is untouched.
+// Takes the new contents a piece at a time, each written straight to the temporary file.
+class ContentSink {
+  public:
+    // Throws SaveError (SaveStep::write) when the bytes cannot be written.
+    virtual void write(std::string_view bytes) = 0;
+
+  protected:
+    ~ContentSink() = default;
+};
+
+// Produces the new contents into the sink, in order. It runs once, after the temporary file was
+// created; whatever it throws ends the save with that exception, the temporary file removed.
+using ContentWriter = std::function<void(ContentSink&)>;
+
+// Replaces the file at path with what writeContent produces. A symbolic link stays a link and
+// the file at the end of its chain is replaced, also when that file does not exist yet (up to 40
+// links, as the kernel follows them). An existing file keeps its mode and, where the process may
+// set them, its owner and group; a new file gets 0666 less the umask. A target that is not a
+// regular file is refused and left alone, and writeContent does not run. Throws SaveError, or
+// what writeContent threw; on failure the target is untouched and no temporary file is left.
+void replaceFile(const std::string& path, const ContentWriter& writeContent,
+                 const SaveOptions& options = {});
+
+// The same with contents at hand.
 void replaceFile(const std::string& path, std::string_view bytes, const SaveOptions& options = {});
 
 }  // namespace filesave

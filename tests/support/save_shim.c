@@ -1,11 +1,12 @@
 // A test shim for saving, loaded ahead of the C library (linked into a test, or LD_PRELOAD for a
-// child): it wraps rename, fsync and open so that a test can, through the environment,
+// child): it wraps rename, fsync, open and stat so that a test can, through the environment,
 //   QUILLMARK_SHIM_SWAP_LINK=link QUILLMARK_SHIM_SWAP_TO=folder
 //       at the first rename, point the folder link `link` at `folder` and plant a file there
 //       under the name being renamed from (what an attacker who swaps the link would do);
 //   QUILLMARK_SHIM_KILL_AT_FSYNC=1      kill the process at the first fsync of a regular file;
 //   QUILLMARK_SHIM_FAIL_FSYNC=errno     make fsync of a regular file fail with that error;
-//   QUILLMARK_SHIM_NO_TMPFILE=1         answer O_TMPFILE as a file system without it does.
+//   QUILLMARK_SHIM_NO_TMPFILE=1         answer O_TMPFILE as a file system without it does;
+//   QUILLMARK_SHIM_NO_PROC=1            answer stat of /proc/self/fd/ as a system without /proc.
 // Each wrapped call does exactly what the C library does when its variable is not set.
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -58,6 +59,15 @@ static int refusesTmpfile(int flags) {
         return 0;
     }
     errno = EOPNOTSUPP;
+    return 1;
+}
+
+static int hidesProc(const char* path) {
+    if (getenv("QUILLMARK_SHIM_NO_PROC") == NULL ||
+        strncmp(path, "/proc/self/fd/", strlen("/proc/self/fd/")) != 0) {
+        return 0;
+    }
+    errno = ENOENT;
     return 1;
 }
 
@@ -132,4 +142,13 @@ int openat(int folder, const char* path, int flags, ...) {
     int (*real_openat)(int, const char*, int, ...);
     FIND(real_openat, "openat");
     return real_openat(folder, path, flags, mode);
+}
+
+int stat(const char* path, struct stat* info) {
+    if (hidesProc(path)) {
+        return -1;
+    }
+    int (*real_stat)(const char*, struct stat*);
+    FIND(real_stat, "stat");
+    return real_stat(path, info);
 }

@@ -310,11 +310,13 @@ class ProjectManager {
     std::optional<Uuid> selectedKerningPairId_;
     GlyphIdSet selectedGlyphIds_;
     std::optional<Uuid> lastSelectedGlyphId_;
-    // Kept between saves and opens: a large project's text is written into and read into the
-    // same memory each time instead of freshly allocated memory.
-    mutable std::string fileBuffer_;
+    // Kept between opens of files that cannot be mapped (a pipe, a file of /proc): their text is
+    // read into the same memory each time instead of freshly allocated memory.
+    std::string fileBuffer_;
     // The project file last opened, kept mapped: opening it again finds its pages in place.
     filemap::MappedFile projectFile_;
+    // Kept between saves: each piece of the text on its way to the file reuses this memory.
+    mutable std::string savePiece_;
     // The document an open replaced: the next open is read into its strings and lists, so that
     // opening a large project again reuses that memory instead of first touching new memory.
     FontProject replacedProject_;

@@ -78,12 +78,13 @@ void readProjectFile(const std::string& path, filemap::MappedFile& mapping, std:
     }
 }
 
-// Replaces the file at path with bytes atomically (the shared save of filesave/): on failure the
-// target is untouched and the message names the folder where writing failed, for example
+// Replaces the file at path atomically with what writeContent produces (the shared save of
+// filesave/): on failure the target is untouched and the message names the folder where writing
+// failed, for example
 //   "y.fontproj" could not be saved in "/x": No such file or directory
-void replaceFileAtomically(const std::string& path, const std::string& bytes) {
+void replaceFileAtomically(const std::string& path, const filesave::ContentWriter& writeContent) {
     try {
-        filesave::replaceFile(path, bytes, {.temporaryPrefix = ".quillmark-"});
+        filesave::replaceFile(path, writeContent, {.temporaryPrefix = ".quillmark-"});
     } catch (const filesave::SaveError& error) {
         std::string text =
             "\"" + std::filesystem::path(path).filename().string() + "\" could not be saved";
@@ -110,8 +111,11 @@ std::string ProjectManager::codePointLabels(std::string_view text) {
 }
 
 void ProjectManager::writeProjectFile(const std::string& path) const {
-    encodeProject(currentProject_, fileBuffer_);
-    replaceFileAtomically(path, fileBuffer_);
+    // Streamed into the file: a large project's text is never held whole in fresh memory.
+    replaceFileAtomically(path, [this](filesave::ContentSink& file) {
+        encodeProject(
+            currentProject_, [&file](std::string_view piece) { file.write(piece); }, savePiece_);
+    });
 }
 
 void ProjectManager::saveProject() {

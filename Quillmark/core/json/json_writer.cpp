@@ -124,6 +124,20 @@ Writer::Writer(WriterOptions options, std::string buffer)
     out_.clear();
 }
 
+Writer::Writer(WriterOptions options, Sink sink, std::size_t pieceBytes, std::string buffer)
+    : options_(options), out_(std::move(buffer)), sink_(std::move(sink)), flushAt_(pieceBytes) {
+    out_.clear();
+    // Room for a piece and the value that ends it; room never written is never touched.
+    out_.reserve(2 * pieceBytes);
+}
+
+void Writer::flush() {
+    if (sink_ && !out_.empty()) {
+        sink_(out_);
+        out_.clear();
+    }
+}
+
 std::string Writer::codingPath() const {
     std::string path;
     for (std::size_t i = 0; i < stack_.size(); ++i) {
@@ -147,7 +161,8 @@ void Writer::newline(std::size_t depth) {
 
 void Writer::beforeValue() {
     if (stack_.empty()) {
-        if (!out_.empty()) throw WriteError({}, "A JSON document holds one top-level value");
+        if (begun_) throw WriteError({}, "A JSON document holds one top-level value");
+        begun_ = true;
         return;
     }
     Level& level = stack_.back();
@@ -197,6 +212,7 @@ void Writer::close(bool isObject) {
     stack_.pop_back();
     if (!empty) newline(stack_.size());
     out_.push_back(isObject ? '}' : ']');
+    if (out_.size() >= flushAt_) flush();
 }
 
 void Writer::endObject() {

@@ -5,6 +5,8 @@
 // file and the font-data document.
 
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,10 +32,17 @@ class WriteError : public std::runtime_error {
     std::string detail_;
 };
 
+// Receives a streaming writer's text in order, a piece at a time.
+using Sink = std::function<void(std::string_view)>;
+
 class Writer {
   public:
     // `buffer` is only storage to reuse: its contents are dropped, its capacity kept.
     explicit Writer(WriterOptions options = {}, std::string buffer = {});
+    // Streams: once a container closes with `pieceBytes` or more held, the text so far goes to
+    // `sink` and its room is reused, so a large document never sits whole in memory. flush()
+    // sends the rest; take() gives back the room.
+    Writer(WriterOptions options, Sink sink, std::size_t pieceBytes, std::string buffer = {});
 
     void beginObject();
     void endObject();
@@ -48,12 +57,12 @@ class Writer {
     void boolean(bool value);
     void null();
 
-    // Room for the expected output size, to avoid regrowing a large document.
-    void reserve(std::size_t bytes) { out_.reserve(bytes); }
-
-    // Finished text (all containers closed) with no trailing newline.
+    // Finished text (all containers closed) with no trailing newline; streaming, what the sink
+    // has not been given yet.
     const std::string& text() const { return out_; }
     std::string take() { return std::move(out_); }
+    // Streaming: gives the sink the text held, if any.
+    void flush();
 
     // "glyphs[3].advanceWidth": where the next value goes; used in error texts.
     std::string codingPath() const;
@@ -71,8 +80,11 @@ class Writer {
 
     WriterOptions options_;
     std::string out_;
+    Sink sink_;
+    std::size_t flushAt_ = std::numeric_limits<std::size_t>::max();  // never, unless streaming
     std::vector<Level> stack_;
     bool keyPending_ = false;
+    bool begun_ = false;  // the top-level value has begun
 };
 
 // Shortest text that reads back as the same double; whole values have no fraction part

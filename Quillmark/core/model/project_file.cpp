@@ -90,39 +90,8 @@ void writeKerningPair(json::Writer& w, const KerningPair& pair) {
     w.endObject();
 }
 
-}  // namespace
-
-ProjectFileError::ProjectFileError(Kind kind, std::string codingPath, std::string detail)
-    : std::runtime_error(describe(codingPath, detail)),
-      kind_(kind),
-      codingPath_(std::move(codingPath)),
-      detail_(std::move(detail)) {}
-
-std::string encodeProject(const FontProject& project) {
-    std::string out;
-    encodeProject(project, out);
-    return out;
-}
-
-void encodeProject(const FontProject& project, std::string& out) {
-    const std::size_t room = out.capacity();
-    json::Writer w({}, std::move(out));
-    out.clear();
-    // A little more than the pretty form takes (a glyph's fixed part, its texts, a command, a
-    // point of two shortest-form numbers, a pair), so that the text is never moved while it
-    // grows: room reserved and not written costs nothing. A buffer that held this project's
-    // text before (an open, an earlier save) is kept: its memory is in use already, where new
-    // room would be touched for the first time.
-    std::size_t estimate = 4096 + project.kerningPairs.size() * 200;
-    for (const auto& glyph : project.glyphs) {
-        estimate += 1200 + glyph.name.size() + glyph.svgPath.size() +
-                    (glyph.unicode ? glyph.unicode->size() : 0) + glyph.fontPath.size() * 60;
-        for (const auto& command : glyph.fontPath) estimate += command.pointCount() * 110;
-    }
-    for (const auto& pair : project.kerningPairs) {
-        estimate += pair.leftGlyph.size() + pair.rightGlyph.size();
-    }
-    if (room < estimate / 2) w.reserve(estimate);
+// The whole project; a value JSON cannot hold fails as ProjectFileError.
+void writeProject(json::Writer& w, const FontProject& project) {
     try {
         w.beginObject();
         w.key("id");
@@ -157,12 +126,47 @@ void encodeProject(const FontProject& project, std::string& out) {
         w.endArray();
         w.endObject();
     } catch (const json::WriteError& error) {
-        out = w.take();
-        out.clear();
         throw ProjectFileError(ProjectFileError::Kind::invalidValue, error.codingPath(),
                                error.detail() + ".");
     }
-    out = w.take();
+}
+
+}  // namespace
+
+ProjectFileError::ProjectFileError(Kind kind, std::string codingPath, std::string detail)
+    : std::runtime_error(describe(codingPath, detail)),
+      kind_(kind),
+      codingPath_(std::move(codingPath)),
+      detail_(std::move(detail)) {}
+
+std::string encodeProject(const FontProject& project) {
+    // A little more than the pretty form takes (a glyph's fixed part, its texts, a command, a
+    // point of two shortest-form numbers, a pair), so that the text is never moved while it
+    // grows: room reserved and not written costs nothing.
+    std::size_t estimate = 4096 + project.kerningPairs.size() * 200;
+    for (const auto& glyph : project.glyphs) {
+        estimate += 1200 + glyph.name.size() + glyph.svgPath.size() +
+                    (glyph.unicode ? glyph.unicode->size() : 0) + glyph.fontPath.size() * 60;
+        for (const auto& command : glyph.fontPath) estimate += command.pointCount() * 110;
+    }
+    for (const auto& pair : project.kerningPairs) {
+        estimate += pair.leftGlyph.size() + pair.rightGlyph.size();
+    }
+    std::string room;
+    room.reserve(estimate);
+    json::Writer w({}, std::move(room));
+    writeProject(w, project);
+    return w.take();
+}
+
+void encodeProject(const FontProject& project, const std::function<void(std::string_view)>& sink,
+                   std::string& room) {
+    // Small enough to stay in the cache, large enough that each write call costs nothing.
+    constexpr std::size_t pieceBytes = 1 << 20;
+    json::Writer w({}, sink, pieceBytes, std::move(room));
+    writeProject(w, project);
+    w.flush();
+    room = w.take();
 }
 
 FontProject decodeProject(std::string_view bytes, std::size_t spareCapacity) {

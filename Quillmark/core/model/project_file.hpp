@@ -3,6 +3,7 @@
 // The .fontproj file: a FontProject as pretty-printed JSON, and reading it back.
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -41,8 +42,12 @@ class ProjectFileError : public std::runtime_error {
 // Pretty-printed JSON bytes of the project. Throws ProjectFileError (invalidValue) when any
 // floating-point value is not finite or a text is not valid UTF-8; nothing is produced then.
 std::string encodeProject(const FontProject& project);
-// The same into `out`, reusing its capacity; `out` is left empty when encoding fails.
-void encodeProject(const FontProject& project, std::string& out);
+// The same bytes given to `sink` in order, in pieces of about 1 MB, so that a large project is
+// written out without its whole text in memory. `room` is storage for the pieces, kept by the
+// caller so that each encoding reuses memory in use already. When encoding fails it throws as
+// above, and the pieces given so far are to be dropped.
+void encodeProject(const FontProject& project, const std::function<void(std::string_view)>& sink,
+                   std::string& room);
 
 // Spare bytes after the data that let decodeProject read the data in place, without a copy.
 inline constexpr std::size_t projectReadPadding = 64;

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 
 #include "Quillmark/core/model/project_file.hpp"
 
@@ -109,17 +110,25 @@ void BM_DecodeProjectIntoOlder(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeProjectIntoOlder)->Unit(benchmark::kMillisecond);
 
-// Encoding into the same buffer each time, as the controller saves.
-void BM_EncodeProjectIntoBuffer(benchmark::State& state) {
+// Encoding in pieces that go on as they come, through room kept between runs, as the controller
+// saves.
+void BM_EncodeProjectStreamed(benchmark::State& state) {
     const FontProject& project = largeProject();
-    std::string text;
+    std::size_t bytes = 0;
+    std::string room;
     for (auto _ : state) {
-        encodeProject(project, text);
-        benchmark::DoNotOptimize(text.data());
+        bytes = 0;
+        encodeProject(
+            project,
+            [&](std::string_view piece) {
+                bytes += piece.size();
+                benchmark::DoNotOptimize(piece.data());
+            },
+            room);
     }
-    state.counters["file_MB"] = static_cast<double>(text.size()) / 1e6;
-    state.SetBytesProcessed(static_cast<std::int64_t>(text.size()) * state.iterations());
+    state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
 }
-BENCHMARK(BM_EncodeProjectIntoBuffer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeProjectStreamed)->Unit(benchmark::kMillisecond);
 
 }  // namespace

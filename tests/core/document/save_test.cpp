@@ -13,6 +13,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 #include "Quillmark/core/model/project_file.hpp"
 #include "tests/core/document/controller_fixture.hpp"
@@ -206,6 +208,35 @@ TEST_F(SaveTest, AFailureNamesTheFolderWhereWritingFailed) {
               "Could not save project: \"New.fontproj\" could not be saved in \"" +
                   (links / "../missing").string() + "\": No such file or directory");
     EXPECT_FALSE(manager().currentProjectURL());
+}
+
+// A project of several megabytes whose last glyph holds a value JSON cannot hold: the encoding
+// fails after its first pieces went into the temporary file. The alert names the value, the
+// saved file keeps its contents and no temporary file is left.
+TEST_F(SaveTest, AnEncodingThatFailsMidwayLeavesTheSavedFileAlone) {
+    const fs::path path = folder() / "Big.fontproj";
+    ASSERT_EQ(saveTo(path), "");
+    const std::string saved = readFile(path.string());
+    manager().editProject([](FontProject& p) {
+        for (int i = 0; i < 3000; ++i) p.glyphs.push_back(makeGlyph("g" + std::to_string(i)));
+        p.glyphs.back().storeMetrics({std::numeric_limits<double>::infinity(), 0, 0, 0, 1});
+    });
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "O_TMPFILE" : "named temporary file");
+        std::optional<ScopedEnvironment> noTmpfile;
+        if (!unnamed) {
+            noTmpfile.emplace("QUILLMARK_SHIM_NO_TMPFILE", "1");
+        }
+        EXPECT_EQ(saveTo(path),
+                  "Could not save project: glyphs[3000].advanceWidth: Unable to encode the "
+                  "number infinity in JSON.");
+        EXPECT_EQ(readFile(path.string()), saved);
+        EXPECT_EQ(entriesOf(folder()), std::vector<std::string>{"Big.fontproj"});
+    }
+    manager().editProject([](FontProject& p) { p.glyphs.back().storeMetrics({600, 0, 0, 0, 1}); });
+    EXPECT_EQ(saveTo(path), "");
+    EXPECT_GT(fs::file_size(path), 2u << 20)
+        << "large enough that the encoding failed after pieces were written";
 }
 
 // A dangling link still works as before: it stays a link, and the file it names is created with

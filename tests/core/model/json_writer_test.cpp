@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace json = quillmark::core::json;
 
@@ -143,5 +144,55 @@ TEST(JsonWriter, RejectsMisuse) {
         json::Writer w;
         w.integer(1);
         EXPECT_THROW(w.integer(2), json::WriteError);  // second top-level value
+    }
+}
+
+// Streamed in pieces of any size, the pieces join to exactly the text written whole; each piece
+// but the last ends a container and holds at least the piece size.
+TEST(JsonWriter, StreamedPiecesJoinToTheWholeText) {
+    const auto write = [](json::Writer& w) {
+        w.beginObject();
+        w.key("glyphs");
+        w.beginArray();
+        for (int i = 0; i < 5; ++i) {
+            w.beginObject();
+            w.key("name");
+            w.string("g" + std::to_string(i));
+            w.key("point");
+            w.beginArray();
+            w.number(i * 0.5);
+            w.number(-i);
+            w.endArray();
+            w.endObject();
+        }
+        w.endArray();
+        w.key("empty");
+        w.beginArray();
+        w.endArray();
+        w.endObject();
+    };
+    json::Writer whole;
+    write(whole);
+    for (const std::size_t pieceBytes : {1u, 7u, 40u, 100000u}) {
+        SCOPED_TRACE(pieceBytes);
+        std::vector<std::string> pieces;
+        json::Writer streamed(
+            {}, [&](std::string_view piece) { pieces.emplace_back(piece); }, pieceBytes);
+        write(streamed);
+        streamed.flush();
+        streamed.flush();  // nothing left: no empty piece
+        std::string joined;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            ASSERT_FALSE(pieces[i].empty());
+            if (i + 1 < pieces.size()) {
+                EXPECT_GE(pieces[i].size(), pieceBytes);
+                EXPECT_TRUE(pieces[i].back() == '}' || pieces[i].back() == ']') << pieces[i];
+            }
+            joined += pieces[i];
+        }
+        EXPECT_EQ(joined, whole.text());
+        EXPECT_EQ(pieces.size() > 1, pieceBytes < whole.text().size());
+        // What was sent still counts as the one top-level value.
+        EXPECT_THROW(streamed.beginArray(), json::WriteError);
     }
 }

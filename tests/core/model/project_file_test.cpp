@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace quillmark::core;
 
@@ -207,6 +209,57 @@ TEST(ProjectFile, NonFiniteValueFailsTheWholeEncoding) {
             }
         }
     }
+}
+
+// A project of several megabytes, streamed: the pieces join to the bytes encoded whole, and a
+// value that fails at the end fails as the whole encoding does, after pieces have gone out.
+TEST(ProjectFile, StreamedEncodingGivesTheSameBytesAndErrors) {
+    FontProject p = smallProject();
+    Glyph outline = p.glyphs[0];
+    outline.unicode.reset();
+    outline.fontPath.clear();
+    for (int i = 0; i < 40; ++i) {
+        outline.fontPath.push_back(PathCommand::curveTo({i + 0.25, 1.0 / 3}, {-i * 7.5, 1e-9 * i},
+                                                        {i * 1.125, 123456.75}));
+    }
+    for (int i = 0; i < 300; ++i) {
+        outline.id = Uuid::generate();
+        outline.name = "glyph" + std::to_string(i);
+        p.glyphs.push_back(outline);
+    }
+    const std::string whole = encodeProject(p);
+    ASSERT_GT(whole.size(), 3u << 20);
+    std::vector<std::size_t> sizes;
+    std::string joined, room;
+    encodeProject(
+        p,
+        [&](std::string_view piece) {
+            sizes.push_back(piece.size());
+            joined += piece;
+        },
+        room);
+    EXPECT_EQ(joined, whole);
+    EXPECT_GE(sizes.size(), 3u);
+    EXPECT_LT(*std::max_element(sizes.begin(), sizes.end()), 2u << 20);
+
+    p.kerningPairs.back().value = std::numeric_limits<double>::infinity();
+    std::string expected;
+    try {
+        encodeProject(p);
+    } catch (const ProjectFileError& error) {
+        expected = error.what();
+    }
+    ASSERT_EQ(expected, "kerningPairs[0].value: Unable to encode the number infinity in JSON.");
+    std::size_t given = 0;
+    try {
+        encodeProject(
+            p, [&](std::string_view piece) { given += piece.size(); }, room);
+        ADD_FAILURE() << "no error";
+    } catch (const ProjectFileError& error) {
+        EXPECT_EQ(error.kind(), ProjectFileError::Kind::invalidValue);
+        EXPECT_EQ(error.what(), expected);
+    }
+    EXPECT_GT(given, 0u);
 }
 
 TEST(ProjectFile, InvalidUtf8TextFailsTheEncoding) {
