@@ -166,7 +166,7 @@ void buildFont(FontDocument& document, const std::string& outputPath, FontFormat
     within("saving " + outputPath, [&] {
         std::map<std::string, std::size_t> tableSizes;
         for (const auto& [tag, data] : tables) tableSizes[tag] = data.size();
-        checkFontSizeLimits(tableSizes, std::string(formatName(format)));
+        checkFontSizeLimits(tableSizes, format);
         Bytes file = writeSfnt(trueType ? kSfntVersionTrueType : kSfntVersionCff, tables);
         if (format == FontFormat::Woff) file = writeWoff(file);
         if (format == FontFormat::Woff2) file = writeWoff2(file);

@@ -9,9 +9,8 @@ constexpr std::size_t kMiB = 1024 * 1024;
 
 }  // namespace
 
-void checkFontSizeLimits(const std::map<std::string, std::size_t>& tableSizes,
-                         const std::string& format) {
-    const bool web = format == "woff" || format == "woff2";
+void checkFontSizeLimits(const std::map<std::string, std::size_t>& tableSizes, FontFormat format) {
+    const bool web = format == FontFormat::Woff || format == FontFormat::Woff2;
     const std::size_t maxTable = web ? 150 * kMiB : 1024 * kMiB;
     const std::size_t maxFont = web ? 300 * kMiB : 1024 * kMiB;
     const std::string limits = web ? " (in WOFF and WOFF2 readers accept tables of at most 150 MiB "

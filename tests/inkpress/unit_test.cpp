@@ -92,20 +92,22 @@ TEST(FontSizeLimits, TablesAndFontsBeyondWhatReadersLoadAreRefused) {
     constexpr std::size_t MiB = 1024 * 1024;
     struct Case {
         std::map<std::string, std::size_t> sizes;
-        const char* format;
+        FontFormat format;
         const char* refusal;  // nullptr: accepted
     } cases[] = {
-        {{{"glyf", 150 * MiB}, {"loca", 4}}, "woff", nullptr},
-        {{{"glyf", 150 * MiB + 1}, {"loca", 4}}, "woff", "the font's glyf table would take"},
-        {{{"glyf", 150 * MiB + 1}}, "woff2", "glyf table"},
-        {{{"glyf", 150 * MiB + 1}}, "ttf", nullptr},
-        {{{"CFF ", 150 * MiB}, {"GPOS", 150 * MiB}}, "woff2", "the font would take"},
-        {{{"CFF ", 150 * MiB}, {"GPOS", 150 * MiB}}, "otf", nullptr},
-        {{{"CFF ", 1024 * MiB + 1}}, "otf", "the font's CFF table"},
-        {{{"glyf", 600 * MiB}, {"loca", 500 * MiB}}, "ttf", "the font would take"},
+        {{{"glyf", 150 * MiB}, {"loca", 4}}, FontFormat::Woff, nullptr},
+        {{{"glyf", 150 * MiB + 1}, {"loca", 4}},
+         FontFormat::Woff,
+         "the font's glyf table would take"},
+        {{{"glyf", 150 * MiB + 1}}, FontFormat::Woff2, "glyf table"},
+        {{{"glyf", 150 * MiB + 1}}, FontFormat::Ttf, nullptr},
+        {{{"CFF ", 150 * MiB}, {"GPOS", 150 * MiB}}, FontFormat::Woff2, "the font would take"},
+        {{{"CFF ", 150 * MiB}, {"GPOS", 150 * MiB}}, FontFormat::Otf, nullptr},
+        {{{"CFF ", 1024 * MiB + 1}}, FontFormat::Otf, "the font's CFF table"},
+        {{{"glyf", 600 * MiB}, {"loca", 500 * MiB}}, FontFormat::Ttf, "the font would take"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.format);
+        SCOPED_TRACE(std::string(formatName(c.format)));
         if (!c.refusal) {
             EXPECT_NO_THROW(checkFontSizeLimits(c.sizes, c.format));
             continue;
