@@ -24,6 +24,7 @@ wait_for_frame() {
         fi
         sleep 0.2
     done
-    echo "the window was never framed"
+    echo "the window was never framed (window '$window', last frame '$last')"
+    xprop -id "$window" _NET_FRAME_EXTENTS WM_STATE 2>&1 | head -3
     return 1
 }

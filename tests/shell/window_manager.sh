@@ -1,7 +1,11 @@
 # Sourced by the desktop checks under xvfb-run: starts openbox on the display, as a desktop has a
 # window manager, and waits until it manages the screen; sets wm_pid (empty when one was running).
+# A running one names a check window on the root, and that window names itself; the root's
+# property alone may be left over from a window manager that has quit.
 wm_running() {
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+    local id
+    id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # *//p')
+    [ -n "$id" ] && xprop -id "$id" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id # $id"
 }
 wm_pid=
 if ! wm_running; then
