@@ -42,6 +42,19 @@ class MappedFile {
     // its last page reads as zeros without a fault.
     bool changed(bool readFailed) const;
 
+    // Runs `read` over text(). When the file changed meanwhile (see changed()), throws what
+    // `changedError` throws instead of what `read` gave; otherwise `read`'s own exception passes.
+    template <typename Read, typename ChangedError>
+    void readChecked(Read&& read, ChangedError&& changedError) const {
+        try {
+            read();
+        } catch (...) {
+            if (changed(true)) changedError();
+            throw;
+        }
+        if (changed(false)) changedError();
+    }
+
   private:
     char* base_ = nullptr;
     std::size_t size_ = 0;

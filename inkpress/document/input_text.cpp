@@ -31,10 +31,9 @@ class FileHandle {
 
 }  // namespace
 
-void InputText::checkUnchanged(bool readFailed) const {
-    if (mapping_.changed(readFailed))
-        throw Failure(FailureKind::Input,
-                      "cannot read " + path_ + ": the input changed while it was read");
+void InputText::throwChanged() const {
+    throw Failure(FailureKind::Input,
+                  "cannot read " + path_ + ": the input changed while it was read");
 }
 
 void InputText::release(const char* begin, const char* end) {

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <type_traits>
+#include <utility>
 
 #include "filemap/mapped_file.hpp"
 
@@ -37,24 +37,12 @@ class InputText {
     // Runs a read of the text; an InputError when the mapped file changed or failed meanwhile,
     // also when the read itself failed on what it found.
     template <typename F>
-    auto readChecked(F&& read) const {
-        try {
-            if constexpr (std::is_void_v<decltype(read())>) {
-                read();
-                checkUnchanged(false);
-            } else {
-                auto result = read();
-                checkUnchanged(false);
-                return result;
-            }
-        } catch (...) {
-            checkUnchanged(true);
-            throw;
-        }
+    void readChecked(F&& read) const {
+        mapping_.readChecked(std::forward<F>(read), [this] { throwChanged(); });
     }
 
   private:
-    void checkUnchanged(bool readFailed) const;
+    [[noreturn]] void throwChanged() const;
 
     simdjson::padded_string buffer_;
     filemap::MappedFile mapping_;

@@ -64,18 +64,11 @@ void readProjectFile(const std::string& path, filemap::MappedFile& mapping, std:
         decodeProject(buffer, buffer.capacity() - buffer.size(), into);
         return;
     }
-    constexpr const char* changed = "the file changed while it was read";
-    try {
-        decodeProject(mapping.text(), mapping.padding(), into);
-    } catch (const ProjectFileError&) {
-        if (mapping.changed(true)) {
-            throw fileError("read from", path, changed);
-        }
-        throw;
-    }
-    if (mapping.changed(false)) {
-        throw fileError("read from", path, changed);
-    }
+    const auto changedWhileRead = [&] {
+        throw fileError("read from", path, "the file changed while it was read");
+    };
+    mapping.readChecked([&] { decodeProject(mapping.text(), mapping.padding(), into); },
+                        changedWhileRead);
 }
 
 // Replaces the file at path atomically with what writeContent produces (the shared save of
