@@ -57,11 +57,11 @@ class Shaper {
 std::filesystem::path fontWith(const std::vector<std::string>& order,
                                const std::map<std::uint32_t, std::string>& cmap,
                                const std::vector<std::uint8_t>& gpos, const std::string& name) {
-    testing::TestFontSpec spec;
-    spec.glyphOrder = order;
-    spec.cmap = cmap;
-    spec.rawTables["GPOS"] = gpos;
-    return testing::buildTestFont(spec, name);
+    testing::TestFontRecipe recipe;
+    recipe.glyphOrder = order;
+    recipe.cmap = cmap;
+    recipe.rawTables["GPOS"] = gpos;
+    return testing::buildTestFont(recipe, name);
 }
 
 TEST(GposFont, KernedPairsMoveByTheirValueInLatinAndDefaultScripts) {
