@@ -90,6 +90,12 @@ CharacterMap characterMap(const CheckedFont& font) {
     return characters;
 }
 
+bool mapsHebrew(const CheckedFont& font) {
+    for (const auto& entry : font.characterNames)
+        if (isHebrewScript(entry.first)) return true;
+    return false;
+}
+
 void printMended(std::ostream& err, const MendedName& m) {
     err << "  Mended " << m.what << " for the font file: " << quotedLiteral(m.before) << " -> "
         << quotedLiteral(m.after) << "\n";
@@ -137,7 +143,7 @@ void buildFont(FontDocument& document, const std::string& outputPath, FontFormat
             return pair;
         };
         gpos = kerning::setupKerning(out, err, pairs->size(), takePair, font.glyphOrder,
-                                     font.finalNames);
+                                     font.finalNames, mapsHebrew(font));
     }
 
     std::vector<MendedName> mended;

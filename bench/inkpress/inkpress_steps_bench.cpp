@@ -74,7 +74,8 @@ void BM_KerningStep(benchmark::State& state) {
     NullBuffer sink;
     std::ostream out(&sink), err(&sink);
     for (auto _ : state)
-        benchmark::DoNotOptimize(inkpress::kerning::setupKerning(out, err, pairs, order, nameMap));
+        benchmark::DoNotOptimize(
+            inkpress::kerning::setupKerning(out, err, pairs, order, nameMap, false));
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(pairCount));
 }
 

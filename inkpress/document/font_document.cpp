@@ -61,6 +61,7 @@ std::string_view FontDocument::unescapedKey(std::string_view token) {
 void FontDocument::split(const OutlineCompiler& compiler) {
     if (!simdjson::validate_utf8(text_.data(), text_.size())) throwJsonError(simdjson::UTF8_ERROR);
     RawJsonScanner scanner(std::string_view(text_.data(), text_.size()));
+    if (scanner.atEnd()) throwJsonError(simdjson::EMPTY);
     if (scanner.peek() != '{') {
         // Not a font document; the whole check still tells invalid JSON from a wrong root.
         scanner.value(0);

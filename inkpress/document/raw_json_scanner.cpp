@@ -15,6 +15,8 @@ constexpr CharSet kSpace = charSet(" \t\n\r");
 constexpr CharSet kDigit = charSet("0123456789");
 constexpr CharSet kHexDigit = charSet("0123456789abcdefABCDEF");
 constexpr CharSet kEscaped = charSet("\"\\/bfnrtu");
+// What may follow a number or a literal: anything else makes that scalar malformed.
+constexpr CharSet kScalarEnd = charSet(" \t\n\r,:[]{}");
 
 // Without an exponent, a number of up to this many characters is always below the largest double.
 constexpr std::ptrdiff_t kLongestSafeNumber = 300;
@@ -115,6 +117,9 @@ const char* RawJsonScanner::readNumber(const char* s, double* value) const {
         for (; kDigit[static_cast<unsigned char>(*s)]; ++s, ++count)
             digits = digits * 10 + static_cast<unsigned>(*s - '0');
     } else {
+        // Only a minus sign or a digit begins a number; any other byte (NaN, +1, .5) is not
+        // a value at all.
+        if (!negative) fail(s, simdjson::TAPE_ERROR);
         throwJsonError(simdjson::NUMBER_ERROR);
     }
     int fraction = 0;
@@ -134,7 +139,9 @@ const char* RawJsonScanner::readNumber(const char* s, double* value) const {
         while (kDigit[static_cast<unsigned char>(*s)]) ++s;
         general = mayOverflow = true;
     }
-    if (s > end_) throwJsonError(simdjson::NUMBER_ERROR);
+    // 01, 1x and 1"" are one malformed number each, not a number and something else.
+    if (s > end_ || (s < end_ && !kScalarEnd[static_cast<unsigned char>(*s)]))
+        throwJsonError(simdjson::NUMBER_ERROR);
     if (!value && !mayOverflow) return s;
     if (!general) {
         // A whole number converts as an integer does, so "-0" is zero; "-0.0" keeps its sign.
@@ -161,7 +168,9 @@ const char* RawJsonScanner::skipLiteral(const char* s) const {
         if (static_cast<std::size_t>(end_ - s) < word.size() ||
             std::memcmp(s, word.data(), word.size()) != 0)
             throwJsonError(error);
-        return s + word.size();
+        const char* after = s + word.size();
+        if (after < end_ && !kScalarEnd[static_cast<unsigned char>(*after)]) throwJsonError(error);
+        return after;
     };
     switch (*s) {
         case 't':

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
+#include <unicode/uscript.h>
 #include <unicode/utrans.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@ struct Icu {
     decltype(&unorm2_getNFCInstance) getNfcInstance = nullptr;
     decltype(&unorm2_normalize) normalize = nullptr;
     decltype(&u_charType) charType = nullptr;
+    decltype(&uscript_getScript) getScript = nullptr;
     decltype(&utrans_openU) openTransliterator = nullptr;
     decltype(&utrans_transUChars) transliterate = nullptr;
 };
@@ -44,12 +46,13 @@ const Icu& icu() {
         find(common, INKPRESS_TEXT(unorm2_getNFCInstance), functions.getNfcInstance);
         find(common, INKPRESS_TEXT(unorm2_normalize), functions.normalize);
         find(common, INKPRESS_TEXT(u_charType), functions.charType);
+        find(common, INKPRESS_TEXT(uscript_getScript), functions.getScript);
         find(i18n, INKPRESS_TEXT(utrans_openU), functions.openTransliterator);
         find(i18n, INKPRESS_TEXT(utrans_transUChars), functions.transliterate);
         return functions;
     }();
     // Without ICU a text would silently keep characters the font cannot carry: stop instead.
-    if (!loaded.getNfcInstance || !loaded.normalize || !loaded.charType ||
+    if (!loaded.getNfcInstance || !loaded.normalize || !loaded.charType || !loaded.getScript ||
         !loaded.openTransliterator || !loaded.transliterate)
         throw Failure(FailureKind::Unicode, "the Unicode library (ICU " INKPRESS_TEXT(
                                                 U_ICU_VERSION_MAJOR_NUM) ") could not be loaded");
@@ -131,6 +134,14 @@ std::string toNfc(const std::string& utf8) {
     }
     if (U_FAILURE(status)) throw Failure(FailureKind::Unicode, "the text could not be normalised");
     return toUtf8(reinterpret_cast<const char16_t*>(out.data()), std::size_t(length));
+}
+
+bool isHebrewScript(char32_t c) {
+    // ASCII and the unified CJK ideographs are other scripts: they need no ICU.
+    if (composesWithNothing(c)) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = icu().getScript(static_cast<UChar32>(c), &status);
+    return U_SUCCESS(status) && script == USCRIPT_HEBREW;
 }
 
 std::string quotedLiteral(const std::string& utf8) {

@@ -104,8 +104,11 @@ void appendFeatureName(std::string& text, const std::string& name) {
     text += name;
 }
 
-std::string featureText(AcceptedPairs& accepted, const std::vector<std::string>& glyphOrder) {
-    std::string text = "\nlanguagesystem DFLT dflt;\nlanguagesystem latn dflt;\n\nfeature kern {\n";
+std::string featureText(AcceptedPairs& accepted, const std::vector<std::string>& glyphOrder,
+                        bool mapsHebrew) {
+    std::string text = "\nlanguagesystem DFLT dflt;\nlanguagesystem latn dflt;\n";
+    if (mapsHebrew) text += "languagesystem hebr dflt;\n";
+    text += "\nfeature kern {\n";
     std::size_t size = text.size() + 8;
     for (const auto& e : accepted.entries())
         size += 20 + glyphOrder[e.left].size() + glyphOrder[e.right].size() + 2;
@@ -189,15 +192,17 @@ bool needsFeaEscape(const std::string& name) {
 
 std::optional<std::vector<std::uint8_t>> setupKerning(
     std::ostream& out, std::ostream& err, const std::vector<KerningPairInput>& pairs,
-    const std::vector<std::string>& glyphOrder, const std::map<std::string, std::string>& nameMap) {
+    const std::vector<std::string>& glyphOrder, const std::map<std::string, std::string>& nameMap,
+    bool mapsHebrew) {
     return setupKerning(
         out, err, pairs.size(), [&](std::size_t index) { return pairs[index]; }, glyphOrder,
-        nameMap);
+        nameMap, mapsHebrew);
 }
 
 std::optional<std::vector<std::uint8_t>> setupKerning(
     std::ostream& out, std::ostream& err, std::size_t pairCount, const KerningPairSource& pairAt,
-    const std::vector<std::string>& glyphOrder, const std::map<std::string, std::string>& nameMap) {
+    const std::vector<std::string>& glyphOrder, const std::map<std::string, std::string>& nameMap,
+    bool mapsHebrew) {
     const GlyphIndex font(glyphOrder);
     out << "\n=== Kerning Setup ===\n";
     out << "Received " << pairCount << " kerning pairs\n";
@@ -284,7 +289,7 @@ std::optional<std::vector<std::uint8_t>> setupKerning(
         return std::nullopt;
     }
 
-    std::string text = featureText(accepted, glyphOrder);
+    std::string text = featureText(accepted, glyphOrder, mapsHebrew);
     out << "\nGenerated FEA code:\n" << text << "\n";
 
     try {

@@ -33,13 +33,17 @@ bool needsFeaEscape(const std::string& name);
 // Prints the kerning lines on out (progress, the feature text, success or the error line) and a
 // failure trace on err. Returns the GPOS table, or nothing when no pair was accepted or the
 // compilation failed; it throws nothing from the compilation, only what pairAt throws.
+// mapsHebrew says whether the font maps a character of the Hebrew script: the feature is then
+// also registered under that script, without which HarfBuzz's Hebrew shaper ignores the GPOS.
 std::optional<std::vector<std::uint8_t>> setupKerning(
     std::ostream& out, std::ostream& err, std::size_t pairCount, const KerningPairSource& pairAt,
-    const std::vector<std::string>& glyphOrder, const std::map<std::string, std::string>& nameMap);
+    const std::vector<std::string>& glyphOrder, const std::map<std::string, std::string>& nameMap,
+    bool mapsHebrew);
 
 // The same for pairs held in a list.
 std::optional<std::vector<std::uint8_t>> setupKerning(
     std::ostream& out, std::ostream& err, const std::vector<KerningPairInput>& pairs,
-    const std::vector<std::string>& glyphOrder, const std::map<std::string, std::string>& nameMap);
+    const std::vector<std::string>& glyphOrder, const std::map<std::string, std::string>& nameMap,
+    bool mapsHebrew);
 
 }  // namespace inkpress::kerning

@@ -2,7 +2,10 @@
 // is skipped or repeated and inside a kerning pair included, fails while the input is read,
 // before the summary, and no font is written.
 #include <gtest/gtest.h>
+#include <simdjson.h>
 
+#include "inkpress/document/font_document.hpp"
+#include "inkpress/failure.hpp"
 #include "tests/inkpress/inkpress_run.hpp"
 
 namespace inkpress::testing {
@@ -70,6 +73,74 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidDocument{"LoneSurrogateInARepeatedMember", R"({"glyphs":[],"glyphs":"\udc00"})"},
         InvalidDocument{"MissingColonInARepeatedMember", R"({"glyphs":[],"glyphs":{"a" 1}})"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// The message the parser gives for the whole text, as inkpress words it.
+std::string parserMessage(const std::string& text) {
+    simdjson::dom::parser parser;
+    const simdjson::padded_string padded(text);
+    return std::string("the input file is not valid JSON: ") +
+           simdjson::error_message(parser.parse(padded).error());
+}
+
+std::string readingMessage(const std::string& text) {
+    try {
+        FontDocument::fromText(text, [](const Outline&, GlyphForm&) {});
+    } catch (const Failure& failure) {
+        return failure.what();
+    }
+    return "accepted";
+}
+
+// A malformed number or literal gets the parser's own message for it wherever it stands: at the
+// root, in a skipped or repeated member, or in any field of a glyph or a pair.
+TEST(DocumentValidity, AMalformedValueGetsItsOwnMessageWhereverItStands) {
+    const char* const values[] = {"01",    "-01",    "00",       "1x",       "1.",    "1e",
+                                  "-",     "-x",     "0x5",      "1/2",      "1\"\"", "NaN",
+                                  "+1",    ".5",     "x",        "tru",      "nul",   "truex",
+                                  "nulll", "false0", "Infinity", "-Infinity"};
+    const std::string places[] = {
+        "@",
+        R"({"other": @})",
+        R"({"other": [1, {"a": @}]})",
+        R"({"glyphs": [], "glyphs": @})",
+        R"({"glyphs": [@]})",
+        R"({"glyphs": [{"advanceWidth": @}]})",
+        R"({"glyphs": [{"name": @}]})",
+        R"({"glyphs": [{"extra": @}]})",
+        R"({"glyphs": [{"fontPath": [{"type": @}]}]})",
+        R"({"glyphs": [{"fontPath": [{"type": "moveTo", "point": {"x": @, "y": 0}}]}]})",
+        R"({"kerningPairs": [{"value": @}]})",
+        R"({"kerningPairs": [{"leftGlyph": @}]})",
+    };
+    for (const char* value : values) {
+        for (const std::string& place : places) {
+            std::string document = place;
+            document.replace(document.find('@'), 1, value);
+            EXPECT_EQ(readingMessage(document), parserMessage(document)) << document;
+        }
+    }
+    EXPECT_EQ(readingMessage(R"({"glyphs": [{"advanceWidth": 012}]})"),
+              "the input file is not valid JSON: Problem while parsing a number");
+}
+
+// An input with nothing in it says so, as a file with no JSON in it.
+TEST(DocumentValidity, EmptyOrWhiteSpaceInputSaysItIsEmpty) {
+    const fs::path dir = scratchDir();
+    const fs::path input = dir / "input.json";
+    const fs::path font = dir / "font.otf";
+    for (const std::string text : {"", " ", "\n\t\r  \n"}) {
+        SCOPED_TRACE("'" + text + "'");
+        writeFile(input, text);
+        const RunResult run = runInkpress({input.string(), font.string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("JSONError: the input file is not valid JSON: Empty: no JSON found"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(readingMessage(text), parserMessage(text));
+        EXPECT_FALSE(fs::exists(font));
+    }
+    fs::remove_all(dir);
+}
 
 // Valid JSON in skipped and repeated members is accepted, and the first member still counts.
 TEST(DocumentValidity, ValidSkippedValuesAreAcceptedAndTheFirstMemberCounts) {

@@ -1,5 +1,6 @@
 // End-to-end tests of the kerning step through the real executable: names the feature text
-// cannot carry, and a pair that cannot be read, each with the lines the run prints.
+// cannot carry, a pair that cannot be read, and the scripts the kerning is registered under, each
+// with the lines the run prints.
 #include <gtest/gtest.h>
 
 #include "tests/inkpress/inkpress_run.hpp"
@@ -77,6 +78,66 @@ TEST(KerningRun, PairWhoseValueIsNotANumberFailsAfterTheEarlierPairsLines) {
     EXPECT_NE(run.err.find("TypeError: \"value\" must be a number"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("kerning pair 2"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(font));
+    fs::remove_all(dir);
+}
+
+// Two glyphs of 600 units mapped to the characters, and the pair first + second at -80.
+std::string pairDocument(const std::string& first, const std::string& second) {
+    return R"({"name": "K", "glyphs": [{"name": "first", "unicode": ")" + first +
+           R"(", "advanceWidth": 600}, {"name": "second", "unicode": ")" + second +
+           R"(", "advanceWidth": 600}, {"name": "alef", "advanceWidth": 600}],
+              "kerningPairs": [{"leftGlyph": "first", "rightGlyph": "second", "value": -80}]})";
+}
+
+// HarfBuzz's Hebrew shaper applies a font's GPOS only under the hebr script: a font mapping a
+// Hebrew character registers its kerning there too, so Hebrew text is kerned in every format.
+TEST(KerningRun, HebrewFontIsKernedInHebrewText) {
+    const fs::path dir = scratchDir();
+    const fs::path input = dir / "input.json";
+    // Alef and bet, and wide alef and wide dalet, presentation forms of the Hebrew script too.
+    for (const auto& [first, second] :
+         {std::pair{"\u05D0", "\u05D1"}, std::pair{"\uFB21", "\uFB22"}}) {
+        writeFile(input, pairDocument(first, second));
+        for (const char* extension : {"otf", "ttf", "woff", "woff2"}) {
+            SCOPED_TRACE(std::string(first) + " " + extension);
+            const fs::path font = dir / (std::string("font.") + extension);
+            const RunResult run = runInkpress({input.string(), font.string()});
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_NE(run.out.find("\nGenerated FEA code:\n"
+                                   "\nlanguagesystem DFLT dflt;\nlanguagesystem latn dflt;\n"
+                                   "languagesystem hebr dflt;\n\nfeature kern {\n"),
+                      std::string::npos)
+                << run.out;
+            std::string messages;
+            EXPECT_TRUE(otsAccepts(font, &messages)) << messages;
+            // Right to left: the advances come in visual order, the first character last.
+            EXPECT_EQ(shapedAdvances(font, std::string(first) + second),
+                      (std::vector<int>{600, 520}));
+        }
+    }
+    fs::remove_all(dir);
+}
+
+// Fonts without a Hebrew character keep the feature text, and so the bytes, they had: letters
+// of other scripts, and a glyph named after a Hebrew letter that maps no character, add nothing.
+TEST(KerningRun, FontWithoutHebrewCharactersKeepsItsFeatureText) {
+    const fs::path dir = scratchDir();
+    const fs::path input = dir / "input.json", font = dir / "font.otf";
+    const std::string featureText =
+        "\nGenerated FEA code:\n"
+        "\nlanguagesystem DFLT dflt;\nlanguagesystem latn dflt;\n\nfeature kern {\n"
+        "    pos first second -80;\n"
+        "} kern;\n\n"
+        "\n✓ Successfully added 1 kerning pairs to font\n";
+    for (const auto& [first, second] : {std::pair{"A", "V"}, std::pair{"\u00E9", "\u0416"},
+                                        std::pair{"\u0627", "\u0628"}, std::pair{"\u4E00", "7"}}) {
+        SCOPED_TRACE(first);
+        writeFile(input, pairDocument(first, second));
+        const RunResult run = runInkpress({input.string(), font.string()});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(featureText), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("hebr"), std::string::npos) << run.out;
+    }
     fs::remove_all(dir);
 }
 

@@ -57,11 +57,11 @@ class Shaper {
 std::filesystem::path fontWith(const std::vector<std::string>& order,
                                const std::map<std::uint32_t, std::string>& cmap,
                                const std::vector<std::uint8_t>& gpos, const std::string& name) {
-    testing::TestFontSpec spec;
-    spec.glyphOrder = order;
-    spec.cmap = cmap;
-    spec.rawTables["GPOS"] = gpos;
-    return testing::buildTestFont(spec, name);
+    testing::TestFontRecipe recipe;
+    recipe.glyphOrder = order;
+    recipe.cmap = cmap;
+    recipe.rawTables["GPOS"] = gpos;
+    return testing::buildTestFont(recipe, name);
 }
 
 TEST(GposFont, KernedPairsMoveByTheirValueInLatinAndDefaultScripts) {
@@ -69,7 +69,7 @@ TEST(GposFont, KernedPairsMoveByTheirValueInLatinAndDefaultScripts) {
     std::ostringstream out, err;
     auto gpos = setupKerning(
         out, err, {{"A", "V", -50}, {"T", "o", -80.9}, {"a-b", "A", 25}, {"V", "a-b", -7}}, order,
-        {});
+        {}, false);
     ASSERT_TRUE(gpos.has_value()) << out.str();
     auto path =
         fontWith(order, {{'A', "A"}, {'V', "V"}, {'T', "T"}, {'o', "o"}, {'-', "a-b"}, {'W', "W"}},
@@ -134,7 +134,7 @@ TEST(GposFont, TwentyThousandPairsStayValidAndAllApply) {
         pairs.push_back({order[1 + l], order[1 + r], double(v)});
     }
     std::ostringstream out, err;
-    auto gpos = setupKerning(out, err, pairs, order, {});
+    auto gpos = setupKerning(out, err, pairs, order, {}, false);
     ASSERT_TRUE(gpos.has_value()) << err.str();
     EXPECT_GT(gpos->size(), 0x10000u);  // beyond what 16-bit offsets reach from one lookup
     auto path = fontWith(order, cmap, *gpos, "gpos-20000");

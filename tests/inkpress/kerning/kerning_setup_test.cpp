@@ -16,10 +16,10 @@ struct StepRun {
 const std::vector<std::string> kOrder{".notdef", "A", "V", "T", "o", "eacute", "five", "a-b"};
 
 StepRun run(const std::vector<KerningPairInput>& pairs,
-            const std::map<std::string, std::string>& nameMap = {}) {
+            const std::map<std::string, std::string>& nameMap = {}, bool mapsHebrew = false) {
     std::ostringstream out, err;
     StepRun r;
-    r.gpos = setupKerning(out, err, pairs, kOrder, nameMap);
+    r.gpos = setupKerning(out, err, pairs, kOrder, nameMap, mapsHebrew);
     r.out = out.str();
     r.err = err.str();
     return r;
@@ -59,6 +59,21 @@ TEST(SetupKerning, PrintsTheWholeStepForTwoPairs) {
     EXPECT_TRUE(r.err.empty());
     ASSERT_TRUE(r.gpos.has_value());
     EXPECT_GT(r.gpos->size(), 10u);
+}
+
+// A font that maps a Hebrew character registers the feature under hebr as well; the text is
+// otherwise the same.
+TEST(SetupKerning, HebrewFontDeclaresTheHebrewScriptAfterTheOtherTwo) {
+    StepRun r = run({{"A", "V", -50}}, {}, true);
+    EXPECT_NE(r.out.find("\nGenerated FEA code:\n"
+                         "\nlanguagesystem DFLT dflt;\nlanguagesystem latn dflt;\n"
+                         "languagesystem hebr dflt;\n\nfeature kern {\n"
+                         "    pos A V -50;\n"
+                         "} kern;\n\n"
+                         "\n✓ Successfully added 1 kerning pairs to font\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_TRUE(r.gpos.has_value());
 }
 
 TEST(SetupKerning, DropsPairsWithTheirReasons) {
@@ -110,7 +125,7 @@ TEST(SetupKerning, WritesFinalNamesEscapedWhereNeeded) {
 
 TEST(SetupKerning, NameWithASpaceFailsTheCompilationAndIsReported) {
     std::ostringstream out, err;
-    auto gpos = setupKerning(out, err, {{"a b", "V", -20}}, {".notdef", "a b", "V"}, {});
+    auto gpos = setupKerning(out, err, {{"a b", "V", -20}}, {".notdef", "a b", "V"}, {}, false);
     EXPECT_FALSE(gpos.has_value());
     EXPECT_NE(out.str().find("    pos \\a b V -20;\n"), std::string::npos);
     const std::string errorLine = "\n✗ Error: Could not add kerning: line 6, column 14: ";
@@ -125,7 +140,7 @@ TEST(SetupKerning, NameWithWhiteSpaceTheTextWouldLoseFailsInsteadOfKerningAnothe
         SCOPED_TRACE(name);
         std::ostringstream out, err;
         auto gpos = setupKerning(out, err, {{"T", "o", -5}, {name, "V", -70}},
-                                 {".notdef", "A", name, "V", "T", "o"}, {});
+                                 {".notdef", "A", name, "V", "T", "o"}, {}, false);
         EXPECT_FALSE(gpos.has_value());
         EXPECT_NE(out.str().find("\n✗ Error: Could not add kerning: line 7, column 9: glyph name "),
                   std::string::npos)

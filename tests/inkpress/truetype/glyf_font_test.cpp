@@ -88,21 +88,21 @@ class FreeTypeFont {
 std::filesystem::path wrap(const std::vector<std::string>& names, const std::vector<Glyph>& glyphs,
                            const std::string& fontName) {
     GlyfLoca tables = assembleGlyfLoca(glyphs);
-    testing::TestFontSpec spec;
-    spec.glyphOrder = names;
+    testing::TestFontRecipe recipe;
+    recipe.glyphOrder = names;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        spec.leftSideBearings[names[i]] = glyphs[i].minX().value_or(0);
+        recipe.leftSideBearings[names[i]] = glyphs[i].minX().value_or(0);
     }
-    spec.rawTables["glyf"] = tables.glyf;
-    spec.rawTables["loca"] = tables.loca;
-    spec.indexToLocFormat = tables.indexToLocFormat;
-    spec.maxPoints = tables.maxp.maxPoints;
-    spec.maxContours = tables.maxp.maxContours;
-    spec.bounds[0] = tables.xMin;
-    spec.bounds[1] = tables.yMin;
-    spec.bounds[2] = tables.xMax;
-    spec.bounds[3] = tables.yMax;
-    return testing::buildTestFont(spec, fontName);
+    recipe.rawTables["glyf"] = tables.glyf;
+    recipe.rawTables["loca"] = tables.loca;
+    recipe.indexToLocFormat = tables.indexToLocFormat;
+    recipe.maxPoints = tables.maxp.maxPoints;
+    recipe.maxContours = tables.maxp.maxContours;
+    recipe.bounds[0] = tables.xMin;
+    recipe.bounds[1] = tables.yMin;
+    recipe.bounds[2] = tables.xMax;
+    recipe.bounds[3] = tables.yMax;
+    return testing::buildTestFont(recipe, fontName);
 }
 
 class GlyfFont : public ::testing::Test {

@@ -53,19 +53,19 @@ MadeFolders madeFolders;
 
 }  // namespace
 
-std::filesystem::path buildTestFont(const TestFontSpec& spec, const std::string& name) {
+std::filesystem::path buildTestFont(const TestFontRecipe& recipe, const std::string& name) {
     auto folder = std::filesystem::temp_directory_path() /
                   ("inkpress-test-" + std::to_string(getpid()) + "-" + name);
     std::filesystem::create_directories(folder);
     madeFolders.folders.push_back(folder);
     std::ostringstream json;
     json << "{\"glyphOrder\": [";
-    for (std::size_t i = 0; i < spec.glyphOrder.size(); ++i) {
-        json << (i ? ", " : "") << quoted(spec.glyphOrder[i]);
+    for (std::size_t i = 0; i < recipe.glyphOrder.size(); ++i) {
+        json << (i ? ", " : "") << quoted(recipe.glyphOrder[i]);
     }
     json << "], \"cmap\": {";
     bool first = true;
-    for (const auto& [code, glyph] : spec.cmap) {
+    for (const auto& [code, glyph] : recipe.cmap) {
         json << (first ? "" : ", ") << "\"" << code << "\": " << quoted(glyph);
         first = false;
     }
@@ -77,28 +77,28 @@ std::filesystem::path buildTestFont(const TestFontSpec& spec, const std::string&
             firstValue = false;
         }
     };
-    numbers("advances", spec.advances);
-    numbers("lsb", spec.leftSideBearings);
+    numbers("advances", recipe.advances);
+    numbers("lsb", recipe.leftSideBearings);
     json << "}, \"rawTables\": {";
     first = true;
-    for (const auto& [tag, bytes] : spec.rawTables) {
+    for (const auto& [tag, bytes] : recipe.rawTables) {
         auto path = folder / (tag + ".bin");
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         json << (first ? "" : ", ") << quoted(tag) << ": " << quoted(path.string());
         first = false;
     }
-    json << "}, \"indexToLocFormat\": " << spec.indexToLocFormat
-         << ", \"maxPoints\": " << spec.maxPoints << ", \"maxContours\": " << spec.maxContours
-         << ", \"bounds\": [" << spec.bounds[0] << ", " << spec.bounds[1] << ", " << spec.bounds[2]
-         << ", " << spec.bounds[3] << "]}";
-    auto specPath = folder / "spec.json";
-    std::ofstream(specPath) << json.str();
+    json << "}, \"indexToLocFormat\": " << recipe.indexToLocFormat
+         << ", \"maxPoints\": " << recipe.maxPoints << ", \"maxContours\": " << recipe.maxContours
+         << ", \"bounds\": [" << recipe.bounds[0] << ", " << recipe.bounds[1] << ", "
+         << recipe.bounds[2] << ", " << recipe.bounds[3] << "]}";
+    auto recipePath = folder / "recipe.json";
+    std::ofstream(recipePath) << json.str();
     auto fontPath = folder / (name + ".ttf");
     int status = 0;
     std::string output =
         run("/usr/bin/python3 " + shellQuoted(INKPRESS_WRAP_FONT_SCRIPT) + " " +
-                shellQuoted(specPath.string()) + " " + shellQuoted(fontPath.string()),
+                shellQuoted(recipePath.string()) + " " + shellQuoted(fontPath.string()),
             status);
     if (status != 0) throw std::runtime_error("fontTools could not build the test font: " + output);
     return fontPath;

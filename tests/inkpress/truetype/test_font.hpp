@@ -10,7 +10,8 @@
 
 namespace inkpress::testing {
 
-struct TestFontSpec {
+// What a test font is made of: its glyphs, character map, metrics and the raw tables it wraps.
+struct TestFontRecipe {
     std::vector<std::string> glyphOrder;
     std::map<std::uint32_t, std::string> cmap;                   // code point -> glyph name
     std::map<std::string, int> advances;                         // default 600
@@ -23,7 +24,7 @@ struct TestFontSpec {
 };
 
 // Writes the font into a fresh temporary folder and returns its path; throws on failure.
-std::filesystem::path buildTestFont(const TestFontSpec& spec, const std::string& name);
+std::filesystem::path buildTestFont(const TestFontRecipe& recipe, const std::string& name);
 
 struct SanitizerResult {
     bool accepted = false;
