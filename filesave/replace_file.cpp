@@ -216,6 +216,7 @@ class Save {
             }
             if (S_ISREG(existing_.st_mode)) {
                 exists_ = true;
+                refuseUnwritable();
                 return;
             }
             if (!S_ISLNK(existing_.st_mode)) {
@@ -248,6 +249,15 @@ class Save {
                 const Descriptor from = std::move(folder_);
                 openFolder(next.is_absolute() ? AT_FDCWD : from.get(), nextFolder);
             }
+        }
+    }
+
+    // A read-only mode is how people protect a file, and renaming over it needs only the folder's
+    // permission: a file the process may not write is refused before anything is made.
+    void refuseUnwritable() {
+        if (::faccessat(folder_.get(), name_.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) !=
+            0) {
+            fail(SaveStep::refuseTarget, errno);
         }
     }
 

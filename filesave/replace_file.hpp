@@ -15,7 +15,8 @@ namespace filesave {
 enum class SaveStep {
     followLinks,      // reading a symbolic link on the way to the file, or more than 40 of them
     openFolder,       // opening or searching the folder that holds the file
-    refuseTarget,     // the file is not a regular file: a folder, a pipe, a device or a socket
+    refuseTarget,     // the file is not a regular file (a folder, a pipe, a device or a socket),
+                      // or the process may not write it
     createTemporary,  // creating the temporary file in that folder or giving it a name there
     setPermissions,   // giving the temporary file the replaced file's mode
     write,
@@ -29,7 +30,8 @@ class SaveError : public std::runtime_error {
     SaveError(SaveStep step, int code, std::string reason, std::string folder, std::string file);
 
     SaveStep step() const { return step_; }
-    // The errno value of the failed call (EISDIR or EINVAL for a refused target).
+    // The errno value of the failed call (EISDIR or EINVAL for a target that is not a regular
+    // file, EACCES for the usual one that the process may not write).
     int code() const { return code_; }
     // The system's description of the error, or why the target was refused.
     const std::string& reason() const { return reason_; }
@@ -72,8 +74,10 @@ using ContentWriter = std::function<void(ContentSink&)>;
 // the file at the end of its chain is replaced, also when that file does not exist yet (up to 40
 // links, as the kernel follows them). An existing file keeps its mode and, where the process may
 // set them, its owner and group; a new file gets 0666 less the umask. A target that is not a
-// regular file is refused and left alone, and writeContent does not run. Throws SaveError, or
-// what writeContent threw; on failure the target is untouched and no temporary file is left.
+// regular file, or that the process may not write (root may), is refused and left alone, and
+// writeContent does not run. The file is replaced, not written into: another hard link to it
+// keeps the old contents. Throws SaveError, or what writeContent threw; on failure the target is
+// untouched and no temporary file is left.
 void replaceFile(const std::string& path, const ContentWriter& writeContent,
                  const SaveOptions& options = {});
 

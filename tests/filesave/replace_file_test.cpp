@@ -1,6 +1,7 @@
 // The atomic save given its contents piece by piece: the pieces land in order and the producer
 // runs once, whichever temporary file the system allows; a producer or a write that fails midway
-// leaves the target as it was and no temporary file. The save shim (tests/support/save_shim.c)
+// leaves the target as it was and no temporary file; a file the process may not write is refused
+// before anything is made, unless the process is root. The save shim (tests/support/save_shim.c)
 // is linked in and stands in for a file system without O_TMPFILE and a system without /proc.
 #include "filesave/replace_file.hpp"
 
@@ -24,7 +25,14 @@ namespace filesave {
 namespace {
 
 namespace fs = std::filesystem;
+using quillmark::testing::asOrdinaryUser;
 using quillmark::testing::entriesOf;
+using quillmark::testing::expectOwnerGroupAndMode;
+using quillmark::testing::expectUntouched;
+using quillmark::testing::makeProtectedTargets;
+using quillmark::testing::ordinaryGroup;
+using quillmark::testing::ordinaryUser;
+using quillmark::testing::ProtectedTargets;
 using quillmark::testing::ScopedEnvironment;
 
 // The temporary files a save may use, and the shim setting that leaves it only that one.
@@ -215,6 +223,68 @@ TEST_F(ReplaceFileTest, ASaveThatCannotStartNeverRunsTheProducer) {
         EXPECT_EQ(runs, 0);
     }
     EXPECT_EQ(entriesOf(folder_), std::vector<std::string>{"Folder.fontproj"});
+}
+
+// How a save over target went for an ordinary user.
+std::string saveAsOrdinaryUser(const fs::path& target) {
+    return asOrdinaryUser([&] {
+        int runs = 0;
+        try {
+            replaceFile(
+                target.string(),
+                [&](ContentSink& sink) {
+                    ++runs;
+                    sink.write("new contents");
+                },
+                options);
+            return std::string("saved");
+        } catch (const SaveError& error) {
+            return std::string(error.step() == SaveStep::refuseTarget ? "refused: " : "failed: ") +
+                   error.reason() + " (" + error.file() + ")" +
+                   (runs != 0 ? ", after the producer ran" : "");
+        }
+    });
+}
+
+// A write-protected file, the user's own or another user's in a folder anyone may write, is
+// refused to an ordinary user before anything is made, also at the end of a link; the error
+// names the file.
+TEST_F(ReplaceFileTest, AFileTheProcessMayNotWriteIsRefusedAndLeftAlone) {
+    ProtectedTargets targets;
+    ASSERT_NO_FATAL_FAILURE(
+        makeProtectedTargets(folder_, "Font.fontproj", "old contents", targets));
+    fs::create_symlink("own/Font.fontproj", folder_ / "Link.fontproj");
+    const std::string denied = std::strerror(EACCES);
+    EXPECT_EQ(saveAsOrdinaryUser(targets.own),
+              "refused: " + denied + " (" + targets.own.string() + ")");
+    EXPECT_EQ(saveAsOrdinaryUser(folder_ / "Link.fontproj"),
+              "refused: " + denied + " (" + fs::canonical(targets.own).string() + ")");
+    if (!targets.others.empty()) {
+        EXPECT_EQ(saveAsOrdinaryUser(targets.others),
+                  "refused: " + denied + " (" + targets.others.string() + ")");
+        expectUntouched(targets, targets.others);
+    }
+    expectUntouched(targets, targets.own);
+    EXPECT_TRUE(fs::is_symlink(folder_ / "Link.fontproj"));
+}
+
+// Root may write any file, so it replaces a write-protected one, which keeps its mode and owner.
+TEST_F(ReplaceFileTest, RootReplacesAWriteProtectedFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+    ProtectedTargets targets;
+    ASSERT_NO_FATAL_FAILURE(
+        makeProtectedTargets(folder_, "Font.fontproj", "old contents", targets));
+    for (const fs::path& target : {targets.own, targets.others}) {
+        SCOPED_TRACE(target);
+        replaceFile(target.string(), "new contents", options);
+        EXPECT_EQ(read(target), "new contents");
+        if (target == targets.own) {
+            expectOwnerGroupAndMode(target, ordinaryUser, ordinaryGroup, 0444);
+        } else {
+            expectOwnerGroupAndMode(target, 4242, 4343, 0444);
+        }
+        EXPECT_EQ(entriesOf(target.parent_path()), std::vector<std::string>{"Font.fontproj"});
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // End-to-end tests of inkpress's save where the file system works against it: a folder link
-// swapped during the save, targets that are not regular files, another owner, a save that fails
-// or is killed, a link into another folder. The save shim (tests/support/save_shim.c) is
-// preloaded into the inkpress child and acts as the environment tells it.
+// swapped during the save, targets that are not regular files, write-protected fonts, another
+// owner, a save that fails or is killed, a link into another folder. The save shim
+// (tests/support/save_shim.c) is preloaded into the inkpress child and acts as the environment
+// tells it.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -22,9 +23,14 @@ namespace inkpress::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using quillmark::testing::asOrdinaryUser;
 using quillmark::testing::entriesOf;
+using quillmark::testing::expectOwnerGroupAndMode;
+using quillmark::testing::expectUntouched;
 using quillmark::testing::makeNonRegularTargets;
+using quillmark::testing::makeProtectedTargets;
 using quillmark::testing::NonRegularTargets;
+using quillmark::testing::ProtectedTargets;
 using quillmark::testing::ScopedEnvironment;
 
 // Runs inkpress on the basic fixture with the save shim preloaded and the given shim settings.
@@ -114,23 +120,47 @@ TEST(OutputSave, TargetsThatAreNotRegularFilesAreRefusedAndLeftAlone) {
     fs::remove_all(dir);
 }
 
+// A write-protected font, the user's own or another user's in a folder anyone may write, is
+// refused to an ordinary user: exit 1 with the save error naming the file, the font as it was.
+TEST(OutputSave, AWriteProtectedFontIsRefusedToAnOrdinaryUser) {
+    const fs::path dir = scratchDir();
+    ProtectedTargets targets;
+    ASSERT_NO_FATAL_FAILURE(makeProtectedTargets(dir, "font.ttf", "previous font", targets));
+    for (const fs::path& font : {targets.own, targets.others}) {
+        if (font.empty()) continue;  // another user's file needs root
+        SCOPED_TRACE(font);
+        const std::string outcome = asOrdinaryUser([&] {
+            const RunResult run = runInkpress({fixture("basic.json").string(), font.string()});
+            return std::to_string(run.status) + "\n" + run.out + run.err;
+        });
+        EXPECT_EQ(outcome.rfind("1\n", 0), 0u) << outcome;
+        EXPECT_NE(
+            outcome.find("SaveError: could not replace " + font.string() + ": Permission denied"),
+            std::string::npos)
+            << outcome;
+        EXPECT_EQ(outcome.find("Font generated successfully"), std::string::npos) << outcome;
+        expectUntouched(targets, font);
+    }
+    fs::remove_all(dir);
+}
+
 // A font replaced by another user who may write the folder (root here) keeps its owner, group
-// and mode.
+// and mode; root replaces a write-protected font too.
 TEST(OutputSave, TheReplacedFontKeepsItsOwnerGroupAndMode) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file another owner";
     const fs::path dir = scratchDir();
     const fs::path font = dir / "owned.otf";
-    writeFile(font, "previous font");
-    ASSERT_EQ(::chown(font.c_str(), 4242, 4343), 0) << std::strerror(errno);
-    ASSERT_EQ(::chmod(font.c_str(), 0640), 0);
-    const RunResult run = runInkpress({fixture("basic.json").string(), font.string()});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(otsAccepts(font));
-    struct stat info {};
-    ASSERT_EQ(::stat(font.c_str(), &info), 0);
-    EXPECT_EQ(info.st_uid, 4242u);
-    EXPECT_EQ(info.st_gid, 4343u);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    for (const mode_t mode : {0640, 0444}) {
+        SCOPED_TRACE(mode);
+        writeFile(font, "previous font");
+        ASSERT_EQ(::chown(font.c_str(), 4242, 4343), 0) << std::strerror(errno);
+        ASSERT_EQ(::chmod(font.c_str(), mode), 0);
+        const RunResult run = runInkpress({fixture("basic.json").string(), font.string()});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(otsAccepts(font));
+        expectOwnerGroupAndMode(font, 4242, 4343, mode);
+        fs::remove(font);
+    }
     fs::remove_all(dir);
 }
 

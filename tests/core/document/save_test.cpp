@@ -1,7 +1,8 @@
 // Saving through ProjectManager where the file system works against it: a folder link swapped
-// during the save, targets that are not regular files, another owner, a save that fails or is
-// killed, a link into another folder. The save shim (tests/support/save_shim.c) is linked in and
-// acts only when a test sets its environment variables.
+// during the save, targets that are not regular files, write-protected files, another owner, a
+// save that fails or is killed, a link into another folder. The save shim
+// (tests/support/save_shim.c) is linked in and acts only when a test sets its environment
+// variables.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -26,9 +27,14 @@ namespace quillmark::core::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using quillmark::testing::asOrdinaryUser;
 using quillmark::testing::entriesOf;
+using quillmark::testing::expectOwnerGroupAndMode;
+using quillmark::testing::expectUntouched;
 using quillmark::testing::makeNonRegularTargets;
+using quillmark::testing::makeProtectedTargets;
 using quillmark::testing::NonRegularTargets;
+using quillmark::testing::ProtectedTargets;
 using quillmark::testing::ScopedEnvironment;
 
 class SaveTest : public ControllerTest {
@@ -143,22 +149,58 @@ TEST_F(SaveTest, TargetsThatAreNotRegularFilesAreRefusedAndLeftAlone) {
     EXPECT_FALSE(manager().currentProjectURL());
 }
 
+// A write-protected project, the user's own or another user's in a folder anyone may write, is
+// refused to an ordinary user with the usual alert naming the file, by Save As and by Save; it
+// stays as it was.
+TEST_F(SaveTest, AWriteProtectedProjectIsRefusedToAnOrdinaryUser) {
+    const fs::path source = folder() / "Source.fontproj";
+    ASSERT_EQ(saveTo(source), "");
+    const std::string project = readFile(source.string());
+    fs::remove(source);
+    ProtectedTargets targets;
+    ASSERT_NO_FATAL_FAILURE(makeProtectedTargets(folder(), "Font.fontproj", project, targets));
+    // The alert a save shows, or "saved".
+    const auto outcome = [this](const std::function<void()>& save) {
+        const std::size_t before = dialogs.alertRequests().size();
+        save();
+        queue.runPending();
+        if (dialogs.alertRequests().size() == before) return std::string("saved");
+        const platform::AlertRequest& shown = dialogs.alertRequests().back();
+        return shown.title + ": " + shown.message;
+    };
+    for (const fs::path& target : {targets.own, targets.others}) {
+        if (target.empty()) continue;  // another user's file needs root
+        SCOPED_TRACE(target);
+        const std::string alert =
+            "Save Failed: Could not save project: \"Font.fontproj\" could "
+            "not be saved in \"" +
+            target.parent_path().string() + "\": Permission denied";
+        EXPECT_EQ(asOrdinaryUser([&] { return outcome([&] { saveTo(target); }); }), alert);
+        EXPECT_EQ(asOrdinaryUser([&] {
+                      manager().loadProject(target.string());
+                      return outcome([&] { manager().saveProject(); });
+                  }),
+                  alert);
+        expectUntouched(targets, target);
+    }
+}
+
 // A save by another user who may write the folder (root here) keeps the project's owner,
-// group and mode.
+// group and mode; root replaces a write-protected project too.
 TEST_F(SaveTest, TheReplacedFileKeepsItsOwnerGroupAndMode) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to give the file another owner";
     }
-    const std::string path = writeFile("Owned.fontproj", "old contents");
-    ASSERT_EQ(::chown(path.c_str(), 4242, 4343), 0) << std::strerror(errno);
-    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    EXPECT_EQ(saveTo(path), "");
-    EXPECT_TRUE(holdsTheProject(path));
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_uid, 4242u);
-    EXPECT_EQ(info.st_gid, 4343u);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    for (const mode_t mode : {0640, 0444}) {
+        SCOPED_TRACE(mode);
+        const std::string path = writeFile("Owned.fontproj", "old contents");
+        ASSERT_EQ(::chown(path.c_str(), 4242, 4343), 0) << std::strerror(errno);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        EXPECT_EQ(saveTo(path), "");
+        EXPECT_TRUE(holdsTheProject(path));
+        expectOwnerGroupAndMode(path, 4242, 4343, mode);
+        fs::remove(path);
+    }
 }
 
 // A process killed while it writes the temporary file leaves nothing behind: the temporary file
