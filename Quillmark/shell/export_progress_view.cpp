@@ -1,6 +1,5 @@
 #include "Quillmark/shell/export_progress_view.hpp"
 
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,9 +47,6 @@ ExportProgressView::ExportProgressView(ui::Binding<bool> isExporting,
     setObjectName("exportProgressSheet");
     setWindowTitle(tr("Export Font"));
     setWindowModality(Qt::WindowModal);
-    // A sheet: no close button of its own in the title bar.
-    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
-                   ~(Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint));
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(20);
@@ -107,8 +103,8 @@ ExportProgressView::ExportProgressView(ui::Binding<bool> isExporting,
             showInFolder(status.text);
         }
     });
-    connect(doneButton_, &QPushButton::clicked, this, [this] { isExporting_.set(false); });
-    connect(okButton_, &QPushButton::clicked, this, [this] { isExporting_.set(false); });
+    connect(doneButton_, &QPushButton::clicked, this, &ExportProgressView::finish);
+    connect(okButton_, &QPushButton::clicked, this, &ExportProgressView::finish);
 
     refresh();
 }
@@ -180,8 +176,19 @@ void ExportProgressView::showFolderNotShown(const QString& folder) {
     alert->open();
 }
 
-void ExportProgressView::closeEvent(QCloseEvent* event) {
-    event->ignore();
+bool ExportProgressView::resultShown() const {
+    const Kind kind = exportStatus_.get().kind;
+    return kind == Kind::success || kind == Kind::failed;
+}
+
+void ExportProgressView::finish() {
+    isExporting_.set(false);
+}
+
+void ExportProgressView::reject() {
+    if (resultShown()) {
+        finish();
+    }
 }
 
 }  // namespace quillmark::exporting

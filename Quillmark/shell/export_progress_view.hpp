@@ -1,5 +1,6 @@
 // The window-modal sheet shown while an export runs: a spinner and a running message, then the
-// result with the buttons that close it. It has no cancel; only Done and OK leave it.
+// result with the buttons that close it. It has no cancel: while the export runs nothing closes
+// it; once the result shows, Escape and the window's close act as Done (or OK).
 #pragma once
 
 #include <QDialog>
@@ -40,13 +41,13 @@ class ExportProgressView : public QDialog {
     QLabel* titleLabel() const { return title_; }
     QLabel* messageLabel() const { return message_; }
 
-    // Escape and the window's close button do not end the sheet.
-    void reject() override {}
-
-  protected:
-    void closeEvent(QCloseEvent* event) override;
+    // Escape and the window manager's close (its button, Alt+F4), which QDialog routes here: Done
+    // once the result shows, nothing while the export runs.
+    void reject() override;
 
   private:
+    bool resultShown() const;
+    void finish();
     void showFolderNotShown(const QString& folder);
 
     ui::Binding<bool> isExporting_;

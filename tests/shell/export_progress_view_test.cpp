@@ -1,5 +1,6 @@
 // The export sheet read from plain values: what each status shows, which buttons it offers and
-// what they do; only Done and OK end the exporting state.
+// what they do; Done, OK, and Escape or the window's close once the result shows, end the
+// exporting state.
 #include "Quillmark/shell/export_progress_view.hpp"
 
 #include <QLabel>
@@ -143,14 +144,42 @@ class ExportProgressViewTest : public QObject {
         QVERIFY(!isExporting);
     }
 
-    void escapeAndClosingDoNotEndARunningExport() {
-        status = ExportStatus::exporting();
+    // Escape and the window's close do nothing while the export runs; once the result shows,
+    // they end the exporting state as Done and OK do.
+    void escapeAndClosingEndOnlyAShownResult_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("byEscape");
+        QTest::addColumn<bool>("ends");
+        const struct {
+            const char* name;
+            ExportStatus::Kind kind;
+            bool ends;
+        } statuses[] = {{"preparing", ExportStatus::Kind::preparing, false},
+                        {"exporting", ExportStatus::Kind::exporting, false},
+                        {"success", ExportStatus::Kind::success, true},
+                        {"failed", ExportStatus::Kind::failed, true}};
+        for (const auto& each : statuses) {
+            for (bool byEscape : {true, false}) {
+                QTest::addRow("%s, %s", each.name, byEscape ? "Escape" : "close")
+                    << int(each.kind) << byEscape << each.ends;
+            }
+        }
+    }
+    void escapeAndClosingEndOnlyAShownResult() {
+        QFETCH(int, kind);
+        QFETCH(bool, byEscape);
+        QFETCH(bool, ends);
+        status = {static_cast<ExportStatus::Kind>(kind), "/tmp/Serif.otf"};
         auto sheet = makeSheet();
-        QTest::keyClick(sheet.get(), Qt::Key_Escape);
-        QVERIFY(sheet->isVisible());
-        QVERIFY(!sheet->close());
-        QVERIFY(sheet->isVisible());
-        QVERIFY(isExporting);
+        if (byEscape) {
+            QTest::keyClick(sheet.get(), Qt::Key_Escape);
+        } else {
+            sheet->close();
+        }
+        QCOMPARE(isExporting, !ends);
+        if (!ends) {
+            QVERIFY(sheet->isVisible());
+        }
     }
 };
 
