@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "Quillmark/platform/workspace.hpp"
+#include "Quillmark/shell/not_opened_alert.hpp"
 #include "Quillmark/ui/symbol_images.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
@@ -131,6 +131,7 @@ void ExportProgressView::refresh() {
     }
     message_->setText(QString::fromStdString(statusMessage()));
     showInFolderButton_->setVisible(kind == Kind::success);
+    showInFolderButton_->setEnabled(!revealing_);
     doneButton_->setVisible(kind == Kind::success);
     okButton_->setVisible(kind == Kind::failed);
     showInFolderButton_->setDefault(kind == Kind::success);
@@ -153,27 +154,29 @@ std::string ExportProgressView::statusMessage() const {
 }
 
 void ExportProgressView::showInFolder(const std::string& path) {
-    if (path.empty()) {
+    if (path.empty() || revealing_) {
         return;
     }
+    revealing_ = true;
+    showInFolderButton_->setEnabled(false);
+    setCursor(Qt::BusyCursor);
     const QString folder = QFileInfo(QString::fromStdString(path)).absolutePath();
-    workspace_.revealFile(path, [self = QPointer<ExportProgressView>(this), folder] {
+    workspace_.revealFile(path, [self = QPointer<ExportProgressView>(this), folder](bool shown) {
         if (self) {
-            self->showFolderNotShown(folder);
+            self->revealEnded(shown, folder);
         }
     });
 }
 
-void ExportProgressView::showFolderNotShown(const QString& folder) {
-    auto* alert =
-        new QMessageBox(QMessageBox::Warning, tr("Could Not Show the Folder"),
-                        tr("Nothing on this computer can open a folder."), QMessageBox::Ok, this);
-    alert->setObjectName("folderNotShownAlert");
-    alert->setInformativeText(tr("The font is in:\n") + folder);
-    alert->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->open();
+void ExportProgressView::revealEnded(bool shown, const QString& folder) {
+    revealing_ = false;
+    showInFolderButton_->setEnabled(true);
+    unsetCursor();
+    if (!shown) {
+        ui::showNotOpenedAlert(
+            this, QStringLiteral("folderNotShownAlert"), tr("Could Not Show the Folder"),
+            tr("Nothing on this computer can open a folder."), tr("The font is in:\n") + folder);
+    }
 }
 
 bool ExportProgressView::resultShown() const {

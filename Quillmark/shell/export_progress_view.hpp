@@ -35,8 +35,10 @@ class ExportProgressView : public QDialog {
 
     std::string statusMessage() const;
     // Reveals the written file, selected, in the desktop's file manager; where nothing can, an
-    // alert gives the folder's path.
+    // alert gives the folder's path. One attempt at a time: while one runs, Show in Folder is
+    // disabled and the sheet has a busy cursor.
     void showInFolder(const std::string& path);
+    bool revealing() const { return revealing_; }
 
     QLabel* titleLabel() const { return title_; }
     QLabel* messageLabel() const { return message_; }
@@ -48,13 +50,14 @@ class ExportProgressView : public QDialog {
   private:
     bool resultShown() const;
     void finish();
-    void showFolderNotShown(const QString& folder);
+    void revealEnded(bool shown, const QString& folder);
 
     ui::Binding<bool> isExporting_;
     ui::Binding<core::ExportStatus> exportStatus_;
     platform::Workspace& workspace_;
     std::string fontName_;
     std::string outputFormat_;
+    bool revealing_ = false;
 
     QStackedWidget* icon_;
     QLabel* title_;

@@ -59,7 +59,7 @@ class ExportProgressViewTest : public QObject {
     void init() {
         isExporting = true;
         status = ExportStatus::preparing();
-        workspace.revealFails = false;
+        workspace.immediateAnswer = true;
     }
 
     void eachStatusShowsItsTitleMessageAndButtons_data() {
@@ -129,7 +129,7 @@ class ExportProgressViewTest : public QObject {
     // it is answered, the sheet's Done still ends the export.
     void showInFolderSaysWhereTheFontIsWhenNothingCanShowIt() {
         status = ExportStatus::success("/tmp/with space/Serif.woff2");
-        workspace.revealFails = true;
+        workspace.immediateAnswer = false;
         auto sheet = makeSheet();
         button(*sheet, "Show in Folder")->click();
         auto* alert = sheet->findChild<QMessageBox*>("folderNotShownAlert");
@@ -142,6 +142,33 @@ class ExportProgressViewTest : public QObject {
         QTRY_VERIFY(!sheet->findChild<QMessageBox*>("folderNotShownAlert"));
         button(*sheet, "Done")->click();
         QVERIFY(!isExporting);
+    }
+
+    // While the opener runs, Show in Folder is disabled and the sheet busy; a second press
+    // starts nothing, and the answer comes once.
+    void showInFolderWaitsForTheAttemptThatRuns() {
+        status = ExportStatus::success("/tmp/Serif.otf");
+        workspace.immediateAnswer.reset();
+        auto sheet = makeSheet();
+        const std::size_t before = workspace.revealedFiles().size();
+        QPushButton* show = button(*sheet, "Show in Folder");
+        show->click();
+        QVERIFY(sheet->revealing());
+        QVERIFY(!show->isEnabled());
+        QCOMPARE(sheet->cursor().shape(), Qt::BusyCursor);
+        sheet->showInFolder("/tmp/Serif.otf");
+        QTest::keyClick(sheet.get(), Qt::Key_Return);
+        sheet->refresh();
+        QVERIFY(!show->isEnabled());
+        QCOMPARE(workspace.revealedFiles().size(), before + 1);
+        workspace.answerRunning(true);
+        QVERIFY(show->isEnabled());
+        QCOMPARE(sheet->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(!sheet->findChild<QMessageBox*>("folderNotShownAlert"));
+        show->click();
+        QCOMPARE(workspace.revealedFiles().size(), before + 2);
+        workspace.answerRunning(false);
+        QCOMPARE(sheet->findChildren<QMessageBox*>().size(), 1);
     }
 
     // Escape and the window's close do nothing while the export runs; once the result shows,
