@@ -1,17 +1,33 @@
 #include "Quillmark/platform/recording_workspace.hpp"
 
+#include <utility>
+
 namespace quillmark::platform {
 
-void RecordingWorkspace::revealFile(const std::string& path, std::function<void()> notShown) {
+void RecordingWorkspace::revealFile(const std::string& path, Done done) {
     revealedFiles_.push_back(path);
-    if (revealFails && notShown) {
-        notShown();
+    answerOrKeep(std::move(done));
+}
+
+void RecordingWorkspace::openUrl(const std::string& url, Done done) {
+    openedUrls_.push_back(url);
+    answerOrKeep(std::move(done));
+}
+
+void RecordingWorkspace::answerOrKeep(Done done) {
+    if (!immediateAnswer) {
+        running_.push_back(std::move(done));
+    } else if (done) {
+        done(*immediateAnswer);
     }
 }
 
-bool RecordingWorkspace::openUrl(const std::string& url) {
-    openedUrls_.push_back(url);
-    return true;
+void RecordingWorkspace::answerRunning(bool taken) {
+    std::vector<Done> ending = std::move(running_);
+    running_.clear();
+    for (Done& done : ending) {
+        if (done) done(taken);
+    }
 }
 
 }  // namespace quillmark::platform

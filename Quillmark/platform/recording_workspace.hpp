@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,20 +9,27 @@
 
 namespace quillmark::platform {
 
-// A workspace for tests: records each request and reports success, or for revealing, when told,
-// that nothing could show the file.
+// A workspace for tests: records each request and answers it at once with immediateAnswer, or,
+// when that is empty, keeps it running until the test answers it, as a slow opener would.
 class RecordingWorkspace : public Workspace {
   public:
-    void revealFile(const std::string& path, std::function<void()> notShown) override;
-    bool revealFails = false;
-    bool openUrl(const std::string& url) override;
+    void revealFile(const std::string& path, Done done) override;
+    void openUrl(const std::string& url, Done done) override;
+
+    std::optional<bool> immediateAnswer = true;
+    // Ends every running request with this answer.
+    void answerRunning(bool taken);
+    std::size_t running() const { return running_.size(); }
 
     const std::vector<std::string>& revealedFiles() const { return revealedFiles_; }
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
   private:
+    void answerOrKeep(Done done);
+
     std::vector<std::string> revealedFiles_;
     std::vector<std::string> openedUrls_;
+    std::vector<Done> running_;
 };
 
 }  // namespace quillmark::platform

@@ -1,10 +1,8 @@
 #include "Quillmark/shell/export_progress_view.hpp"
 
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -12,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "Quillmark/platform/workspace.hpp"
+#include "Quillmark/shell/not_opened_alert.hpp"
 #include "Quillmark/ui/symbol_images.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
@@ -48,9 +47,6 @@ ExportProgressView::ExportProgressView(ui::Binding<bool> isExporting,
     setObjectName("exportProgressSheet");
     setWindowTitle(tr("Export Font"));
     setWindowModality(Qt::WindowModal);
-    // A sheet: no close button of its own in the title bar.
-    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
-                   ~(Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint));
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(20);
@@ -107,8 +103,8 @@ ExportProgressView::ExportProgressView(ui::Binding<bool> isExporting,
             showInFolder(status.text);
         }
     });
-    connect(doneButton_, &QPushButton::clicked, this, [this] { isExporting_.set(false); });
-    connect(okButton_, &QPushButton::clicked, this, [this] { isExporting_.set(false); });
+    connect(doneButton_, &QPushButton::clicked, this, &ExportProgressView::finish);
+    connect(okButton_, &QPushButton::clicked, this, &ExportProgressView::finish);
 
     refresh();
 }
@@ -135,6 +131,7 @@ void ExportProgressView::refresh() {
     }
     message_->setText(QString::fromStdString(statusMessage()));
     showInFolderButton_->setVisible(kind == Kind::success);
+    showInFolderButton_->setEnabled(!revealing_);
     doneButton_->setVisible(kind == Kind::success);
     okButton_->setVisible(kind == Kind::failed);
     showInFolderButton_->setDefault(kind == Kind::success);
@@ -157,31 +154,44 @@ std::string ExportProgressView::statusMessage() const {
 }
 
 void ExportProgressView::showInFolder(const std::string& path) {
-    if (path.empty()) {
+    if (path.empty() || revealing_) {
         return;
     }
+    revealing_ = true;
+    showInFolderButton_->setEnabled(false);
+    setCursor(Qt::BusyCursor);
     const QString folder = QFileInfo(QString::fromStdString(path)).absolutePath();
-    workspace_.revealFile(path, [self = QPointer<ExportProgressView>(this), folder] {
+    workspace_.revealFile(path, [self = QPointer<ExportProgressView>(this), folder](bool shown) {
         if (self) {
-            self->showFolderNotShown(folder);
+            self->revealEnded(shown, folder);
         }
     });
 }
 
-void ExportProgressView::showFolderNotShown(const QString& folder) {
-    auto* alert =
-        new QMessageBox(QMessageBox::Warning, tr("Could Not Show the Folder"),
-                        tr("Nothing on this computer can open a folder."), QMessageBox::Ok, this);
-    alert->setObjectName("folderNotShownAlert");
-    alert->setInformativeText(tr("The font is in:\n") + folder);
-    alert->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->open();
+void ExportProgressView::revealEnded(bool shown, const QString& folder) {
+    revealing_ = false;
+    showInFolderButton_->setEnabled(true);
+    unsetCursor();
+    if (!shown) {
+        ui::showNotOpenedAlert(
+            this, QStringLiteral("folderNotShownAlert"), tr("Could Not Show the Folder"),
+            tr("Nothing on this computer can open a folder."), tr("The font is in:\n") + folder);
+    }
 }
 
-void ExportProgressView::closeEvent(QCloseEvent* event) {
-    event->ignore();
+bool ExportProgressView::resultShown() const {
+    const Kind kind = exportStatus_.get().kind;
+    return kind == Kind::success || kind == Kind::failed;
+}
+
+void ExportProgressView::finish() {
+    isExporting_.set(false);
+}
+
+void ExportProgressView::reject() {
+    if (resultShown()) {
+        finish();
+    }
 }
 
 }  // namespace quillmark::exporting

@@ -1,5 +1,6 @@
 // The window-modal sheet shown while an export runs: a spinner and a running message, then the
-// result with the buttons that close it. It has no cancel; only Done and OK leave it.
+// result with the buttons that close it. It has no cancel: while the export runs nothing closes
+// it; once the result shows, Escape and the window's close act as Done (or OK).
 #pragma once
 
 #include <QDialog>
@@ -34,26 +35,29 @@ class ExportProgressView : public QDialog {
 
     std::string statusMessage() const;
     // Reveals the written file, selected, in the desktop's file manager; where nothing can, an
-    // alert gives the folder's path.
+    // alert gives the folder's path. One attempt at a time: while one runs, Show in Folder is
+    // disabled and the sheet has a busy cursor.
     void showInFolder(const std::string& path);
+    bool revealing() const { return revealing_; }
 
     QLabel* titleLabel() const { return title_; }
     QLabel* messageLabel() const { return message_; }
 
-    // Escape and the window's close button do not end the sheet.
-    void reject() override {}
-
-  protected:
-    void closeEvent(QCloseEvent* event) override;
+    // Escape and the window manager's close (its button, Alt+F4), which QDialog routes here: Done
+    // once the result shows, nothing while the export runs.
+    void reject() override;
 
   private:
-    void showFolderNotShown(const QString& folder);
+    bool resultShown() const;
+    void finish();
+    void revealEnded(bool shown, const QString& folder);
 
     ui::Binding<bool> isExporting_;
     ui::Binding<core::ExportStatus> exportStatus_;
     platform::Workspace& workspace_;
     std::string fontName_;
     std::string outputFormat_;
+    bool revealing_ = false;
 
     QStackedWidget* icon_;
     QLabel* title_;

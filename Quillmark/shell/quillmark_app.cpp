@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QUrl>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "Quillmark/platform/workspace.hpp"
 #include "Quillmark/shell/licenses_view.hpp"
 #include "Quillmark/shell/main_window.hpp"
+#include "Quillmark/shell/not_opened_alert.hpp"
 #include "Quillmark/ui/editing_key_guard.hpp"
 #include "Quillmark/ui/menu_text.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
@@ -199,7 +201,16 @@ void QuillmarkApp::openHelpPage() {
     if (!address.isValid() || address.scheme().isEmpty()) {
         return;
     }
-    window_->environment().workspace.openUrl(address.toString().toStdString());
+    const QString text = address.toString();
+    window_->environment().workspace.openUrl(
+        text.toStdString(), [window = QPointer<MainWindow>(window_.get()), text](bool opened) {
+            if (!opened && window) {
+                showNotOpenedAlert(window, QStringLiteral("helpNotOpenedAlert"),
+                                   tr("Could Not Open the Help Page"),
+                                   tr("Nothing on this computer can open a web address."),
+                                   tr("The help page is at:\n") + text);
+            }
+        });
 }
 
 void QuillmarkApp::showLicensesSheet() {

@@ -45,6 +45,7 @@ class QuillmarkApp : public QObject {
 
     // The menu commands.
     void performUndoOrRedo(bool redo);
+    // Opens the help page in the browser; where nothing can, an alert gives its address.
     void openHelpPage();
     void showLicensesSheet();
     void clearRecentProjects();

@@ -1,5 +1,6 @@
 // The application as the tests start it: the real controller, window and menus, with scripted
-// panels, settings in memory and a workspace that records what it was asked to show.
+// panels, settings in memory and a workspace that records what it was asked to show (or the
+// desktop a test gives).
 #pragma once
 
 #include <QApplication>
@@ -40,6 +41,8 @@ struct AppHarness {
     platform::ScriptedDialogs dialogs;
     platform::MemorySettingsStore settings;
     platform::RecordingWorkspace workspace;
+    // What the application asks of the desktop: the recording workspace unless a test gives one.
+    platform::Workspace& desktop;
     core::RecentProjectsManager recent{settings};
     core::ResourceLocations resources = sourceResources();
     exporting::FontGenerator generator{mainQueue, background, developmentGenerator()};
@@ -56,11 +59,12 @@ struct AppHarness {
                                 .log = [](const std::string&) {}}};
     ui::QuillmarkApp app{{.projectManager = manager,
                           .recentProjects = recent,
-                          .workspace = workspace,
+                          .workspace = desktop,
                           .dropDelegate = drop,
                           .resources = resources}};
 
-    AppHarness() {
+    explicit AppHarness(platform::Workspace* givenDesktop = nullptr)
+        : desktop(givenDesktop != nullptr ? *givenDesktop : workspace) {
         app.window().resize(1100, 760);
         app.window().show();
         settle();

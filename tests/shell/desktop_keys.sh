@@ -31,40 +31,11 @@ locate() {
     preview_text=$(point_in previewTextEditor 0.5 0.5)
 }
 
-# Every key goes to a window that was given the focus first; places are on the screen.
+# Clicks and keys go to a window that was given the focus first; places are on the screen.
+source "$(dirname "$0")/desktop_actions.sh"
 click() {
     xdotool windowactivate --sync "$window" mousemove --sync $1 click 1
     sleep 0.4
-}
-keys() {
-    xdotool windowactivate --sync "${to:-$window}" key "$@"
-    sleep 0.4
-}
-fail() {
-    echo "FAIL: $*"
-    cat "$work/app.log"
-    exit 1
-}
-
-# The first shown window whose name matches, once it is there (a search can meet a window
-# that is just going away, so it is asked again).
-find_window() {
-    local found
-    for _ in $(seq 100); do
-        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-        [ -n "$found" ] && echo "$found" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# Answers a file panel: waits for it, types the path and presses Return.
-answer_panel() {
-    local panel
-    panel=$(find_window "$1") || fail "no panel $1"
-    sleep 0.5
-    xdotool windowactivate --sync "$panel" type --delay 5 "$2"
-    to=$panel keys Return
 }
 
 # Saves a copy and reads back the glyph count, the font name and the space glyph's advance.

@@ -1,5 +1,6 @@
 // The export sheet read from plain values: what each status shows, which buttons it offers and
-// what they do; only Done and OK end the exporting state.
+// what they do; Done, OK, and Escape or the window's close once the result shows, end the
+// exporting state.
 #include "Quillmark/shell/export_progress_view.hpp"
 
 #include <QLabel>
@@ -58,7 +59,7 @@ class ExportProgressViewTest : public QObject {
     void init() {
         isExporting = true;
         status = ExportStatus::preparing();
-        workspace.revealFails = false;
+        workspace.immediateAnswer = true;
     }
 
     void eachStatusShowsItsTitleMessageAndButtons_data() {
@@ -128,7 +129,7 @@ class ExportProgressViewTest : public QObject {
     // it is answered, the sheet's Done still ends the export.
     void showInFolderSaysWhereTheFontIsWhenNothingCanShowIt() {
         status = ExportStatus::success("/tmp/with space/Serif.woff2");
-        workspace.revealFails = true;
+        workspace.immediateAnswer = false;
         auto sheet = makeSheet();
         button(*sheet, "Show in Folder")->click();
         auto* alert = sheet->findChild<QMessageBox*>("folderNotShownAlert");
@@ -143,14 +144,69 @@ class ExportProgressViewTest : public QObject {
         QVERIFY(!isExporting);
     }
 
-    void escapeAndClosingDoNotEndARunningExport() {
-        status = ExportStatus::exporting();
+    // While the opener runs, Show in Folder is disabled and the sheet busy; a second press
+    // starts nothing, and the answer comes once.
+    void showInFolderWaitsForTheAttemptThatRuns() {
+        status = ExportStatus::success("/tmp/Serif.otf");
+        workspace.immediateAnswer.reset();
         auto sheet = makeSheet();
-        QTest::keyClick(sheet.get(), Qt::Key_Escape);
-        QVERIFY(sheet->isVisible());
-        QVERIFY(!sheet->close());
-        QVERIFY(sheet->isVisible());
-        QVERIFY(isExporting);
+        const std::size_t before = workspace.revealedFiles().size();
+        QPushButton* show = button(*sheet, "Show in Folder");
+        show->click();
+        QVERIFY(sheet->revealing());
+        QVERIFY(!show->isEnabled());
+        QCOMPARE(sheet->cursor().shape(), Qt::BusyCursor);
+        sheet->showInFolder("/tmp/Serif.otf");
+        QTest::keyClick(sheet.get(), Qt::Key_Return);
+        sheet->refresh();
+        QVERIFY(!show->isEnabled());
+        QCOMPARE(workspace.revealedFiles().size(), before + 1);
+        workspace.answerRunning(true);
+        QVERIFY(show->isEnabled());
+        QCOMPARE(sheet->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(!sheet->findChild<QMessageBox*>("folderNotShownAlert"));
+        show->click();
+        QCOMPARE(workspace.revealedFiles().size(), before + 2);
+        workspace.answerRunning(false);
+        QCOMPARE(sheet->findChildren<QMessageBox*>().size(), 1);
+    }
+
+    // Escape and the window's close do nothing while the export runs; once the result shows,
+    // they end the exporting state as Done and OK do.
+    void escapeAndClosingEndOnlyAShownResult_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("byEscape");
+        QTest::addColumn<bool>("ends");
+        const struct {
+            const char* name;
+            ExportStatus::Kind kind;
+            bool ends;
+        } statuses[] = {{"preparing", ExportStatus::Kind::preparing, false},
+                        {"exporting", ExportStatus::Kind::exporting, false},
+                        {"success", ExportStatus::Kind::success, true},
+                        {"failed", ExportStatus::Kind::failed, true}};
+        for (const auto& each : statuses) {
+            for (bool byEscape : {true, false}) {
+                QTest::addRow("%s, %s", each.name, byEscape ? "Escape" : "close")
+                    << int(each.kind) << byEscape << each.ends;
+            }
+        }
+    }
+    void escapeAndClosingEndOnlyAShownResult() {
+        QFETCH(int, kind);
+        QFETCH(bool, byEscape);
+        QFETCH(bool, ends);
+        status = {static_cast<ExportStatus::Kind>(kind), "/tmp/Serif.otf"};
+        auto sheet = makeSheet();
+        if (byEscape) {
+            QTest::keyClick(sheet.get(), Qt::Key_Escape);
+        } else {
+            sheet->close();
+        }
+        QCOMPARE(isExporting, !ends);
+        if (!ends) {
+            QVERIFY(sheet->isVisible());
+        }
     }
 };
 

@@ -1,8 +1,10 @@
 #include "Quillmark/platform/qt/qt_workspace.hpp"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDesktopServices>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
@@ -14,51 +16,74 @@ namespace quillmark::platform::qt {
 
 namespace {
 
-// Asks the desktop's file manager to show the file selected; false when none answers.
-bool showInFileManager(const QString& path) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"),
-        QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
-    QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
-    return reply.type() == QDBusMessage::ReplyMessage;
+// The answer comes from the event loop, never from inside the request.
+void answerLater(const Workspace::Done& done, bool taken) {
+    if (!done) return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [done, taken] { done(taken); }, Qt::QueuedConnection);
 }
 
-}  // namespace
-
-QtWorkspace::QtWorkspace(QString folderOpener) : folderOpener_(std::move(folderOpener)) {}
-
-void QtWorkspace::revealFile(const std::string& path, std::function<void()> notShown) {
-    const QString absolute = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
-    if (showInFileManager(absolute)) return;
-    // The opener may stay until the file browser it started ends; it owns itself till then.
+// Opens the folder or address with the opener; its exit status is the answer.
+void runOpener(const QString& program, const QString& argument, Workspace::Done done) {
+    // The opener may stay until the program it started ends; it owns itself till then.
     auto* opener = new QProcess;
-    opener->setProgram(folderOpener_);
-    opener->setArguments({QFileInfo(absolute).absolutePath()});
+    opener->setProgram(program);
+    opener->setArguments({argument});
     opener->setStandardOutputFile(QProcess::nullDevice());
     opener->setStandardErrorFile(QProcess::nullDevice());
-    auto report = std::make_shared<std::function<void()>>(std::move(notShown));
+    auto report = std::make_shared<Workspace::Done>(std::move(done));
     QObject::connect(opener, &QProcess::finished, opener,
                      [opener, report](int code, QProcess::ExitStatus status) {
-                         if ((status != QProcess::NormalExit || code != 0) && *report) (*report)();
+                         answerLater(*report, status == QProcess::NormalExit && code == 0);
                          opener->deleteLater();
                      });
     QObject::connect(opener, &QProcess::errorOccurred, opener,
                      [opener, report](QProcess::ProcessError error) {
                          if (error != QProcess::FailedToStart) return;
-                         if (*report) (*report)();
+                         answerLater(*report, false);
                          opener->deleteLater();
                      });
     opener->start();
 }
 
-bool QtWorkspace::openUrl(const std::string& url) {
-    QUrl parsed(QString::fromStdString(url), QUrl::StrictMode);
-    if (!parsed.isValid() || parsed.scheme().isEmpty()) return false;
-    return QDesktopServices::openUrl(parsed);
+}  // namespace
+
+QtWorkspace::QtWorkspace(QString opener) : opener_(std::move(opener)) {}
+
+void QtWorkspace::revealFile(const std::string& path, Done done) {
+    const QString absolute = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
+    const QString folder = QFileInfo(absolute).absolutePath();
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        runOpener(opener_, folder, std::move(done));
+        return;
+    }
+    // The desktop's file manager shows the file selected; where none answers, the opener shows
+    // its folder.
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(absolute).toString()} << QString();
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 3000));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [program = opener_, watcher, folder, done = std::move(done)] {
+                         watcher->deleteLater();
+                         if (watcher->isError()) {
+                             runOpener(program, folder, done);
+                         } else if (done) {
+                             done(true);
+                         }
+                     });
+}
+
+void QtWorkspace::openUrl(const std::string& url, Done done) {
+    const QUrl parsed(QString::fromStdString(url), QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.scheme().isEmpty()) {
+        answerLater(done, false);
+        return;
+    }
+    runOpener(opener_, parsed.toString(QUrl::FullyEncoded), std::move(done));
 }
 
 }  // namespace quillmark::platform::qt

@@ -7,18 +7,18 @@
 namespace quillmark::platform::qt {
 
 // The desktop through the freedesktop file manager interface (ShowItems on the session bus),
-// falling back to opening the file's folder with the desktop's folder opener, whose exit status
-// says whether anything could; web addresses through QDesktopServices.
+// falling back to opening the file's folder with the desktop's opener; web addresses through the
+// same opener. The opener's exit status says whether anything could open what it was given.
 class QtWorkspace : public Workspace {
   public:
-    // folderOpener: the program that opens a folder given as its one argument.
-    explicit QtWorkspace(QString folderOpener = QStringLiteral("xdg-open"));
+    // opener: the program that opens the folder or address given as its one argument.
+    explicit QtWorkspace(QString opener = QStringLiteral("xdg-open"));
 
-    void revealFile(const std::string& path, std::function<void()> notShown) override;
-    bool openUrl(const std::string& url) override;
+    void revealFile(const std::string& path, Done done) override;
+    void openUrl(const std::string& url, Done done) override;
 
   private:
-    QString folderOpener_;
+    QString opener_;
 };
 
 }  // namespace quillmark::platform::qt

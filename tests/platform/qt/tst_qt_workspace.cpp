@@ -1,6 +1,5 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -8,21 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <optional>
 
 #include "Quillmark/platform/qt/qt_workspace.hpp"
 
 using quillmark::platform::qt::QtWorkspace;
-
-// Stands in for the browser.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-
-  public:
-    QList<QUrl> urls;
-
-  public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 // Stands in for the desktop's file manager on the session bus.
 class FakeFileManager : public QObject {
@@ -44,7 +33,6 @@ class TestQtWorkspace : public QObject {
 
   private:
     QTemporaryDir dir_;
-    UrlRecorder recorder_;
     QString file_;
 
   private slots:
@@ -53,20 +41,9 @@ class TestQtWorkspace : public QObject {
         file_ = dir_.filePath(QStringLiteral("My Font.otf"));
         QFile file(file_);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        for (const char* scheme : {"https"}) {
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder_, "open");
-        }
     }
 
-    void cleanupTestCase() {
-        for (const char* scheme : {"https"}) {
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-        }
-    }
-
-    void init() { recorder_.urls.clear(); }
-
-    // A folder opener that writes its argument beside the file and ends with this status.
+    // An opener that writes its argument beside the file and ends with this status.
     QString opener(int status) {
         const QString path = dir_.filePath(QStringLiteral("opener-%1.sh").arg(status));
         QFile script(path);
@@ -88,11 +65,12 @@ class TestQtWorkspace : public QObject {
         }
         const QString opened = dir_.filePath(QStringLiteral("opened.txt"));
         QFile::remove(opened);
-        bool notShown = false;
-        QtWorkspace(opener(0)).revealFile(file_.toStdString(), [&] { notShown = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(opened), 5000);
-        QTest::qWait(300);  // the opener's exit, after it wrote
-        QVERIFY(!notShown);
+        std::optional<bool> shown;
+        QtWorkspace(opener(0)).revealFile(file_.toStdString(),
+                                          [&](bool answer) { shown = answer; });
+        QVERIFY(!shown);  // the answer comes from the event loop
+        QTRY_VERIFY_WITH_TIMEOUT(shown.has_value(), 5000);
+        QVERIFY(*shown);
         QFile openedFile(opened);
         QVERIFY(openedFile.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(openedFile.readAll()), dir_.path());
@@ -107,9 +85,13 @@ class TestQtWorkspace : public QObject {
             QSKIP("a file manager answers on this bus");
         }
         for (const QString& folderOpener : {opener(3), dir_.filePath("no-such-opener")}) {
-            bool notShown = false;
-            QtWorkspace(folderOpener).revealFile(file_.toStdString(), [&] { notShown = true; });
-            QTRY_VERIFY_WITH_TIMEOUT(notShown, 5000);
+            std::optional<bool> shown;
+            QtWorkspace(folderOpener).revealFile(file_.toStdString(), [&](bool answer) {
+                shown = answer;
+            });
+            QVERIFY(!shown);
+            QTRY_VERIFY_WITH_TIMEOUT(shown.has_value(), 5000);
+            QVERIFY(!*shown);
         }
     }
 
@@ -123,25 +105,45 @@ class TestQtWorkspace : public QObject {
         QVERIFY(bus.registerService(service));
 
         QFile::remove(dir_.filePath(QStringLiteral("opened.txt")));
-        bool notShown = false;
-        QtWorkspace(opener(3)).revealFile(file_.toStdString(), [&] { notShown = true; });
-        QTest::qWait(500);
+        std::optional<bool> shown;
+        QtWorkspace(opener(3)).revealFile(file_.toStdString(),
+                                          [&](bool answer) { shown = answer; });
+        QTRY_VERIFY_WITH_TIMEOUT(shown.has_value(), 5000);
         bus.unregisterService(service);
         bus.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
 
-        QVERIFY(!notShown);
+        QVERIFY(*shown);
         QCOMPARE(manager.shown, QStringList{QUrl::fromLocalFile(file_).toString()});
         QVERIFY(!QFileInfo::exists(dir_.filePath(QStringLiteral("opened.txt"))));
     }
 
-    void openUrlHandsValidAddressesToTheBrowser() {
-        QtWorkspace workspace;
-        QVERIFY(workspace.openUrl("https://quillmark.example/help"));
-        QCOMPARE(recorder_.urls,
-                 QList<QUrl>{QUrl(QStringLiteral("https://quillmark.example/help"))});
-        QVERIFY(!workspace.openUrl("not a url with spaces"));
-        QVERIFY(!workspace.openUrl(""));
-        QCOMPARE(recorder_.urls.size(), 1);
+    // The opener is given the address; its exit status is the answer. An address that does not
+    // parse is not given to it.
+    void openUrlAnswersWithTheOpenersStatus() {
+        const QString opened = dir_.filePath(QStringLiteral("opened.txt"));
+        for (int status : {0, 3}) {
+            QFile::remove(opened);
+            std::optional<bool> answer;
+            QtWorkspace(opener(status)).openUrl("https://quillmark.example/help", [&](bool taken) {
+                answer = taken;
+            });
+            QVERIFY(!answer);
+            QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 5000);
+            QCOMPARE(*answer, status == 0);
+            QFile openedFile(opened);
+            QVERIFY(openedFile.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(openedFile.readAll()),
+                     QStringLiteral("https://quillmark.example/help"));
+        }
+        QFile::remove(opened);
+        for (const char* url : {"not a url with spaces", ""}) {
+            std::optional<bool> answer;
+            QtWorkspace(opener(0)).openUrl(url, [&](bool taken) { answer = taken; });
+            QTRY_VERIFY(answer.has_value());
+            QVERIFY(!*answer);
+        }
+        QTest::qWait(300);
+        QVERIFY(!QFileInfo::exists(opened));
     }
 };
 
