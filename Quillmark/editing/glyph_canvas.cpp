@@ -37,6 +37,10 @@ QPen dashedPen(const QColor& colour) {
     return pen;
 }
 
+QFont guideLabelFont() {
+    return style::font(style::TextStyle::subheadline);
+}
+
 // Limits a value: the upper bound first, then the lower one.
 double limited(double value, double lower, double upper) {
     return std::max(std::min(value, upper), lower);
@@ -140,19 +144,30 @@ void GlyphCanvas::drawCanvas(QPainter& painter, QSizeF size) const {
         drawGlyph(painter, *glyph, m);
     }
 
-    painter.setFont(style::font(style::TextStyle::subheadline));
-    auto label = [&](const QString& text, const QColor& colour, double viewY) {
-        painter.setPen(colour);
-        const QPointF centre(size.width() - 40, viewY);
-        painter.drawText(QRectF(centre - QPointF(100, 50), QSizeF(200, 100)), Qt::AlignCenter,
-                         text);
-    };
-    label(QObject::tr("Baseline"), style::baselineGuide, m.y(0) - 10);
-    label(QObject::tr("x-height"), style::xHeightGuide, m.y(metrics_.xHeight) - 10);
-    label(QObject::tr("Cap"), style::capHeightGuide, m.y(metrics_.capHeight) - 10);
-    label(QObject::tr("Ascender"), style::ascenderGuide, m.y(a) - 10);
-    label(QObject::tr("Descender"), style::descenderGuide, m.y(d) + 10);
+    painter.setFont(guideLabelFont());
+    for (const GuideLabel& label : guideLabels(size)) {
+        painter.setPen(label.colour);
+        painter.drawText(label.rect, Qt::AlignCenter, label.text);
+    }
     painter.restore();
+}
+
+std::vector<GuideLabel> GlyphCanvas::guideLabels(QSizeF size) const {
+    const CanvasMapping m = CanvasMapping::of(size, metrics_);
+    if (!m.isUsable()) {
+        return {};
+    }
+    // Above its line, 40 points from the right edge; the descender's below its line.
+    const double x = size.width() - 40;
+    return placeGuideLabels(
+        {
+            {QObject::tr("Baseline"), style::baselineGuide, {x, m.y(0) - 10}},
+            {QObject::tr("x-height"), style::xHeightGuide, {x, m.y(metrics_.xHeight) - 10}},
+            {QObject::tr("Cap"), style::capHeightGuide, {x, m.y(metrics_.capHeight) - 10}},
+            {QObject::tr("Ascender"), style::ascenderGuide, {x, m.y(metrics_.ascender) - 10}},
+            {QObject::tr("Descender"), style::descenderGuide, {x, m.y(metrics_.descender) + 10}},
+        },
+        guideLabelFont(), size);
 }
 
 void GlyphCanvas::drawGlyph(QPainter& painter, const Glyph& glyph,

@@ -7,8 +7,10 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QWidget>
+#include <vector>
 
 #include "Quillmark/core/model/uuid.hpp"
+#include "Quillmark/editing/guide_labels.hpp"
 #include "Quillmark/ui/mouse_tracking_view.hpp"
 
 class QPainter;
@@ -77,6 +79,8 @@ class GlyphCanvas : public QWidget {
     bool isDragging() const { return isDragging_; }
 
     void drawCanvas(QPainter& painter, QSizeF size) const;
+    // The guide lines' names as drawCanvas draws them at this size; none where it maps nothing.
+    std::vector<GuideLabel> guideLabels(QSizeF size) const;
 
     void handleMouseDown(QPointF location, MouseButton button);
     void handleDrag(QPointF location, QSizeF size);

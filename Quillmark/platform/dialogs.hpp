@@ -13,6 +13,7 @@ struct OpenPanelRequest {
     std::vector<std::string> allowedExtensions;  // without dots, e.g. {"svg"}; empty allows all
     bool allowsMultipleSelection = false;
     std::string kindName = "Files";  // what the panel's filter calls files of those extensions
+    std::string folder = {};         // where the panel starts; empty: the home folder
 };
 
 // One entry of a save panel's format popup; choosing it only changes the file extension.
@@ -36,6 +37,7 @@ struct SavePanelRequest {
     std::vector<std::string> allowedExtensions;
     std::optional<FormatPopup> formatPopup;
     std::string kindName = "Files";  // what the panel's filter calls files of those extensions
+    std::string folder = {};         // where the panel starts; empty: the home folder
 };
 
 struct SavePanelResult {

@@ -7,6 +7,7 @@
 // loses focus.
 #pragma once
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +51,8 @@ class UndoableNumberField : public QWidget {
         layout->addStretch(1);
         layout->addWidget(field_);
         field_->setFixedWidth(80);
+        // The red frame of a refusal changes the style's size: the field keeps its plain height.
+        field_->setFixedHeight(field_->sizeHint().height());
         field_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         column->addWidget(row);
         refusalLine_->setObjectName("refusalLine");
@@ -59,6 +62,7 @@ class UndoableNumberField : public QWidget {
         QFont caption = refusalLine_->font();
         caption.setPointSizeF(caption.pointSizeF() - 1);
         refusalLine_->setFont(caption);
+        refusalLine_->setMinimumHeight(QFontMetrics(caption).height());
         refusalLine_->hide();
         column->addWidget(refusalLine_);
 
@@ -87,8 +91,14 @@ class UndoableNumberField : public QWidget {
     // The line under the field that says why the typed value is refused; hidden otherwise.
     QLabel* refusalLine() const { return refusalLine_; }
 
-    // Values the model refuses (it would not store them) are named to the user with the reason.
-    void setRefusal(Refusal refusal) { refusal_ = std::move(refusal); }
+    // Values the model refuses (it would not store them) are named to the user with the reason,
+    // on a line kept free under the field, so the reason moves none of the fields below.
+    void setRefusal(Refusal refusal) {
+        refusal_ = std::move(refusal);
+        QSizePolicy policy = refusalLine_->sizePolicy();
+        policy.setRetainSizeWhenHidden(static_cast<bool>(refusal_));
+        refusalLine_->setSizePolicy(policy);
+    }
 
     // How long the reason stays under a field that has returned to its start value.
     static constexpr double refusalLingerSeconds = 4.0;

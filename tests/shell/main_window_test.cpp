@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "Quillmark/editing/glyph_canvas.hpp"
 #include "Quillmark/editing/glyph_grid_view.hpp"
 #include "Quillmark/editing/glyph_tab_split_view.hpp"
 #include "Quillmark/preview/plain_text_editor.hpp"
@@ -23,6 +24,7 @@
 #include "Quillmark/shell/resizable_split_view.hpp"
 #include "Quillmark/shell/title_view.hpp"
 #include "app_harness.hpp"
+#include "tests/support/guide_label_checks.hpp"
 
 using namespace quillmark;
 
@@ -376,6 +378,48 @@ class MainWindowTest : public QObject {
         manager().setSelectedTab(1);
         testing::AppHarness::settle();
         QVERIFY(!item->isEnabled());
+    }
+
+    // The sample's glyph on the glyph tab: its guide names stand apart and within the canvas at
+    // every window size from the smallest up, 1280x720 among them, with the glyph grid shown and
+    // hidden. (Below about 1180 points wide the grid at its first width leaves the canvas no
+    // room to draw in.)
+    void sampleGuideLabelsStandApartAtEveryWindowSize() {
+        manager().openSampleProject();
+        testing::AppHarness::settle();
+        manager().selectGlyph(manager().currentProject().glyphs.front().id);
+        testing::AppHarness::settle();
+        const QSize smallest = window().minimumSizeHint().expandedTo(window().minimumSize());
+        std::vector<QSize> sizes{smallest, {1280, 720}};
+        for (int width = smallest.width(); width <= 1900; width += 125) {
+            for (int height = smallest.height(); height <= 1150; height += 55) {
+                sizes.emplace_back(width, height);
+            }
+        }
+        int drawn = 0;
+        for (bool gridShown : {true, false}) {
+            if (window().glyphGridShown() != gridShown) {
+                trigger("Show Glyph Grid");
+            }
+            for (const QSize& size : sizes) {
+                window().resize(size);
+                testing::AppHarness::settle();
+                auto* canvas = window().findChild<ui::GlyphCanvas*>();
+                QVERIFY(canvas != nullptr);
+                if (!ui::CanvasMapping::of(canvas->size(), canvas->metrics()).isUsable()) {
+                    QVERIFY(canvas->guideLabels(canvas->size()).empty());
+                    continue;
+                }
+                ++drawn;
+                testing::checkGuideLabelsApart(*canvas, canvas->size());
+                if (QTest::currentTestFailed()) {
+                    qWarning() << "window" << size << "canvas" << canvas->size() << "grid"
+                               << gridShown;
+                    return;
+                }
+            }
+        }
+        QVERIFY(drawn > int(sizes.size()));  // every size without the grid, and some with it
     }
 
     void frameAndGlyphColumnSurviveARestart() {

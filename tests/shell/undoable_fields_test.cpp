@@ -256,6 +256,46 @@ class UndoableFieldsTest : public QObject {
         QCOMPARE(manager().undoManager().canUndo(), value != start);
     }
 
+    // Where the sidebar's fields, the glyph count and the export button stand.
+    std::vector<QRect> sidebarPlaces() {
+        ui::ProjectSidebar* sidebar = harness->window().sidebar();
+        std::vector<QRect> places;
+        std::vector<QWidget*> widgets{sidebar->findChild<QLabel*>("glyphCount"),
+                                      sidebar->exportButton()};
+        for (QLineEdit* edit : sidebar->findChildren<QLineEdit*>()) {
+            widgets.push_back(edit);
+        }
+        for (QWidget* widget : widgets) {
+            places.emplace_back(widget->mapTo(sidebar, QPoint()), widget->size());
+        }
+        return places;
+    }
+
+    // The reason takes a room of its own: no field moves when it appears or when it goes.
+    void refusalReasonMovesNoOtherField_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("units per em") << "Units Per Em"
+                                      << "20000";
+        QTest::newRow("ascender") << "Ascender"
+                                  << "-350";
+        QTest::newRow("descender") << "Descender"
+                                   << "900";
+    }
+    void refusalReasonMovesNoOtherField() {
+        QFETCH(QString, label);
+        QFETCH(QString, refused);
+        const std::vector<QRect> before = sidebarPlaces();
+        type(label, refused, false);
+        QVERIFY(refusalLine(label)->isVisibleTo(harness->window().sidebar()));
+        QCOMPARE(sidebarPlaces(), before);
+        // One character less is an accepted value again: the reason goes.
+        QTest::keyClick(field(label), Qt::Key_Backspace);
+        testing::AppHarness::settle();
+        QVERIFY(!refusalLine(label)->isVisibleTo(harness->window().sidebar()));
+        QCOMPARE(sidebarPlaces(), before);
+    }
+
     void correctedRefusalClearsTheReasonAndIsOneStep() {
         type("Ascender", "-350", false);
         QVERIFY(!refusalLine("Ascender")->text().isEmpty());

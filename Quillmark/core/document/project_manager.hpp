@@ -218,6 +218,11 @@ class ProjectManager {
     // Reads, decodes and normalises the file and makes it the document. Throws ProjectLoadError
     // and changes nothing when reading or decoding fails. Shows nothing.
     void loadProject(const std::string& path);
+    // The folder every file panel starts in: that of the file last chosen in a panel or opened
+    // (Open, Open Recent, an import, a drop, a save, an export); empty until then. The sample,
+    // which lives among the program's files, leaves it as it is.
+    const std::string& panelFolder() const { return panelFolder_; }
+    void rememberPanelFolderOf(const std::string& filePath);
     // Posts an informational alert with one "OK" button.
     void showAlert(std::string title, std::string message);
     void showSavedBadgeBriefly();
@@ -324,6 +329,7 @@ class ProjectManager {
     std::shared_ptr<platform::Timer> savedBadgeTimer_;
     platform::UndoManager undoManager_;
     std::optional<platform::SavePanelRequest> currentExportPanel_;
+    std::string panelFolder_;
 
     std::map<std::size_t, Observer> willChangeObservers_;
     std::map<std::size_t, Observer> changedObservers_;

@@ -32,10 +32,12 @@ void ProjectManager::showExportPanel() {
     request.formatPopup = std::move(popup);
     request.allowedExtensions = {exportFormats[0].extension};
     request.suggestedName = currentProject_.name;
+    request.folder = panelFolder_;
     currentExportPanel_ = request;
     services_.dialogs.showSavePanel(
         std::move(request), guarded([this](std::optional<platform::SavePanelResult> result) {
             if (result && !result->path.empty()) {
+                rememberPanelFolderOf(result->path);
                 exportFont(result->path);
             }
             currentExportPanel_.reset();

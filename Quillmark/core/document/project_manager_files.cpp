@@ -134,11 +134,13 @@ void ProjectManager::saveProjectAs() {
     request.suggestedName = currentProject_.name + ".fontproj";
     request.allowedExtensions = {"fontproj"};
     request.kindName = projectFileKind;
+    request.folder = panelFolder_;
     services_.dialogs.showSavePanel(
         std::move(request), guarded([this](std::optional<platform::SavePanelResult> result) {
             if (!result || result->path.empty()) {
                 return;
             }
+            rememberPanelFolderOf(result->path);
             try {
                 writeProjectFile(result->path);
             } catch (const std::exception& error) {
@@ -159,12 +161,14 @@ void ProjectManager::openProject() {
     request.allowedExtensions = {"fontproj"};
     request.kindName = projectFileKind;
     request.allowsMultipleSelection = false;
+    request.folder = panelFolder_;
     services_.dialogs.showOpenPanel(
         std::move(request), guarded([this](std::optional<std::vector<std::string>> paths) {
             if (!paths || paths->empty()) {
                 return;
             }
             const std::string path = paths->front();
+            rememberPanelFolderOf(path);
             try {
                 loadProject(path);
             } catch (const std::exception& error) {
@@ -209,6 +213,7 @@ void ProjectManager::openRecentProject(const std::string& path) {
         return;
     }
     write(Property::currentProjectURL, currentProjectURL_, std::optional<std::string>(path));
+    rememberPanelFolderOf(path);
     log("Project loaded from: " + path);
 }
 
@@ -264,6 +269,13 @@ void ProjectManager::normaliseCharacters(FontProject& project) const {
         log("⚠️  IMPORTANT: Save the project (Ctrl+S) to persist these changes!");
     } else {
         log("✅ No unicode normalization needed");
+    }
+}
+
+void ProjectManager::rememberPanelFolderOf(const std::string& filePath) {
+    const std::filesystem::path folder = std::filesystem::path(filePath).parent_path();
+    if (!folder.empty()) {
+        panelFolder_ = folder.string();
     }
 }
 

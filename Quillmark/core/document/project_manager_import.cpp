@@ -75,11 +75,16 @@ void ProjectManager::importSVGs() {
     request.allowedExtensions = {"svg"};
     request.allowsMultipleSelection = true;
     request.kindName = "SVG Images";
+    request.folder = panelFolder_;
     services_.dialogs.showOpenPanel(std::move(request),
                                     guarded([this](std::optional<std::vector<std::string>> paths) {
-                                        if (paths) {
-                                            importSVGFiles(*paths);
+                                        if (!paths) {
+                                            return;
                                         }
+                                        if (!paths->empty()) {
+                                            rememberPanelFolderOf(paths->front());
+                                        }
+                                        importSVGFiles(*paths);
                                     }));
 }
 

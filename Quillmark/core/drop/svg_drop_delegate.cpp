@@ -17,10 +17,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The state of one drop: the destinations (main queue only) and the copies still running.
+// The state of one drop: the destinations (main queue only), the copies still running and the
+// first dropped file, in whose folder the file panels start afterwards.
 struct DropState {
     std::vector<std::string> destinations;
     std::atomic<std::size_t> remaining{0};
+    std::string firstSource;
 };
 
 std::string errorDescription(const std::error_code& error) {
@@ -80,6 +82,12 @@ bool SVGDropDelegate::performDrop(const std::vector<Item>& items) const {
 
     auto state = std::make_shared<DropState>();
     state->remaining = delivered.size();
+    for (const std::optional<fs::path>& file : delivered) {
+        if (file) {
+            state->firstSource = file->string();
+            break;
+        }
+    }
     // A temporary folder that is missing or not a folder fails each copy, never the drop.
     fs::path temporary = services_.temporaryDirectory;
     std::error_code temporaryError;
@@ -97,6 +105,7 @@ bool SVGDropDelegate::performDrop(const std::vector<Item>& items) const {
         if (state->destinations.empty()) {
             return;
         }
+        manager.rememberPanelFolderOf(state->firstSource);
         manager.importSVGFiles(state->destinations);
         for (const std::string& destination : state->destinations) {
             std::error_code ignored;

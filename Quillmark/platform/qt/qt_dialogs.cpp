@@ -1,6 +1,7 @@
 #include "Quillmark/platform/qt/qt_dialogs.hpp"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -30,14 +31,15 @@ QString nameFilter(const QString& title, const std::vector<std::string>& extensi
     return title + QStringLiteral(" (") + patterns.join(' ') + QStringLiteral(")");
 }
 
+// The panel starts in the folder asked for, or in the home folder when none is given or it is
+// gone, never in the process's working folder.
 void setUpFileDialog(QFileDialog* dialog, QWidget* window, const char* objectName,
-                     const QString& lastFolder) {
+                     const std::string& folder) {
     dialog->setObjectName(QString::fromLatin1(objectName));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(window != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
-    if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()) {
-        dialog->setDirectory(lastFolder);
-    }
+    const QString start = qs(folder);
+    dialog->setDirectory(!start.isEmpty() && QFileInfo(start).isDir() ? start : QDir::homePath());
 }
 
 // The dialog's name field (only the widget-based dialog has one).
@@ -104,32 +106,29 @@ void QtDialogs::setWindow(QWidget* window) {
 
 void QtDialogs::showOpenPanel(OpenPanelRequest request, OpenCompletion completion) {
     auto* dialog = new QFileDialog(window_, qs(request.message));
-    setUpFileDialog(dialog, window_, "quillmarkOpenPanel", *lastFolder_);
+    setUpFileDialog(dialog, window_, "quillmarkOpenPanel", request.folder);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles
                                                         : QFileDialog::ExistingFile);
     if (!request.allowedExtensions.empty()) {
         dialog->setNameFilter(nameFilter(qs(request.kindName), request.allowedExtensions));
     }
-    QObject::connect(
-        dialog, &QDialog::finished, dialog,
-        [lastFolder = lastFolder_, dialog, completion = std::move(completion)](int result) {
-            if (result != QDialog::Accepted) return completion(std::nullopt);
-            std::vector<std::string> paths;
-            for (const QString& file : dialog->selectedFiles()) {
-                paths.push_back(QFileInfo(file).absoluteFilePath().toStdString());
-            }
-            if (!paths.empty())
-                *lastFolder = QFileInfo(QString::fromStdString(paths.front())).absolutePath();
-            completion(std::move(paths));
-        });
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [dialog, completion = std::move(completion)](int result) {
+                         if (result != QDialog::Accepted) return completion(std::nullopt);
+                         std::vector<std::string> paths;
+                         for (const QString& file : dialog->selectedFiles()) {
+                             paths.push_back(QFileInfo(file).absoluteFilePath().toStdString());
+                         }
+                         completion(std::move(paths));
+                     });
     dialog->open();
 }
 
 void QtDialogs::showSavePanel(SavePanelRequest request, SaveCompletion completion) {
     auto choice = std::make_shared<SaveChoice>();
     auto* dialog = new SavePanel(window_, qs(request.message), choice);
-    setUpFileDialog(dialog, window_, "quillmarkSavePanel", *lastFolder_);
+    setUpFileDialog(dialog, window_, "quillmarkSavePanel", request.folder);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     // The widget-based dialog: it has room for the popup, and its accept() puts the extension on
@@ -182,16 +181,15 @@ void QtDialogs::showSavePanel(SavePanelRequest request, SaveCompletion completio
     }
     dialog->selectFile(qs(withExtension(request.suggestedName, choice->extension, choice->known)));
 
-    QObject::connect(
-        dialog, &QDialog::finished, dialog,
-        [lastFolder = lastFolder_, dialog, choice, completion = std::move(completion)](int result) {
-            QStringList files = dialog->selectedFiles();
-            if (result != QDialog::Accepted || files.isEmpty()) return completion(std::nullopt);
-            std::string path =
-                choice->enforce(QFileInfo(files.front()).absoluteFilePath().toStdString());
-            *lastFolder = QFileInfo(files.front()).absolutePath();
-            completion(SavePanelResult{path, choice->index});
-        });
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [dialog, choice, completion = std::move(completion)](int result) {
+                         QStringList files = dialog->selectedFiles();
+                         if (result != QDialog::Accepted || files.isEmpty())
+                             return completion(std::nullopt);
+                         std::string path = choice->enforce(
+                             QFileInfo(files.front()).absoluteFilePath().toStdString());
+                         completion(SavePanelResult{path, choice->index});
+                     });
     dialog->open();
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QPointer>
-#include <QString>
 #include <QWidget>
-#include <memory>
 
 #include "Quillmark/platform/dialogs.hpp"
 
@@ -12,7 +10,7 @@ namespace quillmark::platform::qt {
 // Panels and alerts as window-modal Qt dialogs opened with open() (never exec()), so the call
 // returns at once and the completion runs when the user answers. The widgets carry object names
 // "quillmarkOpenPanel", "quillmarkSavePanel", "quillmarkFormatPopup" and "quillmarkAlert". A
-// panel starts in the folder of the last one answered.
+// panel starts in its request's folder (the caller decides which), else in the home folder.
 class QtDialogs : public Dialogs {
   public:
     explicit QtDialogs(QWidget* window = nullptr);
@@ -26,8 +24,6 @@ class QtDialogs : public Dialogs {
 
   private:
     QPointer<QWidget> window_;
-    // Where the last panel was answered; the next one starts there. Shared with open panels.
-    std::shared_ptr<QString> lastFolder_ = std::make_shared<QString>();
 };
 
 }  // namespace quillmark::platform::qt

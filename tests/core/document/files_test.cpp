@@ -411,6 +411,41 @@ TEST_F(ControllerTest, ARecentEntryWhoseFileWentIsDroppedAfterOpenFailed) {
     EXPECT_TRUE(logged("Project loaded from: " + kept));
 }
 
+// Every file panel starts in the folder of the file last chosen in a panel or opened, whichever
+// way; the sample and an entry that fails to open leave it as it was.
+TEST_F(ControllerTest, EveryPanelStartsInTheFolderOfTheFileLastChosenOrOpened) {
+    writeFile("resources/Sample.fontproj", projectWithCharacters({{"A", "A"}}));
+    resources.resourceFolder = folder() / "resources";
+    auto& pm = manager();
+    const auto in = [this](const char* name) { return (folder() / name).string(); };
+    const std::string project = writeFile("projects/Serif.fontproj", projectWithCharacters({}));
+    const std::string drawing = writeSvg("drawings/A", "M0 0 L10 0 L10 10 Z");
+    const std::string gone = in("gone/Gone.fontproj");
+
+    pm.openProject();
+    ASSERT_TRUE(dialogs.answerOpen(std::nullopt));
+    EXPECT_EQ(dialogs.openRequests().back().folder, "") << "nothing chosen yet";
+
+    dialogs.queueOpenAnswer(std::vector<std::string>{drawing});
+    pm.importSVGs();
+    dialogs.queueSaveAnswer(platform::SavePanelResult{in("saved/P.fontproj"), -1});
+    pm.saveProjectAs();  // the folder does not exist: the save fails, the choice still counts
+    EXPECT_EQ(dialogs.saveRequests().back().folder, in("drawings"));
+
+    pm.showExportPanel();
+    ASSERT_TRUE(dialogs.answerSave(platform::SavePanelResult{in("fonts/P.otf"), 0}));
+    EXPECT_EQ(dialogs.saveRequests().back().folder, in("saved"));
+
+    pm.openRecentProject(project);
+    pm.openRecentProject(gone);
+    pm.openSampleProject();
+    ASSERT_FALSE(pm.currentProjectURL()) << "the sample is open";
+    pm.importSVGs();
+    ASSERT_TRUE(dialogs.answerOpen(std::nullopt));
+    EXPECT_EQ(dialogs.openRequests().back().folder, in("projects"));
+    EXPECT_EQ(pm.panelFolder(), in("projects"));
+}
+
 TEST_F(ControllerTest, AnImportedHugeCoordinateSavesAndOpensAgain) {
     auto& pm = manager();
     pm.importSVGFiles({writeSvg("wide", "M0 0L123456789012345678901 1")});

@@ -1,6 +1,7 @@
 // The single-glyph editor driven with the mouse: canvas drags of each button with their limits
-// and undo steps, the drawing, the loading step, the metrics panel's sliders and character field,
-// and undo steps that stay with their own glyph when the glyph list changes under them.
+// and undo steps, the drawing and the guide names' places, the loading step, the metrics panel's
+// sliders and character field, and undo steps that stay with their own glyph when the glyph list
+// changes under them.
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -12,7 +13,9 @@
 #include "Quillmark/editing/metrics_panel.hpp"
 #include "Quillmark/ui/undoable_character_field.hpp"
 #include "Quillmark/ui/undoable_slider.hpp"
+#include "Quillmark/ui/view_style.hpp"
 #include "tests/support/editor_harness.hpp"
+#include "tests/support/guide_label_checks.hpp"
 
 using namespace quillmark;
 using ui::GlyphCanvas;
@@ -227,6 +230,48 @@ class GlyphEditorTest : public QObject {
             labelDrawn = labelDrawn || isBluish(pixel(image, x, m.y(0) - 10));
         }
         QVERIFY(labelDrawn);
+    }
+
+    // The guide lines' names never cover one another and stay within the canvas, however close
+    // their lines are and at any size; a name with room stays beside its line, 40 points from the
+    // right edge.
+    void guideLabelsNeverOverlap_data() {
+        QTest::addColumn<double>("ascender");
+        QTest::addColumn<double>("descender");
+        QTest::addColumn<double>("capHeight");
+        QTest::addColumn<double>("xHeight");
+        QTest::newRow("the sample's heights") << 800.0 << -200.0 << 700.0 << 500.0;
+        QTest::newRow("cap height at the x-height") << 800.0 << -200.0 << 600.0 << 600.0;
+        QTest::newRow("cap height 10 units over the x-height") << 800.0 << -200.0 << 610.0 << 600.0;
+        QTest::newRow("all five lines within 30 units") << 20.0 << -10.0 << 15.0 << 5.0;
+        QTest::newRow("cap height and x-height on the ascender")
+            << 800.0 << -200.0 << 800.0 << 800.0;
+    }
+    void guideLabelsNeverOverlap() {
+        QFETCH(double, ascender);
+        QFETCH(double, descender);
+        QFETCH(double, capHeight);
+        QFETCH(double, xHeight);
+        makeCanvas();
+        canvas->setMetrics({1000, ascender, descender, capHeight, xHeight});
+        for (int width : {300, 450, 700, 1200}) {
+            for (int height : {100, 140, 200, 300, 500, 900}) {
+                testing::checkGuideLabelsApart(*canvas, QSizeF(width, height));
+                if (QTest::currentTestFailed()) return;
+            }
+        }
+    }
+
+    void guideLabelsWithRoomStayBesideTheirLines() {
+        makeCanvas();
+        const std::vector<ui::GuideLabel> labels = canvas->guideLabels(halfScaleSize);
+        const std::vector<double> wished = testing::wishedGuideLabelHeights(*canvas, halfScaleSize);
+        QCOMPARE(labels.size(), std::size_t(5));
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            QCOMPARE(labels[i].rect.center(), QPointF(halfScaleSize.width() - 40.0, wished[i]));
+        }
+        QCOMPARE(labels[2].text, QString("Cap"));
+        QCOMPARE(labels[2].colour, ui::style::capHeightGuide);
     }
 
     void editorLoadsOnTheNextTurnOfTheMainLoop() {

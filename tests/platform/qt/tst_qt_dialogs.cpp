@@ -174,42 +174,50 @@ class TestQtDialogs : public QObject {
         QCOMPARE(result->formatIndex, -1);
     }
 
-    // Each panel starts in the folder where the last one was answered, save or open.
-    void panelsStartInTheFolderUsedLast() {
+    // A panel starts in the folder its request names; without one, or when it is gone, in the
+    // home folder, never in the process's working folder.
+    void panelsStartInTheRequestedFolder_data() {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("shown");
+        const QString named = dir_.filePath(QStringLiteral("named folder"));
+        QVERIFY(QDir().mkpath(named));
+        const QString home = dir_.filePath(QStringLiteral("home"));
+        for (bool save : {false, true}) {
+            const char* kind = save ? "save" : "open";
+            QTest::addRow("%s, named", kind) << save << named << named;
+            QTest::addRow("%s, none", kind) << save << QString() << home;
+            QTest::addRow("%s, gone", kind)
+                << save << dir_.filePath(QStringLiteral("gone")) << home;
+        }
+    }
+    void panelsStartInTheRequestedFolder() {
+        QFETCH(bool, save);
+        QFETCH(QString, folder);
+        QFETCH(QString, shown);
+        const QByteArray home = qgetenv("HOME");
+        QVERIFY(QDir().mkpath(dir_.filePath(QStringLiteral("home"))));
+        qputenv("HOME", QFile::encodeName(dir_.filePath(QStringLiteral("home"))));
+        QVERIFY(QDir::currentPath() != shown);
+
         QtDialogs dialogs(&window_);
-        const QString sub = dir_.filePath(QStringLiteral("last used"));
-        QVERIFY(QDir().mkpath(sub));
-        std::optional<SavePanelResult> saved;
-        dialogs.showSavePanel({"Save font project", "A.fontproj", {"fontproj"}, std::nullopt},
-                              [&](std::optional<SavePanelResult> r) { saved = std::move(r); });
-        QFileDialog* save = openDialog<QFileDialog>("quillmarkSavePanel");
-        QVERIFY(save != nullptr);
-        save->setDirectory(sub);
-        typeAndAccept(save, QStringLiteral("A"));
-        QTRY_VERIFY(saved.has_value());
-
-        bool called = false;
-        dialogs.showOpenPanel({"Open font project", {"fontproj"}, false, "Projects"},
-                              [&](std::optional<std::vector<std::string>>) { called = true; });
-        QFileDialog* open = openDialog<QFileDialog>("quillmarkOpenPanel");
-        QVERIFY(open != nullptr);
-        QCOMPARE(open->directory().absolutePath(), sub);
-        QCOMPARE(open->nameFilters(), QStringList{"Projects (*.fontproj)"});
-        // A path typed whole counts by its own folder, not the one the panel showed.
-        const QString other = dir_.filePath(QStringLiteral("other"));
-        QVERIFY(QDir().mkpath(other));
-        QFile typed(other + QStringLiteral("/B.fontproj"));
-        QVERIFY(typed.open(QIODevice::WriteOnly));
-        typed.close();
-        typeAndAccept(open, typed.fileName());
-        QTRY_VERIFY(called);
-
-        dialogs.showSavePanel({"Save font project", "C.fontproj", {"fontproj"}, std::nullopt},
-                              [](std::optional<SavePanelResult>) {});
-        QFileDialog* next = openDialog<QFileDialog>("quillmarkSavePanel");
-        QVERIFY(next != nullptr);
-        QCOMPARE(next->directory().absolutePath(), other);
-        next->reject();
+        const char* name = save ? "quillmarkSavePanel" : "quillmarkOpenPanel";
+        if (save) {
+            SavePanelRequest request{"Export font", "My Font", {"otf"}, std::nullopt};
+            request.folder = folder.toStdString();
+            dialogs.showSavePanel(std::move(request), [](std::optional<SavePanelResult>) {});
+        } else {
+            OpenPanelRequest request{"Open font project", {"fontproj"}, false, "Projects"};
+            request.folder = folder.toStdString();
+            dialogs.showOpenPanel(std::move(request),
+                                  [](std::optional<std::vector<std::string>>) {});
+        }
+        QFileDialog* dialog = openDialog<QFileDialog>(name);
+        qputenv("HOME", home);
+        QVERIFY(dialog != nullptr);
+        const QString started = dialog->directory().absolutePath();
+        dialog->reject();
+        QCOMPARE(started, shown);
     }
 
     void replacingAFileIsAskedAboutTheNameWithItsExtension() {
