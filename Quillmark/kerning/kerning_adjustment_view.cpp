@@ -109,7 +109,8 @@ KerningAdjustmentView::KerningAdjustmentView(ProjectManagerBridge& projectManage
     slider_->setSingleStep(1);
     slider_->setPageStep(10);
     // One press to its release, or one key or wheel step, is one edit.
-    new SliderEditTracker(slider_, [this](bool editing) { handleSliderEditing(editing); });
+    new SliderEditTracker(slider_, projectManager_,
+                          [this](bool editing) { handleSliderEditing(editing); });
     connect(slider_, &QSlider::valueChanged, this, [this](int position) { sliderMoved(position); });
     sliderRow->addWidget(slider_, 1);
     sliderRow->addWidget(kerning_style::label("+200", style::font(style::TextStyle::caption),

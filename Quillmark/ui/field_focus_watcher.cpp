@@ -3,12 +3,20 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "Quillmark/ui/project_manager_bridge.hpp"
+
 namespace quillmark::ui {
 
-FieldFocusWatcher::FieldFocusWatcher(QLineEdit* field, std::function<void()> focusGained,
+FieldFocusWatcher::FieldFocusWatcher(QLineEdit* field, ProjectManagerBridge& projectManager,
+                                     std::function<void()> focusGained,
                                      std::function<void()> focusLost)
     : QObject(field), focusGained_(std::move(focusGained)), focusLost_(std::move(focusLost)) {
     field->installEventFilter(this);
+    connect(&projectManager, &ProjectManagerBridge::loaded, this, [this] {
+        if (editing_) {
+            focusGained_();
+        }
+    });
 }
 
 bool FieldFocusWatcher::eventFilter(QObject* watched, QEvent* event) {

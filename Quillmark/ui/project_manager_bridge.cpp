@@ -8,10 +8,12 @@ ProjectManagerBridge::ProjectManagerBridge(core::ProjectManager& manager, QObjec
     : QObject(parent), manager_(manager) {
     observerId_ =
         manager_.addChangedObserver([this](const core::ProjectManager::Change&) { announce(); });
+    loadObserverId_ = manager_.addLoadObserver([this] { emit loaded(); });
 }
 
 ProjectManagerBridge::~ProjectManagerBridge() {
     manager_.removeObserver(observerId_);
+    manager_.removeObserver(loadObserverId_);
 }
 
 void ProjectManagerBridge::announce() {

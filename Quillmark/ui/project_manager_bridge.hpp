@@ -1,5 +1,6 @@
 // The document controller as the views see it: its change announcements become one Qt signal,
-// sent after the announced writes have happened (the views then re-read the controller).
+// sent after the announced writes have happened (the views then re-read the controller), and each
+// load becomes a signal sent at once.
 #pragma once
 
 #include <QObject>
@@ -23,12 +24,16 @@ class ProjectManagerBridge : public QObject {
   signals:
     // Announcements made during one turn of the event loop come out as one signal.
     void changed();
+    // A load has replaced the document and emptied the undo history: the edits under way end
+    // without a step before anything else can end them.
+    void loaded();
 
   private:
     void announce();
 
     core::ProjectManager& manager_;
     std::size_t observerId_ = 0;
+    std::size_t loadObserverId_ = 0;
     bool pending_ = false;
 };
 

@@ -1,7 +1,9 @@
 // Turns what the user does to a slider into edits, each reported as begun and ended: one mouse
 // press to its release is one edit, whatever the slider does meanwhile (a drag, a jump to a
 // middle click, page steps repeated while the groove is held); a key or a wheel turn outside a
-// press is an edit of its own. It also keeps a click from taking the keyboard focus.
+// press is an edit of its own. It also keeps a click from taking the keyboard focus. A load ends
+// the edit under way without a step, and a press still held begins a new edit from the loaded
+// value.
 #pragma once
 
 #include <QObject>
@@ -11,10 +13,14 @@ class QSlider;
 
 namespace quillmark::ui {
 
+class ProjectManagerBridge;
+
 class SliderEditTracker : public QObject {
   public:
-    // editingChanged(true) comes before the slider moves, editingChanged(false) after.
-    SliderEditTracker(QSlider* slider, std::function<void(bool editing)> editingChanged);
+    // editingChanged(true) comes before the slider moves, editingChanged(false) after; after a
+    // load in the middle of an edit, editingChanged(true) comes again.
+    SliderEditTracker(QSlider* slider, ProjectManagerBridge& projectManager,
+                      std::function<void(bool editing)> editingChanged);
 
     bool isEditing() const { return pressed_ || dragging_ || stepPending_; }
 

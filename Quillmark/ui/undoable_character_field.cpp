@@ -26,7 +26,7 @@ UndoableCharacterField::UndoableCharacterField(const QString& label,
     connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) { edited(text); });
     connect(&projectManager_, &ProjectManagerBridge::changed, this, [this] { refresh(); });
     focus_ = new FieldFocusWatcher(
-        field_, [this] { focusGained(); }, [this] { focusLost(); });
+        field_, projectManager_, [this] { focusGained(); }, [this] { focusLost(); });
 }
 
 UndoableCharacterField::~UndoableCharacterField() {

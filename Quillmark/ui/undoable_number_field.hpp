@@ -77,8 +77,18 @@ class UndoableNumberField : public QWidget {
                 setTextValue(Traits::format(value_.get()));
             }
         });
+        // A load ends the edit: the field shows the loaded value as it stands (the edit that
+        // begins from it reads it only when it is typed over), and no earlier reason remains.
+        QObject::connect(&projectManager_, &ProjectManagerBridge::loaded, this, [this] {
+            showRefusal(std::nullopt);
+            if (focus_->isEditing()) {
+                holdTextChange_ = true;
+                setTextValue(Traits::format(value_.get()));
+                holdTextChange_ = false;
+            }
+        });
         focus_ = new FieldFocusWatcher(
-            field_, [this] { focusGained(); }, [this] { focusLost(); });
+            field_, projectManager_, [this] { focusGained(); }, [this] { focusLost(); });
     }
 
     // The watcher goes first: a focused field that is destroyed loses its focus.

@@ -54,7 +54,8 @@ UndoableSlider::UndoableSlider(const QString& label, Binding<double> value, Rang
     column->addWidget(slider_);
 
     // One press to its release, or one key or wheel step, is one edit.
-    new SliderEditTracker(slider_, [this](bool editing) { handleEditingChanged(editing); });
+    new SliderEditTracker(slider_, projectManager_,
+                          [this](bool editing) { handleEditingChanged(editing); });
     connect(slider_, &QSlider::valueChanged, this, [this](int step) { positionChanged(step); });
     connect(&projectManager_, &ProjectManagerBridge::changed, this, [this] { refresh(); });
     refresh();

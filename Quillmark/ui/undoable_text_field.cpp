@@ -30,7 +30,7 @@ UndoableTextField::UndoableTextField(const QString& label, Binding<std::string> 
     });
     connect(&projectManager_, &ProjectManagerBridge::changed, this, [this] { refresh(); });
     focus_ = new FieldFocusWatcher(
-        field_, [this] { focusGained(); }, [this] { focusLost(); });
+        field_, projectManager_, [this] { focusGained(); }, [this] { focusLost(); });
 }
 
 UndoableTextField::~UndoableTextField() {

@@ -10,52 +10,15 @@
 set -euo pipefail
 app=$1
 sample=$2
-work=$(mktemp -d)
-export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-cp "$sample" "$work/Sample.fontproj"
-settings=$work
-source "$(dirname "$0")/start_app.sh" "$app"
+source "$(dirname "$0")/desktop_session.sh" "$app" "$sample"
 
 # Where the controls are, as the program lays them out on this machine's fonts: the first card
 # of the grid (the space glyph), the Font Name field, the preview's text, and the right end of
 # the editor's Advance Width slider (shown once a glyph is selected).
-point_in() {  # the point at fractions $2, $3 of widget $1's rectangle
-    local rect
-    rect=$(place_rect "$1") || fail "no $1 on the screen"
-    awk -v fx="$2" -v fy="$3" '{ printf "%d %d\n", $1 + $3 * fx, $2 + $4 * fy }' <<<"$rect"
-}
 locate() {
     first_card=$(point_in firstGlyphCard 0.5 0.5)
     font_name=$(point_in Font_Name 0.5 0.5)
     preview_text=$(point_in previewTextEditor 0.5 0.5)
-}
-
-# Clicks and keys go to a window that was given the focus first; places are on the screen.
-source "$(dirname "$0")/desktop_actions.sh"
-click() {
-    xdotool windowactivate --sync "$window" mousemove --sync $1 click 1
-    sleep 0.4
-}
-
-# Saves a copy and reads back the glyph count, the font name and the space glyph's advance.
-read_copy='
-import json, sys
-project = json.load(open(sys.argv[1]))
-space = next((g for g in project["glyphs"] if g["name"] == "space"), None)
-print(len(project["glyphs"]), space["advanceWidth"] if space else "none", repr(project["name"]))
-'
-saved_copy=0
-save_copy() {
-    saved_copy=$((saved_copy + 1))
-    local copy="$work/copy$saved_copy.fontproj"
-    keys ctrl+shift+s
-    answer_panel 'Save font project' "$copy"
-    for _ in $(seq 50); do [ -s "$copy" ] && break; sleep 0.1; done
-    [ -s "$copy" ] || fail "Save As wrote no $copy"
-    sleep 0.3
-    read -r glyphs_now advance_now name_now < <(/usr/bin/python3 -c "$read_copy" "$copy")
-    echo "copy $saved_copy: $glyphs_now glyphs, name $name_now, space advance $advance_now"
 }
 
 keys ctrl+o
@@ -68,14 +31,6 @@ glyphs=$glyphs_now
 advance=$advance_now
 [ "$glyphs" -gt 1 ] || fail "the sample has $glyphs glyphs"
 
-# The widget that has the keyboard focus, as the program last wrote it.
-focus_is() {
-    for _ in $(seq 30); do
-        grep -qx "focus $1" "$places" && return 0
-        sleep 0.1
-    done
-    fail "the focus is not on $1 but $(grep '^focus ' "$places" || echo nowhere)"
-}
 # Whether a panel or an alert of the program is shown.
 dialog_shown() {
     grep -qE '^(quillmarkAlert|quillmarkSavePanel|quillmarkOpenPanel) ' "$places"

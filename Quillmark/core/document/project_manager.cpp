@@ -31,23 +31,38 @@ std::size_t ProjectManager::addChangedObserver(Observer observer) {
     return nextObserverId_++;
 }
 
+std::size_t ProjectManager::addLoadObserver(std::function<void()> observer) {
+    loadObservers_.emplace(nextObserverId_, std::move(observer));
+    return nextObserverId_++;
+}
+
 void ProjectManager::removeObserver(std::size_t id) {
     willChangeObservers_.erase(id);
     changedObservers_.erase(id);
+    loadObservers_.erase(id);
 }
 
-void ProjectManager::notify(std::map<std::size_t, Observer>& observers,
-                            std::optional<Property> property) {
-    // Copy first: an observer may add or remove observers while it runs.
+namespace {
+
+// Runs every observer of the map, copied first: an observer may add or remove observers while
+// it runs.
+template <typename Observer, typename... Arguments>
+void runEach(const std::map<std::size_t, Observer>& observers, const Arguments&... arguments) {
     std::vector<Observer> current;
     current.reserve(observers.size());
     for (const auto& [id, observer] : observers) {
         current.push_back(observer);
     }
-    const Change change{property};
     for (const auto& observer : current) {
-        observer(change);
+        observer(arguments...);
     }
+}
+
+}  // namespace
+
+void ProjectManager::notify(std::map<std::size_t, Observer>& observers,
+                            std::optional<Property> property) {
+    runEach(observers, Change{property});
 }
 
 void ProjectManager::willChange(Property property) {
@@ -56,6 +71,10 @@ void ProjectManager::willChange(Property property) {
 
 void ProjectManager::didChange(Property property) {
     notify(changedObservers_, property);
+}
+
+void ProjectManager::announceLoad() {
+    runEach(loadObservers_);
 }
 
 void ProjectManager::announceChange() {
@@ -271,6 +290,7 @@ void ProjectManager::newProject() {
     undoManager_.removeAllActions();
     setCurrentProject(FontProject{});
     write(Property::currentProjectURL, currentProjectURL_, std::optional<std::string>{});
+    announceLoad();
 }
 
 // --- Undo helpers

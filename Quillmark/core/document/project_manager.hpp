@@ -109,6 +109,10 @@ class ProjectManager {
     // changed observers run right after the same events, once the new value is in place: the
     // simple way for a Qt view to refresh.
     std::size_t addChangedObserver(Observer observer);
+    // Load observers run once a load (New, Open, Open Recent, Open Sample) has made its document
+    // the current one and emptied the undo history; an edit under way began on the previous
+    // document and must not file a step that compares with it.
+    std::size_t addLoadObserver(std::function<void()> observer);
     void removeObserver(std::size_t id);
     // The explicit announcement (the menu's Undo and Redo send it after acting).
     void announceChange();
@@ -276,6 +280,7 @@ class ProjectManager {
     void willChange(Property property);
     void didChange(Property property);
     void notify(std::map<std::size_t, Observer>& observers, std::optional<Property> property);
+    void announceLoad();
     // A published write: announced before and after.
     template <typename T>
     void write(Property property, T& field, T value) {
@@ -333,6 +338,7 @@ class ProjectManager {
 
     std::map<std::size_t, Observer> willChangeObservers_;
     std::map<std::size_t, Observer> changedObservers_;
+    std::map<std::size_t, std::function<void()>> loadObservers_;
     std::size_t nextObserverId_ = 1;
     // Dies with the controller, so that queued steps of a destroyed controller do nothing.
     std::shared_ptr<bool> alive_;

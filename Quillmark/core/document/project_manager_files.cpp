@@ -233,6 +233,7 @@ void ProjectManager::loadProject(const std::string& path) {
     write(Property::currentProjectURL, currentProjectURL_, std::optional<std::string>(path));
     undoManager_.removeAllActions();
     services_.recentProjects.addRecentProject(path);
+    announceLoad();
 }
 
 void ProjectManager::normaliseCharacters(FontProject& project) const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Quillmark/core/model/project_file.hpp"
 #include "tests/core/document/controller_fixture.hpp"
 
 namespace quillmark::core::testing {
@@ -83,6 +84,48 @@ TEST_F(ControllerTest, GlyphSettersFollowTheIdAndSkipAGoneGlyph) {
     const auto setCharacter = pm.glyphCharacterSetter(ids[0]);
     setCharacter(std::string("Z"));
     EXPECT_EQ(pm.findGlyph(ids[0])->unicode, "Z");
+}
+
+// What the load observers see: each successful load once, with its document in place and the
+// undo history empty; a failed open nothing.
+TEST_F(ControllerTest, EverySuccessfulLoadIsAnnouncedOnceWithTheHistoryEmpty) {
+    const auto projectOf = [](const std::string& glyphName) {
+        FontProject project;
+        project.glyphs.push_back(makeGlyph(glyphName));
+        return encodeProject(project);
+    };
+    const std::string path = writeFile("Loaded.fontproj", projectOf("A"));
+    writeFile("Sample.fontproj", projectOf("S"));
+    resources.developmentResourceFolder = folder();
+    auto& pm = manager();
+    std::vector<std::string> seen;
+    const std::size_t id = pm.addLoadObserver([&] {
+        EXPECT_FALSE(pm.undoManager().canUndo());
+        seen.push_back(glyphNames().empty() ? "(empty)" : glyphNames().front());
+    });
+    const auto step = [&] {
+        pm.registerUndoableChange("Change Font Name", std::string("a"), std::string("b"),
+                                  [](const std::string&) {});
+    };
+    step();
+    dialogs.queueOpenAnswer(std::vector<std::string>{path});
+    pm.openProject();
+    step();
+    pm.newProject();
+    step();
+    pm.openSampleProject();
+    step();
+    pm.openRecentProject(path);
+    EXPECT_EQ(seen, (std::vector<std::string>{"A", "(empty)", "S", "A"}));
+
+    step();
+    pm.openRecentProject(folder().string() + "/Missing.fontproj");
+    queue.runPending();
+    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_TRUE(pm.undoManager().canUndo());
+    pm.removeObserver(id);
+    pm.newProject();
+    EXPECT_EQ(seen.size(), 4u);
 }
 
 }  // namespace
