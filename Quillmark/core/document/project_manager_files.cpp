@@ -53,7 +53,7 @@ void readProjectFile(const std::string& path, filemap::MappedFile& mapping, std:
     int error = 0;
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         error = EISDIR;
-    } else if (!mapping.map(fd, projectReadPadding)) {
+    } else if (!mapping.map(fd, 0)) {
         error = platform::readAll(fd, buffer, projectReadPadding);
     }
     ::close(fd);
@@ -67,8 +67,8 @@ void readProjectFile(const std::string& path, filemap::MappedFile& mapping, std:
     const auto changedWhileRead = [&] {
         throw fileError("read from", path, "the file changed while it was read");
     };
-    mapping.readChecked([&] { decodeProject(mapping.text(), mapping.padding(), into); },
-                        changedWhileRead);
+    // No spare capacity: the mapping shows the file as it is now, so no parser reads it in place.
+    mapping.readChecked([&] { decodeProject(mapping.text(), 0, into); }, changedWhileRead);
 }
 
 // Replaces the file at path atomically with what writeContent produces (the shared save of
