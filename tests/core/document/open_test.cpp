@@ -9,12 +9,16 @@
 
 #include "Quillmark/core/model/project_file.hpp"
 #include "tests/core/document/controller_fixture.hpp"
+#include "tests/support/held_files.hpp"
 
 extern "C" void quillmark_map_shim_cut_next_mapped_file(long long size);
 extern "C" void quillmark_map_shim_cut_next_mapped_file_on_copy(long long size, int copy);
 
 namespace quillmark::core::testing {
 namespace {
+
+using quillmark::testing::descriptorsOf;
+using quillmark::testing::mappingsOf;
 
 const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 
@@ -88,6 +92,35 @@ TEST_F(ControllerTest, AProjectFileCutWhileItIsReadFailsToOpenAndLeavesTheDocume
         const std::string path = writeFile("Cut.fontproj", *whole);
         pm.loadProject(path);
         EXPECT_EQ(encodeProject(pm.currentProject()), *whole);
+    }
+}
+
+// Once an open is over, opened or failed, the file may be unmounted, and a file deleted meanwhile
+// gives its room back: no descriptor of it and no mapping of it are left.
+TEST_F(ControllerTest, AnOpenHoldsNothingOfTheFileOnceItIsOver) {
+    const std::string project = largeProject("Held");
+    const struct {
+        const char* what;
+        std::string text;
+        bool opens;
+    } cases[] = {
+        {"opened", project, true},
+        {"broken", project.substr(0, project.size() / 2), false},
+        {"not a project", std::string(3 * page, ' ') + "[]", false},
+    };
+    auto& pm = manager();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = writeFile("Held.fontproj", c.text);
+        if (c.opens) {
+            ASSERT_NO_THROW(pm.loadProject(path));
+            // Opening it again reads the file anew, as it is now.
+            ASSERT_NO_THROW(pm.loadProject(path));
+        } else {
+            EXPECT_THROW(pm.loadProject(path), ProjectLoadError);
+        }
+        EXPECT_EQ(descriptorsOf(path), 0);
+        EXPECT_EQ(mappingsOf(path), 0);
     }
 }
 
