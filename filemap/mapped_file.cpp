@@ -10,19 +10,13 @@
 namespace filemap {
 
 bool MappedFile::map(int fd, std::size_t padding) {
-    struct stat info {};
-    const bool known = ::fstat(fd, &info) == 0;
-    const auto size = static_cast<std::size_t>(info.st_size);
-    // A mapping of this file at its size shows its bytes still, unless a fault put zeros in it.
-    if (known && mapped() && !watch_.faulted() && info.st_dev == device_ && info.st_ino == inode_ &&
-        size == size_ && padding <= this->padding()) {
-        return true;
-    }
     unmap();
+    struct stat info {};
     const long page = ::sysconf(_SC_PAGESIZE);
-    if (!known || !S_ISREG(info.st_mode) || info.st_size <= 0 || page <= 0) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 || page <= 0) {
         return false;
     }
+    const auto size = static_cast<std::size_t>(info.st_size);
     const auto pageSize = static_cast<std::size_t>(page);
     if (size > SIZE_MAX - padding - pageSize) return false;
     const std::size_t total = (size + padding + pageSize - 1) / pageSize * pageSize;
@@ -41,8 +35,6 @@ bool MappedFile::map(int fd, std::size_t padding) {
     size_ = size;
     mappedSize_ = total;
     fd_ = kept;
-    device_ = info.st_dev;
-    inode_ = info.st_ino;
     return true;
 }
 

@@ -1,10 +1,10 @@
 // A regular file's bytes mapped read-only into memory, so that a reader takes them from the file
 // cache instead of copying them into fresh memory, followed by zero bytes that a parser may read
 // past the end. A file that shrinks or fails while it is mapped never ends the process: the rest
-// of the mapping then reads as zeros, and changed() reports it.
+// of the mapping then reads as zeros, and changed() reports it. Another program can change the
+// bytes between two reads of them, so a parser whose second pass trusts its first reads a copy.
+// Held for one read only: while mapped, the file stays open.
 #pragma once
-
-#include <sys/types.h>
 
 #include <cstddef>
 #include <string_view>
@@ -21,11 +21,11 @@ class MappedFile {
     ~MappedFile() { unmap(); }
 
     // Maps the regular file open at `fd` as it is now, with at least `padding` readable bytes
-    // after it. A mapping of the same file at the same size is kept, as it shows the file's
-    // current bytes: a read through it again finds its pages mapped already. False when it
-    // cannot be mapped (not a regular file, empty, no address room, no watch left); nothing is
-    // held then, and the caller reads the file instead.
+    // after it, in place of any mapping held before. False when it cannot be mapped (not a
+    // regular file, empty, no address room, no watch left); nothing is held then, and the caller
+    // reads the file instead. The mapping holds a descriptor of the file until unmap().
     bool map(int fd, std::size_t padding);
+    // Lets go of the mapping and its descriptor.
     void unmap();
 
     bool mapped() const { return base_ != nullptr; }
@@ -60,8 +60,6 @@ class MappedFile {
     std::size_t size_ = 0;
     std::size_t mappedSize_ = 0;
     int fd_ = -1;
-    dev_t device_ = 0;
-    ino_t inode_ = 0;
     MappingWatch watch_;
 };
 

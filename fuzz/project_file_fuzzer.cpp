@@ -20,18 +20,18 @@ using namespace quillmark::core;
 
 namespace {
 
-// The input read as an open reads a file: through a mapping followed by its zero padding.
+// The input read as an open reads a file: through a mapping, which no parser reads in place.
 bool readMapped(const std::uint8_t* data, std::size_t size, std::string& saved) {
     static ScratchFile file;
     const int fd = ::open(file.hold(data, size).c_str(), O_RDONLY | O_CLOEXEC);
     filemap::MappedFile mapping;
-    const bool mapped = mapping.map(fd, projectReadPadding);
+    const bool mapped = mapping.map(fd, 0);
     ::close(fd);
     FUZZ_CHECK(mapped == (size > 0));
     if (!mapped) return false;
     try {
         FontProject project;
-        decodeProject(mapping.text(), mapping.padding(), project);
+        decodeProject(mapping.text(), 0, project);
         saved = encodeProject(project);
     } catch (const ProjectFileError&) {
         return false;
@@ -44,11 +44,8 @@ bool readMapped(const std::uint8_t* data, std::size_t size, std::string& saved) 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    std::string padded;
-    padded.reserve(size + canonicalReadPadding());
-    padded.assign(input);
     FontProject canonical;
-    const bool readInOnePass = readCanonicalProject(padded, canonical);
+    const bool readInOnePass = readCanonicalProject(input, canonical);
     std::string savedFromMapping;
     const bool readMappedFile = readMapped(data, size, savedFromMapping);
     FontProject project;

@@ -38,6 +38,7 @@ std::unique_ptr<FontDocument> FontDocument::load(const std::string& path,
     std::unique_ptr<FontDocument> doc(new FontDocument);
     doc->text_.read(path);
     doc->text_.readChecked([&] { doc->split(compiler); });
+    doc->text_.close();
     return doc;
 }
 

@@ -41,6 +41,13 @@ class InputText {
         mapping_.readChecked(std::forward<F>(read), [this] { throwChanged(); });
     }
 
+    // Lets go of the text once it has been read whole; a mapped file's mapping and descriptor go
+    // with it, so nothing of the file stays open.
+    void close() {
+        mapping_.unmap();
+        buffer_ = simdjson::padded_string();
+    }
+
   private:
     [[noreturn]] void throwChanged() const;
 

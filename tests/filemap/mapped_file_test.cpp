@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/held_files.hpp"
+
 namespace filemap {
 namespace {
 
@@ -132,21 +134,17 @@ TEST_F(MappedFileTest, AFileCutWhileMappedReadsAsZerosAndShowsAsChanged) {
     }
 }
 
-TEST_F(MappedFileTest, MappingTheSameFileAgainKeepsTheMappingOnlyWhileItShowsTheFile) {
+TEST_F(MappedFileTest, EachMapShowsTheFileAsItIsNowAndUnmapLetsGoOfIt) {
     const std::string first = text(2 * page + 5);
     MappedFile file;
     ASSERT_TRUE(file.map(write("f", first), 64));
-    const char* kept = file.text().data();
-    ASSERT_TRUE(file.map(openForReading(path("f")), 64));
-    EXPECT_EQ(file.text().data(), kept) << "the same file at the same size";
+    EXPECT_EQ(file.text(), first);
 
-    // Rewritten in place at the same size: the kept mapping shows the new bytes.
+    // Rewritten in place at the same size, replaced by another file, grown, cut while mapped.
     std::string rewritten = first;
     rewritten[page + 1] = '#';
     ASSERT_TRUE(file.map(write("f", rewritten), 64));
     EXPECT_EQ(file.text(), rewritten);
-
-    // Replaced by another file, grown, or cut while mapped: a new mapping of what is there now.
     const std::string other = text(page);
     write("g", other);
     ASSERT_EQ(::rename(path("g").c_str(), path("f").c_str()), 0);
@@ -159,11 +157,20 @@ TEST_F(MappedFileTest, MappingTheSameFileAgainKeepsTheMappingOnlyWhileItShowsThe
     readAll(file);
     ASSERT_TRUE(file.changed(false));
     ASSERT_TRUE(file.map(write("f", grown), 64));
-    EXPECT_EQ(file.text(), grown) << "a mapping that faulted is not kept";
+    EXPECT_EQ(file.text(), grown);
     EXPECT_FALSE(file.changed(true));
-    EXPECT_GE(file.padding(), 64u);
     ASSERT_TRUE(file.map(openForReading(path("f")), 4 * page));
-    EXPECT_GE(file.padding(), 4 * page) << "more padding than the kept mapping has";
+    EXPECT_GE(file.padding(), 4 * page);
+
+    // While mapped, the file is held through a descriptor of the mapping's own; then nothing.
+    for (const int fd : open_) ::close(fd);
+    open_.clear();
+    EXPECT_EQ(quillmark::testing::descriptorsOf(path("f")), 1);
+    EXPECT_GE(quillmark::testing::mappingsOf(path("f")), 1);
+    file.unmap();
+    EXPECT_FALSE(file.mapped());
+    EXPECT_EQ(quillmark::testing::descriptorsOf(path("f")), 0);
+    EXPECT_EQ(quillmark::testing::mappingsOf(path("f")), 0);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // An input file that shrinks while inkpress reads it ends the run with a clear InputError and no
 // font, never with a signal; once the summary is printed the input has been read whole, so a
-// later change no longer matters.
+// later change no longer matters, and nothing of the file is held any more.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "inkpress/document/font_document.hpp"
 #include "tests/inkpress/inkpress_run.hpp"
+#include "tests/support/held_files.hpp"
 
 namespace inkpress::testing {
 namespace {
@@ -70,6 +72,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChangingInputTest,
                                                   true},
                                            Shrink{"ShrunkAfterTheSummary", "summary", 5000, false}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// The font is built from the document once it is read: the input's descriptor and mapping are
+// gone by then, so its file system can be unmounted meanwhile.
+TEST(ReadInput, NothingOfTheFileIsHeldOnceTheDocumentIsRead) {
+    const fs::path dir = scratchDir();
+    const fs::path input = dir / "input.json";
+    writeFile(input, largeDocument());
+    const auto document = FontDocument::load(input.string());
+    ASSERT_EQ(document->glyphs()->size(), 3000u);
+    EXPECT_EQ(quillmark::testing::descriptorsOf(input), 0);
+    EXPECT_EQ(quillmark::testing::mappingsOf(input), 0);
+    EXPECT_EQ(document->glyphs()->back().name.text(), "g2999");
+    fs::remove_all(dir);
+}
 
 }  // namespace
 }  // namespace inkpress::testing

@@ -26,7 +26,6 @@
 #include "Quillmark/platform/dialogs.hpp"
 #include "Quillmark/platform/main_queue.hpp"
 #include "Quillmark/platform/undo_manager.hpp"
-#include "filemap/mapped_file.hpp"
 
 namespace quillmark::core {
 
@@ -323,8 +322,6 @@ class ProjectManager {
     // Kept between opens of files that cannot be mapped (a pipe, a file of /proc): their text is
     // read into the same memory each time instead of freshly allocated memory.
     std::string fileBuffer_;
-    // The project file last opened, kept mapped: opening it again finds its pages in place.
-    filemap::MappedFile projectFile_;
     // Kept between saves: each piece of the text on its way to the file reuses this memory.
     mutable std::string savePiece_;
     // The document an open replaced: the next open is read into its strings and lists, so that

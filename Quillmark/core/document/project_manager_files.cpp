@@ -40,20 +40,21 @@ std::runtime_error fileError(const std::string& step, const std::string& path, i
 }
 
 // Reads and decodes the project file at path into `into`: a regular file through a read-only
-// `mapping`, so that its bytes come from the file cache rather than being copied into fresh
+// mapping, so that its bytes come from the file cache rather than being copied into fresh
 // memory; anything else (a pipe, a file of /proc) read into `buffer`. Throws with the system's
-// description when the file cannot be read, also when it changed while it was read.
-void readProjectFile(const std::string& path, filemap::MappedFile& mapping, std::string& buffer,
-                     FontProject& into) {
+// description when the file cannot be read, also when it changed while it was read. Once it
+// returns or throws, nothing of the file is held: no descriptor, no mapping.
+void readProjectFile(const std::string& path, std::string& buffer, FontProject& into) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         throw fileError("read from", path, errno);
     }
+    filemap::MappedFile mapping;
     struct stat info {};
     int error = 0;
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         error = EISDIR;
-    } else if (!mapping.map(fd, projectReadPadding)) {
+    } else if (!mapping.map(fd, 0)) {
         error = platform::readAll(fd, buffer, projectReadPadding);
     }
     ::close(fd);
@@ -67,8 +68,8 @@ void readProjectFile(const std::string& path, filemap::MappedFile& mapping, std:
     const auto changedWhileRead = [&] {
         throw fileError("read from", path, "the file changed while it was read");
     };
-    mapping.readChecked([&] { decodeProject(mapping.text(), mapping.padding(), into); },
-                        changedWhileRead);
+    // No spare capacity: the mapping shows the file as it is now, so no parser reads it in place.
+    mapping.readChecked([&] { decodeProject(mapping.text(), 0, into); }, changedWhileRead);
 }
 
 // Replaces the file at path atomically with what writeContent produces (the shared save of
@@ -220,7 +221,7 @@ void ProjectManager::openRecentProject(const std::string& path) {
 void ProjectManager::loadProject(const std::string& path) {
     FontProject& project = replacedProject_;
     try {
-        readProjectFile(path, projectFile_, fileBuffer_, project);
+        readProjectFile(path, fileBuffer_, project);
     } catch (const std::exception& error) {
         throw ProjectLoadError(error.what());
     }

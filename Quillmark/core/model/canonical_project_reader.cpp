@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "Quillmark/core/model/project_file_layout.hpp"
+
 namespace quillmark::core {
 namespace {
 
@@ -225,7 +227,7 @@ bool list(ondemand::value value, List& out, Read read) {
 }
 
 bool command(ondemand::value value, PathCommand& out) {
-    static constexpr std::string_view pointKeys[] = {"_0", "_1", "_2"};
+    using projectLayout::pointKeys;
     bool found = false;
     return forEachMember(
                value,
@@ -426,6 +428,8 @@ bool project(ondemand::object object, FontProject& out, bool glyphsRead) {
            members.complete();
 }
 
+constexpr std::size_t padding = simdjson::SIMDJSON_PADDING;
+
 // The parser's buffers, kept for the next open while they are in proportion to the text.
 ondemand::parser& parserFor(std::size_t size) {
     thread_local ondemand::parser parser;
@@ -436,7 +440,8 @@ ondemand::parser& parserFor(std::size_t size) {
 }
 
 // Reads `text` (followed by `readable` bytes in all) as one document whose root object `read`
-// takes; false when it is no such document or anything follows the object.
+// takes; false when it is no such document or anything follows the object. The parser's second
+// pass trusts the index of its first, so `text` must stay as it is meanwhile.
 template <typename Read>
 bool readDocument(ondemand::parser& parser, std::string_view text, std::size_t readable,
                   Read read) {
@@ -450,26 +455,40 @@ bool readDocument(ondemand::parser& parser, std::string_view text, std::size_t r
     return read(root) && document.current_location().error() == simdjson::OUT_OF_BOUNDS;
 }
 
-// The writer puts each glyph between a line "    {" and a line "    }", in a list that starts
-// with the line "  "glyphs" : [" near the top. A raw line break never stands inside a JSON
-// string, so those lines show where each glyph's text begins and ends without a parse of the
-// whole. Each glyph is read as a document of its own, so that the parser's index of the text
-// stays the size of one glyph rather than of the file; the rest is read with an empty list in
-// place of the glyphs. The whole reads only if every part does and the parts join exactly.
-constexpr std::string_view glyphsStart = "\n  \"glyphs\" : [\n    {";
-constexpr std::string_view glyphEnd = "\n    }";
-constexpr std::string_view nextGlyph = ",\n    {";
-constexpr std::string_view glyphsEnd = "\n  ]";
+// Text the parser reads: a copy of the caller's bytes in memory of its own, followed by the
+// parser's padding. The caller's bytes may be a file's mapping, which another program can cut or
+// rewrite while it is read.
+class ParsedText {
+  public:
+    std::string_view assign(std::string_view bytes) {
+        room_.reserve(bytes.size() + padding);
+        room_.assign(bytes);
+        return room_;
+    }
+    // How many readable bytes the text's room holds.
+    std::size_t readable() const { return room_.capacity(); }
+
+  private:
+    std::string room_;
+};
+
+// The writer puts each glyph between its opening and closing line (project_file_layout.hpp), so
+// those lines show where each glyph's text begins and ends without a parse of the whole. Each
+// glyph is read as a document of its own, so that the parser's index of the text stays the size
+// of one glyph rather than of the file; the rest is read with an empty list in place of the
+// glyphs. The whole reads only if every part does and the parts join exactly.
 constexpr std::size_t glyphsStartSearched = 64 * 1024;
 
 bool readGlyphByGlyph(std::string_view bytes, FontProject& into) {
+    using namespace projectLayout;
     const std::size_t head = bytes.substr(0, glyphsStartSearched).find(glyphsStart);
     if (head == std::string_view::npos) return false;
     thread_local ondemand::parser glyphParser;
+    thread_local ParsedText glyphText;
     std::size_t begin = head + glyphsStart.size() - 1;  // at the first glyph's "{"
     std::size_t count = 0;
     for (;;) {
-        // The glyph's last line: a "}" after a line break and four spaces.
+        // The glyph's closing line.
         std::size_t close = begin;
         do {
             const void* found =
@@ -477,7 +496,7 @@ bool readGlyphByGlyph(std::string_view bytes, FontProject& into) {
             if (found == nullptr) return false;
             close = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
         } while (bytes.substr(close + 1 - glyphEnd.size(), glyphEnd.size()) != glyphEnd);
-        const std::string_view text = bytes.substr(begin, close + 1 - begin);
+        const std::string_view text = glyphText.assign(bytes.substr(begin, close + 1 - begin));
         if (glyphParser.capacity() < text.size() &&
             glyphParser.allocate(std::max<std::size_t>(text.size(), 64 * 1024))) {
             return false;
@@ -488,9 +507,9 @@ bool readGlyphByGlyph(std::string_view bytes, FontProject& into) {
             if (glyphs.empty()) glyphs.reserve((bytes.size() - begin) / text.size() + 1);
             glyphs.emplace_back();
         }
-        if (!readDocument(
-                glyphParser, text, bytes.size() - begin + canonicalReadPadding(),
-                [&](ondemand::object object) { return glyphMembers(object, glyphs[count]); })) {
+        if (!readDocument(glyphParser, text, glyphText.readable(), [&](ondemand::object object) {
+                return glyphMembers(object, glyphs[count]);
+            })) {
             return false;
         }
         ++count;
@@ -501,8 +520,9 @@ bool readGlyphByGlyph(std::string_view bytes, FontProject& into) {
             into.glyphs.resize(count);
             std::string rest;
             const std::string_view tail = after.substr(glyphsEnd.size() - 1);  // from the "]"
-            const std::string_view listStart = glyphsStart.substr(0, glyphsStart.size() - 6);
-            rest.reserve(head + listStart.size() + tail.size() + canonicalReadPadding());
+            const std::string_view listStart =
+                glyphsStart.substr(0, glyphsStart.size() - glyphStart.size());
+            rest.reserve(head + listStart.size() + tail.size() + padding);
             rest.append(bytes.substr(0, head)).append(listStart).append(tail);
             return readDocument(
                 parserFor(rest.size()), rest, rest.capacity(),
@@ -515,13 +535,11 @@ bool readGlyphByGlyph(std::string_view bytes, FontProject& into) {
 
 }  // namespace
 
-std::size_t canonicalReadPadding() {
-    return simdjson::SIMDJSON_PADDING;
-}
-
 bool readCanonicalProject(std::string_view bytes, FontProject& into) {
     if (readGlyphByGlyph(bytes, into)) return true;
-    return readDocument(parserFor(bytes.size()), bytes, bytes.size() + canonicalReadPadding(),
+    ParsedText whole;
+    const std::string_view text = whole.assign(bytes);
+    return readDocument(parserFor(text.size()), text, whole.readable(),
                         [&](ondemand::object root) { return project(root, into, false); });
 }
 

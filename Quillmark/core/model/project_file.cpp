@@ -5,6 +5,7 @@
 
 #include "Quillmark/core/json/json_writer.hpp"
 #include "Quillmark/core/model/canonical_project_reader.hpp"
+#include "Quillmark/core/model/project_file_layout.hpp"
 #include "Quillmark/core/model/project_tree_reader.hpp"
 
 namespace quillmark::core {
@@ -31,13 +32,12 @@ void writeRect(json::Writer& w, const Rect& r) {
 }
 
 void writeCommand(json::Writer& w, const PathCommand& command) {
-    static constexpr std::string_view pointKeys[] = {"_0", "_1", "_2"};
     w.beginObject();
     w.key(caseName(command.kind()));
     w.beginObject();
     auto points = command.points();
     for (std::size_t i = 0; i < points.size(); ++i) {
-        w.key(pointKeys[i]);
+        w.key(projectLayout::pointKeys[i]);
         writePoint(w, points[i]);
     }
     w.endObject();
@@ -154,7 +154,7 @@ std::string encodeProject(const FontProject& project) {
     }
     std::string room;
     room.reserve(estimate);
-    json::Writer w({}, std::move(room));
+    json::Writer w(projectLayout::writerOptions, std::move(room));
     writeProject(w, project);
     return w.take();
 }
@@ -163,7 +163,7 @@ void encodeProject(const FontProject& project, const std::function<void(std::str
                    std::string& room) {
     // Small enough to stay in the cache, large enough that each write call costs nothing.
     constexpr std::size_t pieceBytes = 1 << 20;
-    json::Writer w({}, sink, pieceBytes, std::move(room));
+    json::Writer w(projectLayout::writerOptions, sink, pieceBytes, std::move(room));
     writeProject(w, project);
     w.flush();
     room = w.take();
@@ -178,14 +178,7 @@ FontProject decodeProject(std::string_view bytes, std::size_t spareCapacity) {
 void decodeProject(std::string_view bytes, std::size_t spareCapacity, FontProject& into) {
     // A file as the writer wrote it is read in one pass; any other goes to the full reader,
     // which gives the exact result or error for every input.
-    if (spareCapacity >= canonicalReadPadding()) {
-        if (readCanonicalProject(bytes, into)) return;
-    } else {
-        std::string padded;
-        padded.reserve(bytes.size() + canonicalReadPadding());
-        padded.assign(bytes);
-        if (readCanonicalProject(padded, into)) return;
-    }
+    if (readCanonicalProject(bytes, into)) return;
     readProjectTree(bytes, spareCapacity, into);
 }
 

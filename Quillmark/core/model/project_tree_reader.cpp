@@ -13,6 +13,7 @@
 
 #include "Quillmark/core/json/json_writer.hpp"
 #include "Quillmark/core/model/project_file.hpp"
+#include "Quillmark/core/model/project_file_layout.hpp"
 
 namespace quillmark::core {
 namespace {
@@ -310,18 +311,19 @@ class Decoder {
         }
         return required(object, caseKey, [&](element payloadValue) {
             auto payload = asObject(payloadValue);
-            auto point = [&](std::string_view key) {
-                return required(payload, key, [&](element v) { return pointValue(v); });
+            auto point = [&](std::size_t index) {
+                return required(payload, projectLayout::pointKeys[index],
+                                [&](element v) { return pointValue(v); });
             };
             switch (kind) {
                 case PathCommand::Kind::moveTo:
-                    return PathCommand::moveTo(point("_0"));
+                    return PathCommand::moveTo(point(0));
                 case PathCommand::Kind::lineTo:
-                    return PathCommand::lineTo(point("_0"));
+                    return PathCommand::lineTo(point(0));
                 case PathCommand::Kind::curveTo: {
-                    Point c1 = point("_0");
-                    Point c2 = point("_1");
-                    return PathCommand::curveTo(c1, c2, point("_2"));
+                    Point c1 = point(0);
+                    Point c2 = point(1);
+                    return PathCommand::curveTo(c1, c2, point(2));
                 }
                 case PathCommand::Kind::closePath:
                     break;

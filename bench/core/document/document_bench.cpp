@@ -86,8 +86,8 @@ void BM_SaveProject(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveProject)->Apply(projectSizes)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 
-// Opening the project again: after two opens the controller holds the file's buffer and a
-// replaced document to read into, which every later open reuses.
+// Opening the project again: after two opens the controller holds a replaced document to read
+// into, which every later open reuses; the file itself is mapped anew, its pages in the cache.
 void BM_OpenProject(benchmark::State& state) {
     const int glyphs = static_cast<int>(state.range(0));
     Bench bench;

@@ -82,8 +82,8 @@ void BM_DecodeProject(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeProject)->Unit(benchmark::kMillisecond);
 
-// The same text with the parser's padding after it, as a project is read from a file: parsed
-// in place.
+// The same text with the parser's padding after it, as a project read from a pipe is: a text
+// in the writer's layout is read from copies of its glyphs all the same, any other in place.
 void BM_DecodeProjectInPlace(benchmark::State& state) {
     std::string text = encodeProject(largeProject());
     text.reserve(text.size() + projectReadPadding);

@@ -9,11 +9,16 @@
 
 #include "Quillmark/core/model/project_file.hpp"
 #include "tests/core/document/controller_fixture.hpp"
+#include "tests/support/held_files.hpp"
 
 extern "C" void quillmark_map_shim_cut_next_mapped_file(long long size);
+extern "C" void quillmark_map_shim_cut_next_mapped_file_on_copy(long long size, int copy);
 
 namespace quillmark::core::testing {
 namespace {
+
+using quillmark::testing::descriptorsOf;
+using quillmark::testing::mappingsOf;
 
 const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 
@@ -26,26 +31,49 @@ std::string largeProject(const std::string& firstName) {
     return encodeProject(project);
 }
 
+// A project of a dozen glyphs of 256 KB each, whose path text is most of the file.
+std::string longGlyphsProject() {
+    FontProject project;
+    for (int i = 0; i < 12; ++i) {
+        Glyph glyph = makeGlyph("g" + std::to_string(i), "A");
+        glyph.svgPath.assign(256 * 1024, 'a' + i % 26);
+        project.glyphs.push_back(std::move(glyph));
+    }
+    return encodeProject(project);
+}
+
 TEST_F(ControllerTest, AProjectFileCutWhileItIsReadFailsToOpenAndLeavesTheDocumentAlone) {
     const std::string text = largeProject("First");
     ASSERT_GT(text.size(), 3 * page);
     ASSERT_EQ((text.size() - 2) / page, (text.size() - 1) / page);
+    const std::string longGlyphs = longGlyphsProject();
     const struct {
         const char* what;
+        const std::string& text;
         std::size_t cutTo;
+        int copy;  // the copy out of the mapping that the cut comes before; 0: once mapped
     } cases[] = {
-        {"to a page", page},
-        {"to nothing", 0},
-        {"inside the last page", text.size() - 2},
+        {"to a page once mapped", text, page, 0},
+        {"to nothing once mapped", text, 0, 0},
+        {"inside the last page once mapped", text, text.size() - 2, 0},
+        // Cut while the text is parsed: no parser may trust what it found before the cut.
+        {"inside the first glyph as it is read", longGlyphs, 100000, 1},
+        {"to nothing as a later glyph is read", longGlyphs, 0, 3},
+        {"inside the last page as the last glyph is read", longGlyphs, longGlyphs.size() - 2, 12},
     };
     auto& pm = manager();
     addGlyphs({makeGlyph("Kept")});
     const Uuid projectId = pm.currentProject().id;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = writeFile("Cut.fontproj", text);
+        const std::string path = writeFile("Cut.fontproj", c.text);
         recent.setRecentProjects({path});
-        quillmark_map_shim_cut_next_mapped_file(static_cast<long long>(c.cutTo));
+        if (c.copy == 0) {
+            quillmark_map_shim_cut_next_mapped_file(static_cast<long long>(c.cutTo));
+        } else {
+            quillmark_map_shim_cut_next_mapped_file_on_copy(static_cast<long long>(c.cutTo),
+                                                            c.copy);
+        }
         pm.openRecentProject(path);
         queue.runPending();
         ASSERT_EQ(std::filesystem::file_size(path), c.cutTo) << "the shim cut the file";
@@ -59,10 +87,41 @@ TEST_F(ControllerTest, AProjectFileCutWhileItIsReadFailsToOpenAndLeavesTheDocume
         EXPECT_FALSE(pm.currentProjectURL());
         EXPECT_TRUE(recent.recentProjects().empty());
     }
-    // The same file, whole again, opens.
-    const std::string path = writeFile("Cut.fontproj", text);
-    pm.loadProject(path);
-    EXPECT_EQ(encodeProject(pm.currentProject()), text);
+    // The same files, whole again, open.
+    for (const std::string* whole : {&text, &longGlyphs}) {
+        const std::string path = writeFile("Cut.fontproj", *whole);
+        pm.loadProject(path);
+        EXPECT_EQ(encodeProject(pm.currentProject()), *whole);
+    }
+}
+
+// Once an open is over, opened or failed, the file may be unmounted, and a file deleted meanwhile
+// gives its room back: no descriptor of it and no mapping of it are left.
+TEST_F(ControllerTest, AnOpenHoldsNothingOfTheFileOnceItIsOver) {
+    const std::string project = largeProject("Held");
+    const struct {
+        const char* what;
+        std::string text;
+        bool opens;
+    } cases[] = {
+        {"opened", project, true},
+        {"broken", project.substr(0, project.size() / 2), false},
+        {"not a project", std::string(3 * page, ' ') + "[]", false},
+    };
+    auto& pm = manager();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = writeFile("Held.fontproj", c.text);
+        if (c.opens) {
+            ASSERT_NO_THROW(pm.loadProject(path));
+            // Opening it again reads the file anew, as it is now.
+            ASSERT_NO_THROW(pm.loadProject(path));
+        } else {
+            EXPECT_THROW(pm.loadProject(path), ProjectLoadError);
+        }
+        EXPECT_EQ(descriptorsOf(path), 0);
+        EXPECT_EQ(mappingsOf(path), 0);
+    }
 }
 
 TEST_F(ControllerTest, OpeningTheSameFileAgainShowsWhatItHoldsNow) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Quillmark/core/model/project_file.hpp"
+#include "Quillmark/core/model/project_file_layout.hpp"
 #include "Quillmark/core/model/project_tree_reader.hpp"
 
 using namespace quillmark::core;
@@ -15,11 +16,8 @@ namespace {
 
 // What the one-pass reader makes of the text, as saved bytes; nothing when it declines.
 std::optional<std::string> canonicalRead(const std::string& text) {
-    std::string padded;
-    padded.reserve(text.size() + canonicalReadPadding());
-    padded.assign(text);
     FontProject project;
-    if (!readCanonicalProject(padded, project)) return std::nullopt;
+    if (!readCanonicalProject(text, project)) return std::nullopt;
     return encodeProject(project);
 }
 
@@ -164,7 +162,7 @@ TEST(CanonicalProjectReader, TheWritersLayoutReadsAGlyphAtATimeAsTheFullReaderRe
     project.glyphs.push_back(project.glyphs[0]);
     project.glyphs[2].unicode.reset();
     const std::string base = encodeProject(project);
-    ASSERT_NE(base.find("\n  \"glyphs\" : [\n    {"), std::string::npos);
+    ASSERT_NE(base.find(projectLayout::glyphsStart), std::string::npos);
     const auto replaced = [&](const std::string& from, const std::string& to, bool last = false) {
         std::string text = base;
         const std::size_t at = last ? text.rfind(from) : text.find(from);

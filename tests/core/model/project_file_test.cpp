@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "Quillmark/core/model/project_file_layout.hpp"
+
 using namespace quillmark::core;
 
 namespace {
@@ -111,6 +113,28 @@ std::string oneGlyphProject(const std::string& command, const std::string& glyph
 
 TEST(ProjectFile, WritesTheExactPrettyForm) {
     EXPECT_EQ(encodeProject(smallProject()), readFixture("small.fontproj"));
+}
+
+// The glyph-at-a-time reader finds each glyph by these lines.
+TEST(ProjectFile, TheGlyphListIsLaidOutAsTheLayoutSays) {
+    namespace layout = projectLayout;
+    FontProject project = smallProject();
+    project.glyphs.push_back(project.glyphs.front());
+    const std::string text = encodeProject(project);
+    const std::size_t start = text.find(layout::glyphsStart);
+    ASSERT_NE(start, std::string::npos);
+    // Each glyph ends at the first closing line after its start, followed by the next glyph's
+    // opening line or by the list's closing line.
+    std::size_t glyphs = 0;
+    for (std::size_t at = start + layout::glyphsStart.size();; ++glyphs) {
+        at = text.find(layout::glyphEnd, at);
+        ASSERT_NE(at, std::string::npos);
+        at += layout::glyphEnd.size();
+        if (text.compare(at, layout::nextGlyph.size(), layout::nextGlyph) == 0) continue;
+        EXPECT_EQ(text.compare(at, layout::glyphsEnd.size(), layout::glyphsEnd), 0);
+        break;
+    }
+    EXPECT_EQ(glyphs + 1, project.glyphs.size());
 }
 
 TEST(ProjectFile, ReadsTheFixtureFieldByField) {
