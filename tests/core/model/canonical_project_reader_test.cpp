@@ -17,7 +17,7 @@ namespace {
 // What the one-pass reader makes of the text, as saved bytes; nothing when it declines.
 std::optional<std::string> canonicalRead(const std::string& text) {
     FontProject project;
-    if (!readCanonicalProject(text, project)) return std::nullopt;
+    if (!readCanonicalProject(text, 0, project)) return std::nullopt;
     return encodeProject(project);
 }
 
