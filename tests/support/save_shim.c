@@ -20,13 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// Sets pointer to the C library's own function of that name (dlsym gives an object pointer; ISO C
-// has no cast from it to a function pointer, so the bits are copied).
-#define FIND(pointer, name)                       \
-    do {                                          \
-        void* found = dlsym(RTLD_NEXT, name);     \
-        memcpy(&(pointer), &found, sizeof found); \
-    } while (0)
+#include "tests/support/real_call.h"
 
 // Swaps the folder link and plants a file under the temporary file's name, once.
 static void swapAtRename(const char* from) {

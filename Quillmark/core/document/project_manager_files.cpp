@@ -9,11 +9,12 @@
 #include <string>
 
 #include "Quillmark/core/document/project_manager.hpp"
+#include "Quillmark/core/model/canonical_project_reader.hpp"
 #include "Quillmark/core/model/project_file.hpp"
+#include "Quillmark/core/model/project_file_window.hpp"
 #include "Quillmark/core/recent/recent_projects_manager.hpp"
 #include "Quillmark/platform/read_all.hpp"
 #include "Quillmark/platform/unicode.hpp"
-#include "filemap/mapped_file.hpp"
 #include "filesave/replace_file.hpp"
 
 namespace quillmark::core {
@@ -39,37 +40,50 @@ std::runtime_error fileError(const std::string& step, const std::string& path, i
     return fileError(step, path, std::string(std::strerror(error)));
 }
 
-// Reads and decodes the project file at path into `into`: a regular file through a read-only
-// mapping, so that its bytes come from the file cache rather than being copied into fresh
-// memory; anything else (a pipe, a file of /proc) read into `buffer`. Throws with the system's
-// description when the file cannot be read, also when it changed while it was read. Once it
-// returns or throws, nothing of the file is held: no descriptor, no mapping.
-void readProjectFile(const std::string& path, std::string& buffer, FontProject& into) {
+// Reads and decodes the project file at path into `into`. A regular file is read a glyph at a
+// time through `window`, which holds only the part the reader still needs; a text not in the
+// writer's layout, and anything other than a regular file (a pipe, a file of /proc), is read whole
+// into `buffer`. Throws with the system's description when the file cannot be read, also when it
+// changed while it was read (a read fails or comes short, or its size is no longer the one it had
+// at the start). Once it returns or throws, nothing of the file is held: no descriptor.
+void readProjectFile(const std::string& path, ProjectFileWindow& window, std::string& buffer,
+                     FontProject& into) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         throw fileError("read from", path, errno);
     }
-    filemap::MappedFile mapping;
     struct stat info {};
-    int error = 0;
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        error = EISDIR;
-    } else if (!mapping.map(fd, 0)) {
-        error = platform::readAll(fd, buffer, projectReadPadding);
+    const bool known = ::fstat(fd, &info) == 0;
+    if (known && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        throw fileError("read from", path, EISDIR);
     }
-    ::close(fd);
-    if (error != 0) {
-        throw fileError("read from", path, error);
-    }
-    if (!mapping.mapped()) {
+    if (!known || !S_ISREG(info.st_mode) || info.st_size <= 0) {
+        const int error = platform::readAll(fd, buffer, projectReadPadding);
+        ::close(fd);
+        if (error != 0) {
+            throw fileError("read from", path, error);
+        }
         decodeProject(buffer, buffer.capacity() - buffer.size(), into);
         return;
     }
-    const auto changedWhileRead = [&] {
+    const auto size = static_cast<std::size_t>(info.st_size);
+    window.readFile(fd, size);
+    const bool read = readCanonicalProject(window, into);
+    bool changed = window.failed();
+    window.forget();
+    if (!read && !changed) {
+        // Read from the start again (the window reads at offsets), whole, for the full reader.
+        changed = platform::readAll(fd, buffer, projectReadPadding) != 0 || buffer.size() != size;
+    }
+    changed = changed || ::fstat(fd, &info) != 0 || info.st_size != static_cast<off_t>(size);
+    ::close(fd);
+    if (changed) {
         throw fileError("read from", path, "the file changed while it was read");
-    };
-    // No spare capacity: the mapping shows the file as it is now, so no parser reads it in place.
-    mapping.readChecked([&] { decodeProject(mapping.text(), 0, into); }, changedWhileRead);
+    }
+    if (!read) {
+        decodeProject(buffer, buffer.capacity() - buffer.size(), into);
+    }
 }
 
 // Replaces the file at path atomically with what writeContent produces (the shared save of
@@ -221,7 +235,7 @@ void ProjectManager::openRecentProject(const std::string& path) {
 void ProjectManager::loadProject(const std::string& path) {
     FontProject& project = replacedProject_;
     try {
-        readProjectFile(path, fileBuffer_, project);
+        readProjectFile(path, fileWindow_, fileBuffer_, project);
     } catch (const std::exception& error) {
         throw ProjectLoadError(error.what());
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Quillmark/core/model/project_file_layout.hpp"
+#include "Quillmark/core/model/project_file_window.hpp"
 
 namespace quillmark::core {
 namespace {
@@ -429,6 +430,7 @@ bool project(ondemand::object object, FontProject& out, bool glyphsRead) {
 }
 
 constexpr std::size_t padding = simdjson::SIMDJSON_PADDING;
+static_assert(ProjectFileWindow::padding >= padding);
 
 // The parser's buffers, kept for the next open while they are in proportion to the text.
 ondemand::parser& parserFor(std::size_t size) {
@@ -455,75 +457,82 @@ bool readDocument(ondemand::parser& parser, std::string_view text, std::size_t r
     return read(root) && document.current_location().error() == simdjson::OUT_OF_BOUNDS;
 }
 
-// Text the parser reads: a copy of the caller's bytes in memory of its own, followed by the
-// parser's padding. The caller's bytes may be a file's mapping, which another program can cut or
-// rewrite while it is read.
-class ParsedText {
-  public:
-    std::string_view assign(std::string_view bytes) {
-        room_.reserve(bytes.size() + padding);
-        room_.assign(bytes);
-        return room_;
+// The offset just after the first `mark` in `text` that ends after `from` and at most at
+// `limit`, found by its last byte; npos when there is none. Reads on as needed, keeping what is
+// in view from `keepFrom` (a mark that would begin before it is not looked for).
+std::size_t findMark(ProjectFileWindow& text, std::string_view mark, std::size_t from,
+                     std::size_t keepFrom, std::size_t limit = std::string_view::npos) {
+    std::size_t searched = from;
+    for (;;) {
+        const std::string_view view = text.from(searched);
+        const std::size_t length = std::min(view.size(), limit - std::min(limit, searched));
+        const void* found = length == 0 ? nullptr : std::memchr(view.data(), mark.back(), length);
+        if (found == nullptr) {
+            searched += length;
+            if (searched >= limit || !text.readMore(keepFrom)) return std::string_view::npos;
+            continue;
+        }
+        const std::size_t end = searched + (static_cast<const char*>(found) - view.data()) + 1;
+        if (end >= keepFrom + mark.size() && text.from(end - mark.size()).starts_with(mark)) {
+            return end;
+        }
+        searched = end;
     }
-    // How many readable bytes the text's room holds.
-    std::size_t readable() const { return room_.capacity(); }
-
-  private:
-    std::string room_;
-};
+}
 
 // The writer puts each glyph between its opening and closing line (project_file_layout.hpp), so
 // those lines show where each glyph's text begins and ends without a parse of the whole. Each
-// glyph is read as a document of its own, so that the parser's index of the text stays the size
-// of one glyph rather than of the file; the rest is read with an empty list in place of the
-// glyphs. The whole reads only if every part does and the parts join exactly.
+// glyph is read as a document of its own, in place, so that the parser's index of the text and
+// the text in view stay the size of one glyph rather than of the file; the rest is read with an
+// empty list in place of the glyphs. The whole reads only if every part does and the parts join
+// exactly.
 constexpr std::size_t glyphsStartSearched = 64 * 1024;
 
-bool readGlyphByGlyph(std::string_view bytes, FontProject& into) {
+bool readGlyphByGlyph(ProjectFileWindow& text, FontProject& into) {
     using namespace projectLayout;
-    const std::size_t head = bytes.substr(0, glyphsStartSearched).find(glyphsStart);
-    if (head == std::string_view::npos) return false;
+    std::size_t begin = findMark(text, glyphsStart, 0, 0, glyphsStartSearched);
+    if (begin == std::string_view::npos) return false;
+    --begin;  // at the first glyph's "{"
+    const std::string_view listStart =
+        glyphsStart.substr(0, glyphsStart.size() - glyphStart.size());
+    // The text before the list, kept for the rest's document.
+    std::string rest(text.from(0).substr(0, begin + 1 - glyphsStart.size()));
     thread_local ondemand::parser glyphParser;
-    thread_local ParsedText glyphText;
-    std::size_t begin = head + glyphsStart.size() - 1;  // at the first glyph's "{"
     std::size_t count = 0;
     for (;;) {
-        // The glyph's closing line.
-        std::size_t close = begin;
-        do {
-            const void* found =
-                std::memchr(bytes.data() + close + 1, '}', bytes.size() - close - 1);
-            if (found == nullptr) return false;
-            close = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
-        } while (bytes.substr(close + 1 - glyphEnd.size(), glyphEnd.size()) != glyphEnd);
-        const std::string_view text = glyphText.assign(bytes.substr(begin, close + 1 - begin));
-        if (glyphParser.capacity() < text.size() &&
-            glyphParser.allocate(std::max<std::size_t>(text.size(), 64 * 1024))) {
+        // Just after the glyph's closing line.
+        const std::size_t end = findMark(text, glyphEnd, begin + 1, begin);
+        if (end == std::string_view::npos) return false;
+        const std::string_view glyphText = text.padded(begin, end);
+        if (glyphParser.capacity() < glyphText.size() &&
+            glyphParser.allocate(std::max<std::size_t>(glyphText.size(), 64 * 1024))) {
             return false;
         }
         auto& glyphs = into.glyphs;
         if (count == glyphs.size()) {
-            // Room for as many glyphs of this one's size as the rest of the file could hold.
-            if (glyphs.empty()) glyphs.reserve((bytes.size() - begin) / text.size() + 1);
+            // Room for as many glyphs of this one's size as the rest of the text could hold.
+            if (glyphs.empty()) glyphs.reserve((text.size() - begin) / glyphText.size() + 1);
             glyphs.emplace_back();
         }
-        if (!readDocument(glyphParser, text, glyphText.readable(), [&](ondemand::object object) {
-                return glyphMembers(object, glyphs[count]);
-            })) {
+        if (!readDocument(
+                glyphParser, glyphText, glyphText.size() + ProjectFileWindow::padding,
+                [&](ondemand::object object) { return glyphMembers(object, glyphs[count]); })) {
             return false;
         }
         ++count;
-        const std::string_view after = bytes.substr(close + 1);
+        text.show(end, nextGlyph.size());
+        const std::string_view after = text.from(end);
         if (after.starts_with(nextGlyph)) {
-            begin = close + nextGlyph.size();
+            begin = end + nextGlyph.size() - 1;
         } else if (after.starts_with(glyphsEnd)) {
             into.glyphs.resize(count);
-            std::string rest;
-            const std::string_view tail = after.substr(glyphsEnd.size() - 1);  // from the "]"
-            const std::string_view listStart =
-                glyphsStart.substr(0, glyphsStart.size() - glyphStart.size());
-            rest.reserve(head + listStart.size() + tail.size() + padding);
-            rest.append(bytes.substr(0, head)).append(listStart).append(tail);
+            const std::size_t tail = end + glyphsEnd.size() - 1;  // at the "]"
+            while (text.readMore(tail)) {
+            }
+            if (text.failed()) return false;
+            const std::string_view tailText = text.from(tail);
+            rest.reserve(rest.size() + listStart.size() + tailText.size() + padding);
+            rest.append(listStart).append(tailText);
             return readDocument(
                 parserFor(rest.size()), rest, rest.capacity(),
                 [&](ondemand::object object) { return project(object, into, true); });
@@ -535,11 +544,16 @@ bool readGlyphByGlyph(std::string_view bytes, FontProject& into) {
 
 }  // namespace
 
-bool readCanonicalProject(std::string_view bytes, FontProject& into) {
-    if (readGlyphByGlyph(bytes, into)) return true;
-    ParsedText whole;
-    const std::string_view text = whole.assign(bytes);
-    return readDocument(parserFor(text.size()), text, whole.readable(),
+bool readCanonicalProject(ProjectFileWindow& text, FontProject& into) {
+    return readGlyphByGlyph(text, into);
+}
+
+bool readCanonicalProject(std::string_view bytes, std::size_t spareCapacity, FontProject& into) {
+    ProjectFileWindow text;
+    text.showBytes(bytes, spareCapacity);
+    if (readGlyphByGlyph(text, into)) return true;
+    const std::string_view whole = text.padded(0, bytes.size());
+    return readDocument(parserFor(whole.size()), whole, whole.size() + ProjectFileWindow::padding,
                         [&](ondemand::object root) { return project(root, into, false); });
 }
 

@@ -178,7 +178,7 @@ FontProject decodeProject(std::string_view bytes, std::size_t spareCapacity) {
 void decodeProject(std::string_view bytes, std::size_t spareCapacity, FontProject& into) {
     // A file as the writer wrote it is read in one pass; any other goes to the full reader,
     // which gives the exact result or error for every input.
-    if (readCanonicalProject(bytes, into)) return;
+    if (readCanonicalProject(bytes, spareCapacity, into)) return;
     readProjectTree(bytes, spareCapacity, into);
 }
 

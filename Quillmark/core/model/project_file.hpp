@@ -56,10 +56,8 @@ inline constexpr std::size_t projectReadPadding = 64;
 // project. No metric rule runs: every field holds exactly what the file holds. Any JSON number
 // reads as the nearest double, an integer literal beyond 64 bits included. `spareCapacity` is
 // how many readable bytes follow `bytes` in memory (their contents do not matter); with
-// projectReadPadding of them, a text not in the writer's layout is parsed in place, so such
-// bytes must stay as they are while read. Bytes that can change meanwhile (a file's mapping) are
-// passed with none: then no parser reads them in place, and a change makes the read fail at
-// worst.
+// projectReadPadding of them the whole text is parsed in place, with fewer only the parts that
+// have that many bytes after them. Either way `bytes` must stay as they are while they are read.
 FontProject decodeProject(std::string_view bytes, std::size_t spareCapacity = 0);
 // The same into `into`, overwriting every field and reusing the room of the strings and lists
 // it holds (a project read before, say). When it throws, `into` holds no usable project.

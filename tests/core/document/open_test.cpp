@@ -8,11 +8,12 @@
 #include <thread>
 
 #include "Quillmark/core/model/project_file.hpp"
+#include "Quillmark/core/model/project_file_window.hpp"
 #include "tests/core/document/controller_fixture.hpp"
 #include "tests/support/held_files.hpp"
 
-extern "C" void quillmark_map_shim_cut_next_mapped_file(long long size);
-extern "C" void quillmark_map_shim_cut_next_mapped_file_on_copy(long long size, int copy);
+extern "C" void quillmark_read_shim_cut_file_after(const char* path, long long after,
+                                                   long long size);
 
 namespace quillmark::core::testing {
 namespace {
@@ -31,12 +32,13 @@ std::string largeProject(const std::string& firstName) {
     return encodeProject(project);
 }
 
-// A project of a dozen glyphs of 256 KB each, whose path text is most of the file.
+// A project of a dozen glyphs of 512 KB each, whose path text is most of the file: more than an
+// open reads at once.
 std::string longGlyphsProject() {
     FontProject project;
     for (int i = 0; i < 12; ++i) {
         Glyph glyph = makeGlyph("g" + std::to_string(i), "A");
-        glyph.svgPath.assign(256 * 1024, 'a' + i % 26);
+        glyph.svgPath.assign(512 * 1024, 'a' + i % 26);
         project.glyphs.push_back(std::move(glyph));
     }
     return encodeProject(project);
@@ -45,21 +47,32 @@ std::string longGlyphsProject() {
 TEST_F(ControllerTest, AProjectFileCutWhileItIsReadFailsToOpenAndLeavesTheDocumentAlone) {
     const std::string text = largeProject("First");
     ASSERT_GT(text.size(), 3 * page);
-    ASSERT_EQ((text.size() - 2) / page, (text.size() - 1) / page);
     const std::string longGlyphs = longGlyphsProject();
+    const std::size_t readSize = ProjectFileWindow::defaultReadSize;
+    ASSERT_GT(longGlyphs.size(), readSize + 2 * page);
+    // Not in the writer's layout: read whole, for the full reader.
+    const std::string otherLayout = [&] {
+        std::string changed = text;
+        return changed.replace(changed.find("\"glyphs\" : ["), 12, "\"glyphs\":[");
+    }();
     const struct {
         const char* what;
         const std::string& text;
+        std::size_t after;  // the bytes read before the cut
         std::size_t cutTo;
-        int copy;  // the copy out of the mapping that the cut comes before; 0: once mapped
     } cases[] = {
-        {"to a page once mapped", text, page, 0},
-        {"to nothing once mapped", text, 0, 0},
-        {"inside the last page once mapped", text, text.size() - 2, 0},
-        // Cut while the text is parsed: no parser may trust what it found before the cut.
-        {"inside the first glyph as it is read", longGlyphs, 100000, 1},
-        {"to nothing as a later glyph is read", longGlyphs, 0, 3},
-        {"inside the last page as the last glyph is read", longGlyphs, longGlyphs.size() - 2, 12},
+        {"to a page before it is read", text, 0, page},
+        {"to nothing before it is read", text, 0, 0},
+        {"inside its last page before it is read", text, 0, text.size() - 2},
+        // Cut while the text is read and parsed a part at a time: no part read before the cut may
+        // pass for the file.
+        {"inside the first glyph as the first part is read", longGlyphs, 50000, 100000},
+        {"to nothing as a later part is read", longGlyphs, readSize + 1000, 0},
+        {"inside its last page as the last part is read", longGlyphs, longGlyphs.size() - 100,
+         longGlyphs.size() - 2},
+        {"made longer as it is read", longGlyphs, 50000, longGlyphs.size() + 100},
+        {"as it is read again whole", otherLayout, otherLayout.size() + 1000,
+         otherLayout.size() / 2},
     };
     auto& pm = manager();
     addGlyphs({makeGlyph("Kept")});
@@ -68,12 +81,8 @@ TEST_F(ControllerTest, AProjectFileCutWhileItIsReadFailsToOpenAndLeavesTheDocume
         SCOPED_TRACE(c.what);
         const std::string path = writeFile("Cut.fontproj", c.text);
         recent.setRecentProjects({path});
-        if (c.copy == 0) {
-            quillmark_map_shim_cut_next_mapped_file(static_cast<long long>(c.cutTo));
-        } else {
-            quillmark_map_shim_cut_next_mapped_file_on_copy(static_cast<long long>(c.cutTo),
-                                                            c.copy);
-        }
+        quillmark_read_shim_cut_file_after(path.c_str(), static_cast<long long>(c.after),
+                                           static_cast<long long>(c.cutTo));
         pm.openRecentProject(path);
         queue.runPending();
         ASSERT_EQ(std::filesystem::file_size(path), c.cutTo) << "the shim cut the file";
@@ -88,10 +97,10 @@ TEST_F(ControllerTest, AProjectFileCutWhileItIsReadFailsToOpenAndLeavesTheDocume
         EXPECT_TRUE(recent.recentProjects().empty());
     }
     // The same files, whole again, open.
-    for (const std::string* whole : {&text, &longGlyphs}) {
+    for (const std::string* whole : {&text, &longGlyphs, &otherLayout}) {
         const std::string path = writeFile("Cut.fontproj", *whole);
         pm.loadProject(path);
-        EXPECT_EQ(encodeProject(pm.currentProject()), *whole);
+        EXPECT_EQ(encodeProject(pm.currentProject()), encodeProject(decodeProject(*whole)));
     }
 }
 

@@ -2,12 +2,15 @@
 #include "Quillmark/core/model/canonical_project_reader.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
 
 #include "Quillmark/core/model/project_file.hpp"
 #include "Quillmark/core/model/project_file_layout.hpp"
+#include "Quillmark/core/model/project_file_window.hpp"
 #include "Quillmark/core/model/project_tree_reader.hpp"
 
 using namespace quillmark::core;
@@ -17,7 +20,7 @@ namespace {
 // What the one-pass reader makes of the text, as saved bytes; nothing when it declines.
 std::optional<std::string> canonicalRead(const std::string& text) {
     FontProject project;
-    if (!readCanonicalProject(text, project)) return std::nullopt;
+    if (!readCanonicalProject(text, 0, project)) return std::nullopt;
     return encodeProject(project);
 }
 
@@ -47,6 +50,23 @@ std::string document(const std::string& number = "600", const std::string& text 
            R"("rightGlyph":"A","value":-10}]})";
 }
 
+// What the one-pass reader makes of a file holding the text, read a glyph at a time through a
+// window of reads of `readSize` bytes; nothing when it declines.
+std::optional<std::string> windowRead(const std::string& text, std::size_t readSize) {
+    const int fd = ::memfd_create("project", MFD_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ProjectFileWindow window(readSize);
+    window.readFile(fd, text.size());
+    FontProject project;
+    const bool read = readCanonicalProject(window, project);
+    EXPECT_FALSE(window.failed());
+    window.forget();
+    ::close(fd);
+    if (!read) return std::nullopt;
+    return encodeProject(project);
+}
+
 // Both readers agree; returns whether the one-pass reader took the text.
 bool agree(const std::string& text) {
     const auto canonical = canonicalRead(text);
@@ -55,6 +75,16 @@ bool agree(const std::string& text) {
         EXPECT_EQ(tree, canonical) << text;
     }
     return canonical.has_value();
+}
+
+// The same, and a read of the text as a file through a window of small reads, which takes it only
+// in the writer's layout, agrees too.
+bool agreeReadAsAFile(const std::string& text, std::size_t readSize = 7) {
+    const auto windowed = windowRead(text, readSize);
+    if (windowed) {
+        EXPECT_EQ(treeRead(text), windowed) << text;
+    }
+    return agree(text);
 }
 
 }  // namespace
@@ -196,7 +226,12 @@ TEST(CanonicalProjectReader, TheWritersLayoutReadsAGlyphAtATimeAsTheFullReaderRe
         {base.substr(0, base.rfind("\n  ]")), false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(agree(c.text), c.read) << c.text;
+        EXPECT_EQ(agreeReadAsAFile(c.text), c.read) << c.text;
+    }
+    // Read as a file through reads of any size, whose ends fall anywhere in the text and across
+    // the lines that join its parts, the writer's layout reads a glyph at a time.
+    for (const std::size_t readSize : {1, 2, 5, 64, 4096}) {
+        EXPECT_EQ(windowRead(base, readSize), base) << readSize;
     }
     // Every single-byte change where the parts join.
     std::vector<std::size_t> joins;
@@ -211,10 +246,10 @@ TEST(CanonicalProjectReader, TheWritersLayoutReadsAGlyphAtATimeAsTheFullReaderRe
             for (const char c : {'"', ',', '{', '}', '[', ']', ' ', '\n', 'x'}) {
                 std::string changed = base;
                 changed[i] = c;
-                agree(changed);
+                agreeReadAsAFile(changed, 16 + i % 16);
             }
             std::string removed = base;
-            agree(removed.erase(i, 1));
+            agreeReadAsAFile(removed.erase(i, 1), 16 + i % 16);
             if (HasFailure()) return;
         }
     }
