@@ -12,7 +12,7 @@ ALLOWED = {
     "filemap": set(),
     "Quillmark/platform": {"Quillmark/platform"},
     "Quillmark/platform/qt": {"Quillmark/platform"},
-    "Quillmark/core": {"Quillmark/platform", "filesave", "filemap"},
+    "Quillmark/core": {"Quillmark/platform", "filesave"},
     "Quillmark/export": {"Quillmark/core", "Quillmark/platform"},
     "Quillmark/ui": {"Quillmark/core", "Quillmark/platform"},
     "Quillmark/editing": {"Quillmark/ui", "Quillmark/core", "Quillmark/platform"},

@@ -54,8 +54,10 @@ CASES = [
     ("Quillmark/export/a.cpp", '#include "filesave/replace_file.hpp"', True),
     ("filesave/a.cpp", '#include "Quillmark/platform/write_all.hpp"', True),
     ("filesave/a.cpp", '#include "inkpress/failure.hpp"', True),
-    # The mapped read: core may include it; it includes nothing of the application or Qt.
-    ("Quillmark/core/a.cpp", '#include "filemap/mapped_file.hpp"', False),
+    # The mapped read: inkpress may include it, the application not; it includes nothing of the
+    # application or Qt.
+    ("inkpress/a.cpp", '#include "filemap/mapped_file.hpp"', False),
+    ("Quillmark/core/a.cpp", '#include "filemap/mapped_file.hpp"', True),
     ("Quillmark/ui/a.cpp", '#include "filemap/mapped_file.hpp"', True),
     ("filemap/a.cpp", '#include "Quillmark/platform/write_all.hpp"', True),
     ("filemap/a.cpp", "#include <QtCore>", True),
