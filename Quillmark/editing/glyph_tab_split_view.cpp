@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QSlider>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -10,6 +11,7 @@
 
 #include "Quillmark/editing/glyph_editor_view.hpp"
 #include "Quillmark/editing/glyph_grid_view.hpp"
+#include "Quillmark/editing/metrics_panel.hpp"
 #include "Quillmark/editing/multi_glyph_editor_view.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
 #include "Quillmark/ui/symbol_images.hpp"
@@ -141,19 +143,28 @@ void GlyphSplitView::setGridColumnWidth(int width) {
     applyGridColumnWidth();
 }
 
+int GlyphSplitView::fittedGridWidth(int wantedWidth, int splitWidth, int handleWidth) {
+    const int roomBesideUsefulEditor =
+        splitWidth - handleWidth - MetricsPanel::panelWidth - canvasUsefulWidth;
+    return std::max(sidebarMinWidth, std::min(wantedWidth, roomBesideUsefulEditor));
+}
+
 void GlyphSplitView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!gridColumnPlaced_) {
+    // A change of height leaves the columns as they are, a width the user dragged to included.
+    if (!gridColumnPlaced_ || event->size().width() != event->oldSize().width()) {
         applyGridColumnWidth();
     }
 }
 
 void GlyphSplitView::applyGridColumnWidth() {
-    const int total = splitter_->width() - splitter_->handleWidth();
+    // The splitter fills this view, whose own width is the new one already while it is resized.
+    const int total = width() - splitter_->handleWidth();
     if (total <= 0 || !isGridShown()) {
         return;
     }
-    splitter_->setSizes({gridColumnWidth_, std::max(total - gridColumnWidth_, 0)});
+    const int grid = fittedGridWidth(gridColumnWidth_, width(), splitter_->handleWidth());
+    splitter_->setSizes({grid, std::max(total - grid, 0)});
     gridColumnPlaced_ = true;
 }
 

@@ -28,6 +28,9 @@ class GlyphSplitView : public QWidget {
   public:
     static constexpr int sidebarMinWidth = 300;
     static constexpr int sidebarIdealWidth = 600;
+    // The canvas's least width worth editing in: the grid gives way (down to its minimum) before
+    // the canvas becomes narrower.
+    static constexpr int canvasUsefulWidth = 480;
 
     // Builds the editor of the glyph with this id (the id the editor keeps for its life).
     using SingleGlyphEditorFactory =
@@ -50,7 +53,10 @@ class GlyphSplitView : public QWidget {
     // Hides or shows the grid column; shown again, it has the width it had.
     void setGridShown(bool shown);
     bool isGridShown() const;
-    // The grid column's width (at least its minimum), kept while the column is hidden.
+    // The width the grid column wants (at least its minimum; the ideal, or where the user
+    // dragged it), kept while the column is hidden. The column has it where the canvas keeps its
+    // useful width beside it; otherwise it has what leaves the canvas that width, but never less
+    // than its minimum.
     void setGridColumnWidth(int width);
     int gridColumnWidth() const { return gridColumnWidth_; }
 
@@ -81,7 +87,9 @@ class GlyphSplitView : public QWidget {
     };
     Identity currentIdentity() const;
     QWidget* makePlaceholder();
-    // Gives the grid column its width once the splitter has a width to share.
+    // The grid column's width in a split of this width, for the width the column wants.
+    static int fittedGridWidth(int wantedWidth, int splitWidth, int handleWidth);
+    // Gives the grid column its fitted width once the splitter has a width to share.
     void applyGridColumnWidth();
 
     ProjectManagerBridge& projectManager_;

@@ -50,8 +50,8 @@ MainWindow::MainWindow(ViewEnvironment environment, QWidget* parent)
     setObjectName("mainWindow");
     core::ProjectManager& manager = environment_.projectManager.manager();
 
+    setMinimumSize(minimumContentSize);
     auto* central = new QWidget(this);
-    central->setMinimumSize(900, 600);
     auto* columns = new QHBoxLayout(central);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(0);

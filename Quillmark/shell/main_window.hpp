@@ -35,6 +35,8 @@ class MainWindow : public QMainWindow {
     static constexpr int sidebarWidth = 240;
     static constexpr int minTopHeight = 300;
     static constexpr int minBottomHeight = 150;
+    // The least size of the window, its menu bar and toolbar included.
+    static constexpr QSize minimumContentSize{900, 600};
     // The size a window opens at without a stored frame, within the screen's free area.
     static constexpr QSize defaultSize{1440, 900};
 

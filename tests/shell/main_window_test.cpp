@@ -8,9 +8,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <set>
 
 #include "Quillmark/editing/glyph_canvas.hpp"
 #include "Quillmark/editing/glyph_grid_view.hpp"
@@ -90,6 +93,32 @@ class MainWindowTest : public QObject {
         testing::AppHarness::settle();
     }
 
+    // The widths the glyph tab gives its parts, with the sample's first drawn glyph selected.
+    struct TabWidths {
+        int grid;
+        int metrics;
+        int canvas;
+        int sidebar;
+    };
+    TabWidths tabWidthsAt(QSize size) {
+        window().resize(size);
+        testing::AppHarness::settle();
+        auto* canvas = window().findChild<ui::GlyphCanvas*>();
+        auto* metrics = window().findChild<QWidget*>("metricsPanel");
+        if (canvas == nullptr || metrics == nullptr) {
+            return {-1, -1, -1, -1};
+        }
+        return {glyphTab()->grid()->width(), metrics->width(), canvas->width(),
+                window().sidebar()->width()};
+    }
+    void selectSampleGlyph() {
+        manager().openSampleProject();
+        testing::AppHarness::settle();
+        manager().selectGlyph(manager().currentProject().glyphs.at(2).id);
+        testing::AppHarness::settle();
+        QTRY_VERIFY(window().findChild<ui::GlyphCanvas*>() != nullptr);
+    }
+
     // How far the tab picker's centre lies from the window's centre.
     int pickerOffCentre() {
         const QWidget* picker = window().tabPicker();
@@ -112,7 +141,7 @@ class MainWindowTest : public QObject {
     void cleanup() { harness.reset(); }
 
     void windowStartsWithTheEmptyStateAndItsLimits() {
-        QVERIFY(window().centralWidget()->minimumSize() == QSize(900, 600));
+        QCOMPARE(window().minimumSize(), QSize(900, 600));
         QCOMPARE(window().sidebar()->width(), ui::MainWindow::sidebarWidth);
         QCOMPARE(window().sidebar()->minimumWidth(), window().sidebar()->maximumWidth());
         QVERIFY(window().showPreview());
@@ -345,6 +374,7 @@ class MainWindowTest : public QObject {
     void glyphGridHidesAndShowsWithItsWidth() {
         QAction* item = harness->app.command("Show Glyph Grid");
         QVERIFY(!item->isEnabled());  // no glyph tab yet
+        window().resize(1700, 900);   // wide enough for the grid's ideal width
         harness->importFixtures({"A.svg"});
         QVERIFY(item->isEnabled());
         QVERIFY(item->isChecked());
@@ -380,10 +410,137 @@ class MainWindowTest : public QObject {
         QVERIFY(!item->isEnabled());
     }
 
+    // On laptop screens the grid gives way, down to its minimum, so that the canvas keeps room
+    // to show the glyph; on a wide screen it has its ideal width, and the canvas takes the rest.
+    void glyphGridGivesWayToTheCanvasOnSmallWindows() {
+        selectSampleGlyph();
+        struct Case {
+            QSize window;
+            int leastCanvas;
+        };
+        const Case cases[] = {
+            {{900, 600}, 1},    {{1024, 768}, 150}, {{1280, 720}, 400},
+            {{1366, 768}, 450}, {{1440, 900}, 450}, {{1920, 1080}, 700},
+        };
+        for (const Case& c : cases) {
+            const TabWidths w = tabWidthsAt(c.window);
+            const QString at = QString("at %1x%2: grid %3, metrics %4, canvas %5, sidebar %6")
+                                   .arg(c.window.width())
+                                   .arg(c.window.height())
+                                   .arg(w.grid)
+                                   .arg(w.metrics)
+                                   .arg(w.canvas)
+                                   .arg(w.sidebar);
+            QVERIFY2(window().size() == c.window, qPrintable(at));
+            QVERIFY2(w.grid >= ui::GlyphSplitView::sidebarMinWidth &&
+                         w.grid <= ui::GlyphSplitView::sidebarIdealWidth,
+                     qPrintable(at));
+            QVERIFY2(w.metrics == 280 && w.sidebar == ui::MainWindow::sidebarWidth, qPrintable(at));
+            QVERIFY2(w.canvas >= c.leastCanvas, qPrintable(at));
+        }
+        QCOMPARE(glyphTab()->grid()->width(), ui::GlyphSplitView::sidebarIdealWidth);
+
+        // Narrowing the window step by step: the grid shrinks first, and the canvas only once
+        // the grid is at its minimum; widening gives the same widths back.
+        std::vector<TabWidths> narrowing;
+        std::set<int> keptCanvas;
+        for (int width = 1920; width >= 900; width -= 20) {
+            narrowing.push_back(tabWidthsAt({width, 800}));
+            const TabWidths& now = narrowing.back();
+            if (narrowing.size() > 1) {
+                const TabWidths& before = narrowing[narrowing.size() - 2];
+                const QString at = QString("%1 wide: grid %2 canvas %3 after %4 and %5")
+                                       .arg(width)
+                                       .arg(now.grid)
+                                       .arg(now.canvas)
+                                       .arg(before.grid)
+                                       .arg(before.canvas);
+                QVERIFY2(now.grid <= before.grid && now.canvas <= before.canvas, qPrintable(at));
+                // While the grid gives way, the canvas keeps one width.
+                if (now.grid < ui::GlyphSplitView::sidebarIdealWidth &&
+                    now.grid > ui::GlyphSplitView::sidebarMinWidth) {
+                    QVERIFY2(now.canvas >= 450, qPrintable(at));
+                    keptCanvas.insert(now.canvas);
+                }
+            }
+        }
+        QCOMPARE(int(keptCanvas.size()), 1);
+        for (int width = 900, step = int(narrowing.size()) - 1; width <= 1920; width += 20) {
+            const TabWidths now = tabWidthsAt({width, 800});
+            QCOMPARE(now.grid, narrowing[std::size_t(step)].grid);
+            QCOMPARE(now.canvas, narrowing[std::size_t(step)].canvas);
+            --step;
+        }
+    }
+
+    // A width the user dragged the grid to is kept where the canvas keeps its room beside it,
+    // and comes back when the window is wide again; a change of height alone keeps any width.
+    void draggedGlyphGridWidthIsKeptWhereItFits() {
+        selectSampleGlyph();
+        tabWidthsAt({1920, 1080});
+        dragGlyphDivider(-200);
+        QCOMPARE(window().glyphColumnWidth(), 400);
+        QCOMPARE(tabWidthsAt({1440, 900}).grid, 400);
+        const TabWidths small = tabWidthsAt({1280, 720});
+        QCOMPARE(small.grid, ui::GlyphSplitView::sidebarMinWidth);
+        QVERIFY(small.canvas >= 400);
+        QCOMPARE(tabWidthsAt({1920, 1080}).grid, 400);
+
+        // Dragged wider on a small window, the grid keeps what the user chose until the window's
+        // width changes.
+        tabWidthsAt({1280, 720});
+        dragGlyphDivider(150);
+        QCOMPARE(window().glyphColumnWidth(), 450);
+        QCOMPARE(tabWidthsAt({1280, 800}).grid, 450);
+        QCOMPARE(tabWidthsAt({1300, 800}).grid, ui::GlyphSplitView::sidebarMinWidth);
+    }
+
+    // The window comes down to its least content size, menu bar and toolbar included, with the
+    // findings box shown; the sidebar's form scrolls, and nothing is pressed below its least
+    // height.
+    void windowComesDownToItsLeastContentSize() {
+        // The empty state, then the glyph and the kerning tab with the findings box shown.
+        for (const char* state : {"empty", "glyphs", "kerning"}) {
+            if (state == std::string("glyphs")) {
+                harness->importFixtures({"A.svg"});
+                QVERIFY(window().sidebar()->warningsContainer()->isVisible());
+            } else if (state == std::string("kerning")) {
+                manager().setSelectedTab(1);
+                testing::AppHarness::settle();
+            }
+            window().resize(ui::MainWindow::minimumContentSize);
+            testing::AppHarness::settle();
+            QCOMPARE(window().size(), ui::MainWindow::minimumContentSize);
+            for (QWidget* part : {static_cast<QWidget*>(window().sidebar()),
+                                  static_cast<QWidget*>(window().sidebar()->warningsView()),
+                                  window().detailContent()}) {
+                if (part->isVisible()) {
+                    QVERIFY2(part->height() >= part->minimumSizeHint().height(),
+                             qPrintable(QString("%1, %2: %3 high, needs %4")
+                                            .arg(state)
+                                            .arg(part->metaObject()->className())
+                                            .arg(part->height())
+                                            .arg(part->minimumSizeHint().height())));
+                }
+            }
+            // The sidebar's form scrolls, where the fields need more height than there is.
+            if (state != std::string("empty")) {
+                QVERIFY(
+                    window().sidebar()->findChild<QScrollArea*>()->verticalScrollBar()->maximum() >
+                    0);
+            }
+            const QRect button(window().sidebar()->exportButton()->mapTo(&window(), QPoint()),
+                               window().sidebar()->exportButton()->size());
+            QVERIFY(window().rect().contains(button));
+        }
+        window().resize(800, 500);
+        testing::AppHarness::settle();
+        QCOMPARE(window().size(), ui::MainWindow::minimumContentSize);
+    }
+
     // The sample's glyph on the glyph tab: its guide names stand apart and within the canvas at
     // every window size from the smallest up, 1280x720 among them, with the glyph grid shown and
-    // hidden. (Below about 1180 points wide the grid at its first width leaves the canvas no
-    // room to draw in.)
+    // hidden. (On the narrowest windows the canvas beside the grid is too narrow to draw in.)
     void sampleGuideLabelsStandApartAtEveryWindowSize() {
         manager().openSampleProject();
         testing::AppHarness::settle();
@@ -424,7 +581,7 @@ class MainWindowTest : public QObject {
 
     void frameAndGlyphColumnSurviveARestart() {
         harness->importFixtures({"A.svg"});
-        window().resize(1200, 800);
+        window().resize(1700, 900);
         testing::AppHarness::settle();
         dragGlyphDivider(-200);
         QCOMPARE(window().glyphColumnWidth(), 400);
@@ -432,7 +589,7 @@ class MainWindowTest : public QObject {
 
         ui::MainWindow next(window().environment());
         next.restoreWindowState(harness->settings);
-        QCOMPARE(next.size(), QSize(1200, 800));
+        QCOMPARE(next.size(), QSize(1700, 900));
         QCOMPARE(next.glyphColumnWidth(), 400);
         next.show();
         testing::AppHarness::settle();

@@ -157,9 +157,8 @@ class GlyphTabSplitViewTest : public QObject {
         QVERIFY(tab.view.grid()->width() >= ui::GlyphSplitView::sidebarMinWidth);
         // Clicking a card in the grid shows its editor.
         ui::GlyphGridView* grid = tab.view.grid();
-        QTest::mouseClick(
-            grid->cards(), Qt::LeftButton, {},
-            QPoint(ui::GlyphGridCells::padding + 20, ui::GlyphGridCells::padding + 20));
+        QTest::mouseClick(grid->cards(), Qt::LeftButton, {},
+                          grid->cards()->cardRect(0).center().toPoint());
         tab.h.settle();
         QCOMPARE(tab.shown(), QString("singleEditor"));
     }
