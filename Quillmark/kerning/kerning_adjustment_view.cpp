@@ -205,11 +205,7 @@ void KerningAdjustmentView::registerKerningUndo(double oldValue, double newValue
 }
 
 void KerningAdjustmentView::handleSliderEditing(bool editing) {
-    if (editing) {
-        session_->begin();
-    } else {
-        session_->end();
-    }
+    session_->setEditing(editing);
 }
 
 void KerningAdjustmentView::sliderMoved(int position) {

@@ -44,6 +44,15 @@ void EditSession<Value>::end() {
 }
 
 template <typename Value>
+void EditSession<Value>::setEditing(bool editing) {
+    if (editing) {
+        begin();
+    } else {
+        end();
+    }
+}
+
+template <typename Value>
 void EditSession<Value>::restart() {
     if (editing_) {
         startValue_ = read_();

@@ -40,6 +40,8 @@ class EditSession : public QObject {
 
     void begin();
     void end();
+    // Begins the edit when the flag a tracker reports is true, ends it when it is false.
+    void setEditing(bool editing);
     // The edit under way goes on from the value as it stands now, with no step for what went on.
     void restart();
     bool isEditing() const { return editing_; }

@@ -91,11 +91,7 @@ void UndoableSlider::refresh() {
 }
 
 void UndoableSlider::handleEditingChanged(bool editing) {
-    if (editing) {
-        session_->begin();
-    } else {
-        session_->end();
-    }
+    session_->setEditing(editing);
 }
 
 double UndoableSlider::roundToWhole(double position) {
