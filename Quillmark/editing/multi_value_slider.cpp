@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Quillmark/ui/slider_edit_tracker.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
 namespace quillmark::ui {
@@ -41,19 +42,15 @@ MultiValueSlider::MultiValueSlider(const QString& label, double lower, double up
 
     slider_ = new QSlider(Qt::Horizontal, this);
     slider_->setRange(0, positionOf(upper_));
-    slider_->setFocusPolicy(Qt::StrongFocus);  // a click gives it the arrow keys
     // Arrow keys move by one unit (a scale by 0.01), page keys by ten times that.
     const int step = kind_ == Kind::scale ? 10 : static_cast<int>(positionsPerUnit_);
     slider_->setSingleStep(step);
     slider_->setPageStep(step * 10);
     column->addWidget(slider_);
 
-    connect(slider_, &QSlider::sliderPressed, this, [this] {
-        isEditing_ = true;
-        refreshValueText();
-    });
-    connect(slider_, &QSlider::sliderReleased, this, [this] {
-        isEditing_ = false;
+    // From a press to its release, or for one key or wheel step, the user moves the thumb.
+    new SliderEditTracker(slider_, [this](bool editing) {
+        isEditing_ = editing;
         refreshValueText();
     });
     // Resets move the thumb with signals blocked, so every change heard here is the user's.

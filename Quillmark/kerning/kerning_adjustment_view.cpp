@@ -109,8 +109,14 @@ KerningAdjustmentView::KerningAdjustmentView(ProjectManagerBridge& projectManage
     slider_->setSingleStep(1);
     slider_->setPageStep(10);
     // One press to its release, or one key or wheel step, is one edit.
-    new SliderEditTracker(slider_, projectManager_,
-                          [this](bool editing) { handleSliderEditing(editing); });
+    session_ = new EditSession<double>(
+        projectManager_,
+        [this] {
+            const core::KerningPair* current = pair();
+            return current ? current->value : 0.0;
+        },
+        [this] { return kerningStep(); }, this);
+    new SliderEditTracker(slider_, [this](bool editing) { handleSliderEditing(editing); });
     connect(slider_, &QSlider::valueChanged, this, [this](int position) { sliderMoved(position); });
     sliderRow->addWidget(slider_, 1);
     sliderRow->addWidget(kerning_style::label("+200", style::font(style::TextStyle::caption),
@@ -182,28 +188,24 @@ void KerningAdjustmentView::resetKerning() {
     registerKerningUndo(oldValue, 0);
 }
 
-void KerningAdjustmentView::registerKerningUndo(double oldValue, double newValue) {
+std::optional<EditSession<double>::Step> KerningAdjustmentView::kerningStep() const {
     const core::KerningPair* current = pair();
-    if (!current || oldValue == newValue) {
-        return;
+    if (!current) {
+        return std::nullopt;
     }
-    // The step follows its pair by id, so a later list edit never sends it to another pair.
-    const std::string actionName =
-        "Change Kerning " + current->leftGlyph + "/" + current->rightGlyph;
-    manager().registerUndoableChange(actionName, oldValue, newValue,
-                                     manager().kerningValueSetter(current->id));
+    return EditSession<double>::Step{
+        "Change Kerning " + current->leftGlyph + "/" + current->rightGlyph,
+        manager().kerningValueSetter(current->id)};
+}
+
+void KerningAdjustmentView::registerKerningUndo(double oldValue, double newValue) {
+    if (const auto step = kerningStep()) {
+        manager().registerUndoableChange(step->actionName, oldValue, newValue, step->setter);
+    }
 }
 
 void KerningAdjustmentView::handleSliderEditing(bool editing) {
-    const core::KerningPair* current = pair();
-    if (!current) {
-        return;
-    }
-    if (editing) {
-        editingStartValue_ = current->value;
-    } else {
-        registerKerningUndo(editingStartValue_, current->value);
-    }
+    session_->setEditing(editing);
 }
 
 void KerningAdjustmentView::sliderMoved(int position) {

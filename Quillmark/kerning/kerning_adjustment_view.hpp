@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Quillmark/core/model/kerning_pair.hpp"
+#include "Quillmark/ui/edit_session.hpp"
 
 class QLabel;
 class QPushButton;
@@ -59,12 +60,14 @@ class KerningAdjustmentView : public QWidget {
 
   private:
     core::ProjectManager& manager() const;
+    // The step of an edit of the shown pair; it follows its pair by id, so a later list edit
+    // never sends it to another pair.
+    std::optional<EditSession<double>::Step> kerningStep() const;
     void writeValue(double value);
     void sliderMoved(int position);
 
     ProjectManagerBridge& projectManager_;
     int pairIndex_;
-    double editingStartValue_ = 0;
 
     QStackedWidget* stack_;
     QWidget* content_;
@@ -74,6 +77,7 @@ class KerningAdjustmentView : public QWidget {
     MouseTrackingView* host_;
     QLabel* value_;
     QSlider* slider_;
+    EditSession<double>* session_;
 };
 
 }  // namespace quillmark::ui

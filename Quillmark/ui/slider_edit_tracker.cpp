@@ -3,12 +3,9 @@
 #include <QMouseEvent>
 #include <QSlider>
 
-#include "Quillmark/ui/project_manager_bridge.hpp"
-
 namespace quillmark::ui {
 
-SliderEditTracker::SliderEditTracker(QSlider* slider, ProjectManagerBridge& projectManager,
-                                     std::function<void(bool)> editingChanged)
+SliderEditTracker::SliderEditTracker(QSlider* slider, std::function<void(bool)> editingChanged)
     : QObject(slider), editingChanged_(std::move(editingChanged)) {
     // Reachable with Tab, and a click gives it the focus, so the arrow keys then move it.
     slider->setFocusPolicy(Qt::StrongFocus);
@@ -25,11 +22,6 @@ SliderEditTracker::SliderEditTracker(QSlider* slider, ProjectManagerBridge& proj
         if (dragging_) {
             dragging_ = false;
             editingChanged_(false);
-        }
-    });
-    connect(&projectManager, &ProjectManagerBridge::loaded, this, [this] {
-        if (isEditing()) {
-            editingChanged_(true);
         }
     });
 }

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 
-#include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/platform/unicode.hpp"
 #include "Quillmark/ui/field_focus_watcher.hpp"
 #include "Quillmark/ui/field_row.hpp"
@@ -18,15 +17,16 @@ UndoableCharacterField::UndoableCharacterField(const QString& label,
                                                QWidget* parent)
     : QWidget(parent),
       value_(std::move(value)),
-      actionName_(std::move(actionName)),
       projectManager_(projectManager),
+      session_(new EditSession<std::optional<std::string>>(projectManager, value_,
+                                                           std::move(actionName), this)),
       field_(new QLineEdit(this)) {
     makeFieldRow(this, label, field_)->addWidget(field_, 1);
     refresh();
     connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) { edited(text); });
     connect(&projectManager_, &ProjectManagerBridge::changed, this, [this] { refresh(); });
     focus_ = new FieldFocusWatcher(
-        field_, projectManager_, [this] { focusGained(); }, [this] { focusLost(); });
+        field_, [this] { session_->begin(); }, [this] { session_->end(); });
 }
 
 UndoableCharacterField::~UndoableCharacterField() {
@@ -55,15 +55,6 @@ void UndoableCharacterField::refresh() {
         field_->setText(shown);
         refreshing_ = false;
     }
-}
-
-void UndoableCharacterField::focusGained() {
-    editingStartValue_ = value_.get();
-}
-
-void UndoableCharacterField::focusLost() {
-    projectManager_.manager().registerUndoableChange(actionName_, editingStartValue_, value_.get(),
-                                                     value_.set);
 }
 
 }  // namespace quillmark::ui

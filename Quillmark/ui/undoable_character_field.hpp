@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Quillmark/ui/binding.hpp"
+#include "Quillmark/ui/edit_session.hpp"
 
 class QLineEdit;
 
@@ -33,13 +34,10 @@ class UndoableCharacterField : public QWidget {
     void edited(const QString& text);
     // The field's text is read back from the stored value (empty when there is none).
     void refresh();
-    void focusGained();
-    void focusLost();
 
     Binding<std::optional<std::string>> value_;
-    std::string actionName_;
     ProjectManagerBridge& projectManager_;
-    std::optional<std::string> editingStartValue_;
+    EditSession<std::optional<std::string>>* session_;
     QLineEdit* field_;
     FieldFocusWatcher* focus_;
     bool refreshing_ = false;

@@ -21,6 +21,7 @@
 
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/ui/binding.hpp"
+#include "Quillmark/ui/edit_session.hpp"
 #include "Quillmark/ui/field_focus_watcher.hpp"
 #include "Quillmark/ui/field_row.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
@@ -39,8 +40,10 @@ class UndoableNumberField : public QWidget {
                         ProjectManagerBridge& projectManager, QWidget* parent = nullptr)
         : QWidget(parent),
           value_(std::move(value)),
-          actionName_(std::move(actionName)),
           projectManager_(projectManager),
+          session_(new EditSession<Value>(
+              projectManager, value_.get,
+              EditSession<Value>::always(std::move(actionName), undoSetter()), this)),
           field_(new QLineEdit(this)),
           refusalLine_(new QLabel(this)) {
         auto* column = new QVBoxLayout(this);
@@ -73,22 +76,22 @@ class UndoableNumberField : public QWidget {
         });
         setTextValue(Traits::format(value_.get()));
         QObject::connect(&projectManager_, &ProjectManagerBridge::changed, this, [this] {
-            if (!focus_->isEditing()) {
+            if (!session_->isEditing()) {
                 setTextValue(Traits::format(value_.get()));
             }
         });
         // A load ends the edit: the field shows the loaded value as it stands (the edit that
         // begins from it reads it only when it is typed over), and no earlier reason remains.
-        QObject::connect(&projectManager_, &ProjectManagerBridge::loaded, this, [this] {
+        session_->setLoadHandler([this] {
             showRefusal(std::nullopt);
-            if (focus_->isEditing()) {
+            if (session_->isEditing()) {
                 holdTextChange_ = true;
                 setTextValue(Traits::format(value_.get()));
                 holdTextChange_ = false;
             }
         });
         focus_ = new FieldFocusWatcher(
-            field_, projectManager_, [this] { focusGained(); }, [this] { focusLost(); });
+            field_, [this] { session_->begin(); }, [this] { focusLost(); });
     }
 
     // The watcher goes first: a focused field that is destroyed loses its focus.
@@ -130,12 +133,12 @@ class UndoableNumberField : public QWidget {
             value_.set(*number);
             return;
         }
-        if (!focus_ || !focus_->isEditing()) {
+        if (!session_->isEditing()) {
             return;
         }
         showRefusal(refusal);
-        if (value_.get() != editingStartValue_) {
-            value_.set(editingStartValue_);
+        if (value_.get() != session_->startValue()) {
+            value_.set(session_->startValue());
         }
     }
 
@@ -158,8 +161,6 @@ class UndoableNumberField : public QWidget {
     }
 
     void setTextValue(const std::string& text) { field_->setText(QString::fromStdString(text)); }
-
-    void focusGained() { editingStartValue_ = value_.get(); }
 
     // The field is back at its start value: its frame is plain again, the reason stays a while.
     void lingerRefusal(const QString& reason) {
@@ -187,15 +188,13 @@ class UndoableNumberField : public QWidget {
     void focusLost() {
         const QString reason = refusalLine_->isHidden() ? QString() : refusalLine_->text();
         showRefusal(std::nullopt);
-        const Value current = value_.get();
         // The text returns to the model value; it is read again only after the step is filed.
-        const QString shown = QString::fromStdString(Traits::format(current));
+        const QString shown = QString::fromStdString(Traits::format(value_.get()));
         const bool textChanges = field_->text() != shown;
         holdTextChange_ = true;
         field_->setText(shown);
         holdTextChange_ = false;
-        projectManager_.manager().registerUndoableChange(actionName_, editingStartValue_, current,
-                                                         undoSetter());
+        session_->end();
         if (textChanges) {
             textValueChanged(shown.toStdString());
         }
@@ -213,9 +212,8 @@ class UndoableNumberField : public QWidget {
     }
 
     Binding<Value> value_;
-    std::string actionName_;
     ProjectManagerBridge& projectManager_;
-    Value editingStartValue_{};
+    EditSession<Value>* session_;
     QLineEdit* field_;
     QLabel* refusalLine_;
     Refusal refusal_;

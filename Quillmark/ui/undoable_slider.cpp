@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/ui/number_text.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
 #include "Quillmark/ui/slider_edit_tracker.hpp"
@@ -27,11 +26,11 @@ UndoableSlider::UndoableSlider(const QString& label, Binding<double> value, Rang
     : QWidget(parent),
       value_(std::move(value)),
       range_(range),
-      actionName_(std::move(actionName)),
       projectManager_(projectManager),
       style_(style),
       valueText_(new QLabel(this)),
-      slider_(new QSlider(Qt::Horizontal, this)) {
+      slider_(new QSlider(Qt::Horizontal, this)),
+      session_(new EditSession<double>(projectManager, value_, std::move(actionName), this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
@@ -54,8 +53,7 @@ UndoableSlider::UndoableSlider(const QString& label, Binding<double> value, Rang
     column->addWidget(slider_);
 
     // One press to its release, or one key or wheel step, is one edit.
-    new SliderEditTracker(slider_, projectManager_,
-                          [this](bool editing) { handleEditingChanged(editing); });
+    new SliderEditTracker(slider_, [this](bool editing) { handleEditingChanged(editing); });
     connect(slider_, &QSlider::valueChanged, this, [this](int step) { positionChanged(step); });
     connect(&projectManager_, &ProjectManagerBridge::changed, this, [this] { refresh(); });
     refresh();
@@ -93,13 +91,7 @@ void UndoableSlider::refresh() {
 }
 
 void UndoableSlider::handleEditingChanged(bool editing) {
-    if (editing) {
-        editingStartValue_ = value_.get();
-        return;
-    }
-    // The step writes through the binding this slider holds now, without rounding.
-    projectManager_.manager().registerUndoableChange(actionName_, editingStartValue_, value_.get(),
-                                                     value_.set);
+    session_->setEditing(editing);
 }
 
 double UndoableSlider::roundToWhole(double position) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Quillmark/ui/binding.hpp"
+#include "Quillmark/ui/edit_session.hpp"
 
 class QLabel;
 class QSlider;
@@ -61,12 +62,13 @@ class UndoableSlider : public QWidget {
 
     Binding<double> value_;
     Range range_;
-    std::string actionName_;
     ProjectManagerBridge& projectManager_;
     Style style_;
-    double editingStartValue_ = 0;
     QLabel* valueText_;
     QSlider* slider_;
+    // Its step writes through the binding this slider holds, without rounding. Made after the
+    // slider, it outlasts the slider's tracker.
+    EditSession<double>* session_;
     bool refreshing_ = false;
 };
 

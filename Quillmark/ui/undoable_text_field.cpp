@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 
-#include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/ui/field_focus_watcher.hpp"
 #include "Quillmark/ui/field_row.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
@@ -15,8 +14,8 @@ UndoableTextField::UndoableTextField(const QString& label, Binding<std::string> 
                                      QWidget* parent)
     : QWidget(parent),
       value_(std::move(value)),
-      actionName_(std::move(actionName)),
       projectManager_(projectManager),
+      session_(new EditSession<std::string>(projectManager, value_, std::move(actionName), this)),
       field_(new QLineEdit(this)) {
     makeFieldRow(this, label, field_)->addWidget(field_, 1);
 
@@ -30,7 +29,7 @@ UndoableTextField::UndoableTextField(const QString& label, Binding<std::string> 
     });
     connect(&projectManager_, &ProjectManagerBridge::changed, this, [this] { refresh(); });
     focus_ = new FieldFocusWatcher(
-        field_, projectManager_, [this] { focusGained(); }, [this] { focusLost(); });
+        field_, [this] { session_->begin(); }, [this] { session_->end(); });
 }
 
 UndoableTextField::~UndoableTextField() {
@@ -44,17 +43,6 @@ void UndoableTextField::refresh() {
         field_->setText(shown);
         field_->setCursorPosition(cursor);
     }
-}
-
-void UndoableTextField::focusGained() {
-    editingStartValue_ = value_.get();
-}
-
-void UndoableTextField::focusLost() {
-    const std::string current = value_.get();
-    auto setter = value_.set;
-    projectManager_.manager().registerUndoableChange(actionName_, editingStartValue_, current,
-                                                     setter);
 }
 
 }  // namespace quillmark::ui

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Quillmark/ui/binding.hpp"
+#include "Quillmark/ui/edit_session.hpp"
 
 class QLabel;
 class QLineEdit;
@@ -27,13 +28,10 @@ class UndoableTextField : public QWidget {
 
   private:
     void refresh();
-    void focusGained();
-    void focusLost();
 
     Binding<std::string> value_;
-    std::string actionName_;
     ProjectManagerBridge& projectManager_;
-    std::string editingStartValue_;
+    EditSession<std::string>* session_;
     QLineEdit* field_;
     FieldFocusWatcher* focus_;
 };

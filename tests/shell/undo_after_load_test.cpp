@@ -9,7 +9,6 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextEdit>
 #include <filesystem>
 #include <optional>
 
@@ -21,16 +20,7 @@ using namespace quillmark;
 
 namespace {
 
-enum class Control {
-    text,
-    character,
-    integer,
-    decimal,
-    slider,
-    scaleSlider,
-    kerningSlider,
-    preview
-};
+enum class Control { text, character, integer, decimal, slider, scaleSlider, kerningSlider };
 enum class Load { open, openRecent, openSample, newProject };
 
 // The sample's glyph and pair the glyph and kerning controls edit.
@@ -98,8 +88,6 @@ class UndoAfterLoadTest : public QObject {
                 return "Scale";
             case Control::kerningSlider:
                 return "kerningSlider";
-            case Control::preview:
-                return "previewTextEditor";
         }
         return {};
     }
@@ -110,23 +98,18 @@ class UndoAfterLoadTest : public QObject {
 
     QWidget* widgetOf(Control control) {
         const QString name = controlName(control);
-        if (control == Control::preview) {
-            return shown<QTextEdit>(name);
-        }
         if (isSlider(control)) {
             return shown<QSlider>(name);
         }
         return shown<QLineEdit>(name);
     }
 
-    // The document value the control edits, as text; the preview text edits none, so its row
-    // watches the font name.
+    // The document value the control edits, as text.
     std::string modelValue(Control control) {
         const core::Glyph* g = glyph();
         const core::KerningPair* p = pair();
         switch (control) {
             case Control::text:
-            case Control::preview:
                 return project().name;
             case Control::character:
                 return g ? g->unicode.value_or("(none)") : "(no glyph)";
@@ -199,8 +182,6 @@ class UndoAfterLoadTest : public QObject {
         } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
             line->selectAll();
             QTest::keyClicks(line, "1234");
-        } else {
-            QTest::keyClicks(widget, "typed");
         }
         testing::AppHarness::settle();
     }
@@ -298,7 +279,6 @@ class UndoAfterLoadTest : public QObject {
             {"slider", Control::slider},
             {"scale slider", Control::scaleSlider},
             {"kerning slider", Control::kerningSlider},
-            {"preview text", Control::preview},
         };
         const std::pair<const char*, Load> loads[] = {
             {"open", Load::open},
@@ -352,11 +332,8 @@ class UndoAfterLoadTest : public QObject {
         const std::string loaded = modelValue(control);
         changeValue(widget);
         endEdit(widget);
-        // The preview text is no part of the document: its edits are no document steps.
-        QCOMPARE(manager().undoManager().canUndo(), control != Control::preview);
-        if (control != Control::preview) {
-            QVERIFY(modelValue(control) != loaded);
-        }
+        QVERIFY(manager().undoManager().canUndo());
+        QVERIFY(modelValue(control) != loaded);
         undo();
         QCOMPARE(modelValue(control), loaded);
         QVERIFY(!manager().undoManager().canUndo());

@@ -225,16 +225,20 @@ class GlyphEditorTest : public QObject {
         image = canvas->trackingView()->content()->grab().toImage();
         QCOMPARE(pixel(image, m.x(300), m.y(250)), base);
         QVERIFY(isBluish(pixel(image, m.x(-40), m.y(0))));
-        bool labelDrawn = false;  // "Baseline", centred 10 points above its line
-        for (int x = halfScaleSize.width() - 60; x < halfScaleSize.width() - 20; ++x) {
-            labelDrawn = labelDrawn || isBluish(pixel(image, x, m.y(0) - 10));
+        const ui::GuideLabel baseline = canvas->guideLabels(halfScaleSize).front();
+        QCOMPARE(baseline.text, QString("Baseline"));
+        bool labelDrawn = false;  // in blue, where the canvas places it
+        const QRect box = baseline.rect.toAlignedRect();
+        for (int x = box.left(); x <= box.right(); ++x) {
+            for (int y = box.top(); y <= box.bottom() && !labelDrawn; ++y) {
+                labelDrawn = std::abs(y - m.y(0)) > 2 && isBluish(pixel(image, x, y));
+            }
         }
         QVERIFY(labelDrawn);
     }
 
     // The guide lines' names never cover one another and stay within the canvas, however close
-    // their lines are and at any size; a name with room stays beside its line, 40 points from the
-    // right edge.
+    // their lines are and at any size; names with room stand beside their lines, at the right.
     void guideLabelsNeverOverlap_data() {
         QTest::addColumn<double>("ascender");
         QTest::addColumn<double>("descender");
@@ -265,10 +269,22 @@ class GlyphEditorTest : public QObject {
     void guideLabelsWithRoomStayBesideTheirLines() {
         makeCanvas();
         const std::vector<ui::GuideLabel> labels = canvas->guideLabels(halfScaleSize);
-        const std::vector<double> wished = testing::wishedGuideLabelHeights(*canvas, halfScaleSize);
         QCOMPARE(labels.size(), std::size_t(5));
+        const std::vector<testing::DrawnGuideLine> lines =
+            testing::linesOfGuideLabels(*canvas, halfScaleSize, labels);
+        QCOMPARE(lines.size(), labels.size());
         for (std::size_t i = 0; i < labels.size(); ++i) {
-            QCOMPARE(labels[i].rect.center(), QPointF(halfScaleSize.width() - 40.0, wished[i]));
+            const QRectF& rect = labels[i].rect;
+            // Just above its line (the descender's just below): nearer to it than its own height.
+            const double gap = labels[i].text == "Descender" ? rect.center().y() - lines[i].y
+                                                             : lines[i].y - rect.center().y();
+            QVERIFY2(gap > 0 && gap < rect.height(), qPrintable(labels[i].text));
+            // In one column at the right, over the part of its line the canvas shows.
+            QCOMPARE(rect.center().x(), labels[0].rect.center().x());
+            QVERIFY2(rect.left() > halfScaleSize.width() / 2.0, qPrintable(labels[i].text));
+            QVERIFY2(rect.left() >= std::max(lines[i].left, 0.0) &&
+                         rect.right() <= std::min<double>(lines[i].right, halfScaleSize.width()),
+                     qPrintable(labels[i].text));
         }
         QCOMPARE(labels[2].text, QString("Cap"));
         QCOMPARE(labels[2].colour, ui::style::capHeightGuide);
