@@ -6,6 +6,7 @@
 
 #include "inkpress/cff/glyph_outline_bounds.hpp"
 #include "inkpress/failure.hpp"
+#include "inkpress/sfnt/byte_writer.hpp"
 
 namespace inkpress {
 namespace {

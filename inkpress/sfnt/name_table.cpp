@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <tuple>
 
-#include "inkpress/document/utf8.hpp"
 #include "inkpress/failure.hpp"
 #include "inkpress/sfnt/font_names.hpp"
+#include "inkpress/text/utf8.hpp"
 
 namespace inkpress {
 namespace {
