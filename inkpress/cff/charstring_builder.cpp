@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "inkpress/bytes/byte_writer.hpp"
 #include "inkpress/cff/glyph_outline_bounds.hpp"
 #include "inkpress/failure.hpp"
-#include "inkpress/sfnt/byte_writer.hpp"
 
 namespace inkpress {
 namespace {
