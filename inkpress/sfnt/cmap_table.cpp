@@ -62,7 +62,7 @@ Bytes buildCmapFormat4(const CharacterMap& map) {
         segments.push_back({0xFFFF, 0xFFFF, 1, {}});
 
     const auto segCount = static_cast<std::uint32_t>(segments.size());
-    const BinarySearchFields search = binarySearchFields(segCount, 2);
+    const BinarySearchFields search = binarySearchFields(segCount, 2);  // over 16-bit entries
 
     ByteWriter w;
     w.u16(4);  // format
