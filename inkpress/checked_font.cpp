@@ -6,10 +6,10 @@
 
 #include "inkpress/document/glyph_name.hpp"
 #include "inkpress/document/json_values.hpp"
-#include "inkpress/document/unicode_text.hpp"
-#include "inkpress/document/utf8.hpp"
 #include "inkpress/failure.hpp"
 #include "inkpress/sfnt/font_names.hpp"
+#include "inkpress/text/unicode_text.hpp"
+#include "inkpress/text/utf8.hpp"
 #include "inkpress/truetype/glyph_builder.hpp"
 
 namespace inkpress {

@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string>
 
+#include "inkpress/bytes/byte_writer.hpp"
 #include "inkpress/document/font_document.hpp"
 #include "inkpress/font_format.hpp"
-#include "inkpress/sfnt/byte_writer.hpp"
 
 namespace inkpress {
 

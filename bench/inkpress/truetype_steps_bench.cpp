@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "inkpress/outline.hpp"
+#include "inkpress/outline/outline.hpp"
 #include "inkpress/truetype/glyf_loca.hpp"
 #include "inkpress/truetype/glyph_builder.hpp"
 #include "inkpress/truetype/quadratic_converter.hpp"

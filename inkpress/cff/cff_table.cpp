@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "inkpress/cff/cff_integer.hpp"
 #include "inkpress/failure.hpp"
 
 namespace inkpress {
@@ -61,17 +62,8 @@ void dictOffset(ByteWriter& w, int v) {
 }
 
 void dictNumber(ByteWriter& w, int v) {
-    if (v >= -107 && v <= 107) {
-        w.u8(v + 139);
-    } else if (v >= 108 && v <= 1131) {
-        w.u8(((v - 108) >> 8) + 247);
-        w.u8((v - 108) & 0xFF);
-    } else if (v >= -1131 && v <= -108) {
-        w.u8(((-v - 108) >> 8) + 251);
-        w.u8((-v - 108) & 0xFF);
-    } else if (v >= -32768 && v <= 32767) {
-        w.u8(28);
-        w.i16(v);
+    if (v >= -32768 && v <= 32767) {
+        writeCffInteger(w, v);
     } else {
         dictOffset(w, v);
     }

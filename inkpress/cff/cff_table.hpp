@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "inkpress/sfnt/byte_writer.hpp"
+#include "inkpress/bytes/byte_writer.hpp"
 #include "inkpress/sfnt/glyph_metrics.hpp"
 
 namespace inkpress {

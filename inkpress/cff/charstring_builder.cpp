@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "inkpress/bytes/byte_writer.hpp"
+#include "inkpress/cff/cff_integer.hpp"
 #include "inkpress/cff/glyph_outline_bounds.hpp"
 #include "inkpress/failure.hpp"
 
@@ -41,20 +43,7 @@ class Encoder {
         pendingOp_ = 0;
     }
 
-    void number(int v) {
-        if (v >= -107 && v <= 107) {
-            w_.u8(v + 139);
-        } else if (v >= 108 && v <= 1131) {
-            w_.u8(((v - 108) >> 8) + 247);
-            w_.u8((v - 108) & 0xFF);
-        } else if (v >= -1131 && v <= -108) {
-            w_.u8(((-v - 108) >> 8) + 251);
-            w_.u8((-v - 108) & 0xFF);
-        } else {
-            w_.u8(28);
-            w_.i16(v);
-        }
-    }
+    void number(int v) { writeCffInteger(w_, v); }
 
     // Queues one segment's deltas, flushing when the operator changes or the stack is full.
     void segment(int op, std::initializer_list<int> deltas) {

@@ -2,17 +2,10 @@
 // curves as rlineto and rrcurveto, every contour closed implicitly.
 #pragma once
 
-#include "inkpress/outline.hpp"
-#include "inkpress/sfnt/byte_writer.hpp"
-#include "inkpress/sfnt/glyph_metrics.hpp"
+#include "inkpress/outline/glyph_forms.hpp"
+#include "inkpress/outline/outline.hpp"
 
 namespace inkpress {
-
-struct Charstring {
-    Bytes bytes;
-    bool hasInk = false;
-    GlyphBox box;  // of the rounded outline
-};
 
 // The outline's coordinates must lie within the 16-bit range; a step longer than a charstring
 // operand can hold is split into shorter ones. An outline whose charstring would pass 65,535

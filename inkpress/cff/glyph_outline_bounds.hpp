@@ -1,8 +1,8 @@
 // The ink box of an outline: its line ends and the extrema of its cubic curves.
 #pragma once
 
-#include "inkpress/outline.hpp"
-#include "inkpress/sfnt/glyph_metrics.hpp"
+#include "inkpress/outline/glyph_box.hpp"
+#include "inkpress/outline/outline.hpp"
 
 namespace inkpress {
 

@@ -10,11 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "inkpress/cff/charstring_builder.hpp"
 #include "inkpress/document/json_value.hpp"
 #include "inkpress/failure.hpp"
-#include "inkpress/outline.hpp"
-#include "inkpress/truetype/glyph_builder.hpp"
+#include "inkpress/outline/glyph_forms.hpp"
+#include "inkpress/outline/outline.hpp"
 
 namespace inkpress {
 
@@ -61,12 +60,6 @@ struct PathCommandInput {
     JsonKind kind = JsonKind::Object;  // the command itself must be an object
     Type type = Type::None;            // None for an absent, unknown or non-text "type"
     PointInput point, control1, control2;
-};
-
-// A glyph's outline in the form of the font's outline format.
-struct GlyphForm {
-    truetype::Glyph trueType;  // for TrueType outlines
-    Charstring cff;            // for CFF outlines
 };
 
 // Compiles a drawn outline into its glyph form; throws the Failure that the outline meets.

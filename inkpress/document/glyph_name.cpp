@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "inkpress/document/utf8.hpp"
+#include "inkpress/text/utf8.hpp"
 
 namespace inkpress {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "inkpress/document/char_set.hpp"
 #include "inkpress/document/json_error.hpp"
-#include "inkpress/document/utf8.hpp"
+#include "inkpress/text/utf8.hpp"
 
 namespace inkpress {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "inkpress/document/font_input.hpp"
-#include "inkpress/outline.hpp"
+#include "inkpress/outline/outline.hpp"
 
 namespace inkpress {
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "inkpress/bytes/byte_writer.hpp"
 #include "inkpress/kerning/feature_error.hpp"
 
 namespace inkpress::kerning {
@@ -16,22 +17,32 @@ constexpr std::uint16_t kPairPos = 2;
 constexpr std::uint16_t kExtensionPos = 9;
 constexpr std::uint16_t kValueXAdvance = 0x0004;
 
-using Bytes = std::vector<std::uint8_t>;
-
-void putU16(Bytes& out, std::uint32_t v) {
-    out.push_back(std::uint8_t(v >> 8));
-    out.push_back(std::uint8_t(v));
-}
-void putU32(Bytes& out, std::uint32_t v) {
-    putU16(out, v >> 16);
-    putU16(out, v & 0xFFFF);
-}
-void putTag(Bytes& out, const std::string& tag) {
-    for (std::size_t i = 0; i < 4; ++i) out.push_back(i < tag.size() ? std::uint8_t(tag[i]) : ' ');
-}
-void append(Bytes& out, const Bytes& more) {
-    out.insert(out.end(), more.begin(), more.end());
-}
+// The sizes that offsets are counted from. The GPOS header: majorVersion, minorVersion and the
+// script, feature and lookup list offsets.
+constexpr std::size_t kGposHeaderSize = 10;
+// ScriptList, FeatureList: a count, then records of a tag and an offset.
+constexpr std::size_t kListHeaderSize = 2;
+constexpr std::size_t kTagOffsetRecordSize = 6;
+// Script: defaultLangSysOffset, langSysCount; LangSys: lookupOrderOffset, requiredFeatureIndex,
+// featureIndexCount; Feature: featureParamsOffset, lookupIndexCount.
+constexpr std::size_t kScriptHeaderSize = 4;
+constexpr std::size_t kLangSysHeaderSize = 6;
+constexpr std::size_t kFeatureHeaderSize = 4;
+// LookupList: lookupCount; Lookup: lookupType, lookupFlag, subTableCount; an Extension subtable:
+// posFormat, extensionLookupType, extensionOffset (32 bits).
+constexpr std::size_t kLookupListHeaderSize = 2;
+constexpr std::size_t kLookupHeaderSize = 6;
+constexpr std::size_t kExtensionPosSize = 8;
+// PairPos format 1: posFormat, coverageOffset, valueFormat1, valueFormat2, pairSetCount; a PairSet:
+// pairValueCount, then records of secondGlyph and one value (the x advance).
+constexpr std::size_t kPairPosHeaderSize = 10;
+constexpr std::size_t kPairSetHeaderSize = 2;
+constexpr std::size_t kPairValueRecordSize = 4;
+// Coverage format 1: coverageFormat, glyphCount, then glyph ids; format 2 ranges instead of glyph
+// ids: startGlyphID, endGlyphID, startCoverageIndex.
+constexpr std::size_t kCoverageHeaderSize = 4;
+constexpr std::size_t kRangeRecordSize = 6;
+constexpr std::size_t kOffset16Size = 2;
 
 // One rule resolved to glyph ids: the advance adjustment of first when second follows it.
 struct Pair {
@@ -74,28 +85,28 @@ Bytes coverage(const std::vector<std::uint16_t>& glyphs) {
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         if (i == 0 || glyphs[i] != glyphs[i - 1] + 1) ++ranges;
     }
-    Bytes out;
-    if (6 * ranges < 2 * glyphs.size()) {
-        putU16(out, 2);
-        putU16(out, std::uint32_t(ranges));
+    ByteWriter out;
+    if (kRangeRecordSize * ranges < sizeof(std::uint16_t) * glyphs.size()) {
+        out.u16(2);
+        out.u16(std::uint32_t(ranges));
         for (std::size_t i = 0; i < glyphs.size();) {
             std::size_t j = i;
             while (j + 1 < glyphs.size() && glyphs[j + 1] == glyphs[j] + 1) ++j;
-            putU16(out, glyphs[i]);
-            putU16(out, glyphs[j]);
-            putU16(out, std::uint32_t(i));  // coverage index of the range's first glyph
+            out.u16(glyphs[i]);
+            out.u16(glyphs[j]);
+            out.u16(std::uint32_t(i));  // coverage index of the range's first glyph
             i = j + 1;
         }
     } else {
-        putU16(out, 1);
-        putU16(out, std::uint32_t(glyphs.size()));
-        for (std::uint16_t g : glyphs) putU16(out, g);
+        out.u16(1);
+        out.u16(std::uint32_t(glyphs.size()));
+        for (std::uint16_t g : glyphs) out.u16(g);
     }
-    return out;
+    return out.take();
 }
 
 std::size_t pairSetSize(const PairSet& set) {
-    return 2 + 4 * set.size();
+    return kPairSetHeaderSize + kPairValueRecordSize * set.size();
 }
 
 // One PairPos format 1 subtable: header, PairSet offsets, coverage, then the PairSets.
@@ -103,27 +114,27 @@ Bytes pairPosSubtable(const PairSet* begin, const PairSet* end) {
     std::vector<std::uint16_t> firsts;
     for (auto it = begin; it != end; ++it) firsts.push_back(it->first);
     Bytes cover = coverage(firsts);
-    Bytes out;
-    std::size_t headerSize = 10 + 2 * firsts.size();
-    putU16(out, 1);
-    putU16(out, std::uint32_t(headerSize));
-    putU16(out, kValueXAdvance);
-    putU16(out, 0);
-    putU16(out, std::uint32_t(firsts.size()));
+    ByteWriter out;
+    std::size_t headerSize = kPairPosHeaderSize + kOffset16Size * firsts.size();
+    out.u16(1);  // posFormat
+    out.u16(std::uint32_t(headerSize));
+    out.u16(kValueXAdvance);
+    out.u16(0);
+    out.u16(std::uint32_t(firsts.size()));
     std::size_t offset = headerSize + cover.size();
     for (auto it = begin; it != end; ++it) {
-        putU16(out, std::uint32_t(offset));
+        out.u16(std::uint32_t(offset));
         offset += pairSetSize(*it);
     }
-    append(out, cover);
+    out.append(cover);
     for (auto it = begin; it != end; ++it) {
-        putU16(out, std::uint32_t(it->size()));
+        out.u16(std::uint32_t(it->size()));
         for (const Pair* p = it->begin; p != it->end; ++p) {
-            putU16(out, p->second);
-            putU16(out, std::uint16_t(p->value));
+            out.u16(p->second);
+            out.u16(std::uint16_t(p->value));
         }
     }
-    return out;
+    return out.take();
 }
 
 // Splits the pairs by first glyph into subtables whose every PairSet starts within 16-bit reach.
@@ -136,7 +147,9 @@ std::vector<Bytes> pairPosSubtables(const std::vector<PairSet>& sets) {
         std::size_t count = 0, setsSize = 0;
         while (end != last) {
             // Worst case for the subtable with this first glyph added: format 1 coverage.
-            std::size_t start = 10 + 2 * (count + 1) + 4 + 2 * (count + 1) + setsSize;
+            std::size_t start = kPairPosHeaderSize + kOffset16Size * (count + 1) +
+                                kCoverageHeaderSize + sizeof(std::uint16_t) * (count + 1) +
+                                setsSize;
             if (count > 0 && start > kMaxOffset16) break;
             setsSize += pairSetSize(*end);
             ++count;
@@ -151,10 +164,10 @@ std::vector<Bytes> pairPosSubtables(const std::vector<PairSet>& sets) {
 Bytes lookupList(const std::vector<std::vector<Bytes>>& lookups, std::size_t lookupListStart) {
     // Plain PairPos lookups, each followed by its subtables, when every 16-bit offset reaches.
     bool fits = lookupListStart <= kMaxOffset16;
-    std::size_t position = 2 + 2 * lookups.size();
+    std::size_t position = kLookupListHeaderSize + kOffset16Size * lookups.size();
     for (const auto& subtables : lookups) {
         if (position > kMaxOffset16) fits = false;
-        std::size_t inner = 6 + 2 * subtables.size();
+        std::size_t inner = kLookupHeaderSize + kOffset16Size * subtables.size();
         for (const Bytes& s : subtables) {
             if (inner > kMaxOffset16) fits = false;
             inner += s.size();
@@ -162,12 +175,12 @@ Bytes lookupList(const std::vector<std::vector<Bytes>>& lookups, std::size_t loo
         position += inner;
     }
 
-    Bytes out;
-    putU16(out, std::uint32_t(lookups.size()));
+    ByteWriter out;
+    out.u16(std::uint32_t(lookups.size()));
     std::vector<std::size_t> lookupOffsetSlots;
     for (std::size_t i = 0; i < lookups.size(); ++i) {
         lookupOffsetSlots.push_back(out.size());
-        putU16(out, 0);
+        out.u16(0);
     }
     struct Pending {
         std::size_t slot;       // where the 32-bit offset goes
@@ -180,78 +193,73 @@ Bytes lookupList(const std::vector<std::vector<Bytes>>& lookups, std::size_t loo
         if (lookupStart > kMaxOffset16) {
             throw std::length_error("too many kerning lookups for one GPOS table");
         }
-        out[lookupOffsetSlots[i]] = std::uint8_t(lookupStart >> 8);
-        out[lookupOffsetSlots[i] + 1] = std::uint8_t(lookupStart);
+        out.patchU16(lookupOffsetSlots[i], std::uint32_t(lookupStart));
         const auto& subtables = lookups[i];
-        putU16(out, fits ? kPairPos : kExtensionPos);
-        putU16(out, 0);
-        putU16(out, std::uint32_t(subtables.size()));
-        std::size_t offset = 6 + 2 * subtables.size();
+        out.u16(fits ? kPairPos : kExtensionPos);
+        out.u16(0);  // lookupFlag
+        out.u16(std::uint32_t(subtables.size()));
+        std::size_t offset = kLookupHeaderSize + kOffset16Size * subtables.size();
         for (const Bytes& s : subtables) {
-            putU16(out, std::uint32_t(offset));
-            offset += fits ? s.size() : 8;
+            out.u16(std::uint32_t(offset));
+            offset += fits ? s.size() : kExtensionPosSize;
         }
         for (const Bytes& s : subtables) {
             if (fits) {
-                append(out, s);
+                out.append(s);
             } else {
                 std::size_t extension = out.size();
-                putU16(out, 1);
-                putU16(out, kPairPos);
+                out.u16(1);  // posFormat
+                out.u16(kPairPos);
                 pending.push_back({out.size(), extension, &s});
-                putU32(out, 0);
+                out.u32(0);
             }
         }
     }
     for (const Pending& p : pending) {
-        std::uint32_t offset = std::uint32_t(out.size() - p.extension);
-        out[p.slot] = std::uint8_t(offset >> 24);
-        out[p.slot + 1] = std::uint8_t(offset >> 16);
-        out[p.slot + 2] = std::uint8_t(offset >> 8);
-        out[p.slot + 3] = std::uint8_t(offset);
-        append(out, *p.subtable);
+        out.patchU32(p.slot, std::uint32_t(out.size() - p.extension));
+        out.append(*p.subtable);
     }
-    return out;
+    return out.take();
 }
 
 // Every language system gets every feature; scripts and language systems sorted by tag.
 Bytes scriptList(const std::vector<LanguageSystem>& systems, std::size_t featureCount) {
     std::map<std::string, std::map<std::string, bool>> scripts;  // script -> languages
     for (const LanguageSystem& s : systems) scripts[s.script][s.language] = true;
-    auto langSys = [&](Bytes& out) {
-        putU16(out, 0);
-        putU16(out, 0xFFFF);
-        putU16(out, std::uint32_t(featureCount));
-        for (std::size_t f = 0; f < featureCount; ++f) putU16(out, std::uint32_t(f));
+    auto langSys = [&](ByteWriter& out) {
+        out.u16(0);       // lookupOrderOffset
+        out.u16(0xFFFF);  // requiredFeatureIndex: none
+        out.u16(std::uint32_t(featureCount));
+        for (std::size_t f = 0; f < featureCount; ++f) out.u16(std::uint32_t(f));
     };
-    std::size_t langSysSize = 6 + 2 * featureCount;
-    Bytes out;
-    putU16(out, std::uint32_t(scripts.size()));
-    std::size_t offset = 2 + 6 * scripts.size();
+    std::size_t langSysSize = kLangSysHeaderSize + sizeof(std::uint16_t) * featureCount;
+    ByteWriter out;
+    out.u16(std::uint32_t(scripts.size()));
+    std::size_t offset = kListHeaderSize + kTagOffsetRecordSize * scripts.size();
     std::vector<Bytes> tables;
     for (const auto& [script, languages] : scripts) {
         bool hasDefault = languages.count("dflt") > 0;
         std::size_t others = languages.size() - (hasDefault ? 1 : 0);
-        Bytes table;
-        std::size_t inner = 4 + 6 * others;
-        putU16(table, hasDefault ? std::uint32_t(inner) : 0);
-        putU16(table, std::uint32_t(others));
+        ByteWriter table;
+        std::size_t inner = kScriptHeaderSize + kTagOffsetRecordSize * others;
+        table.u16(hasDefault ? std::uint32_t(inner) : 0);
+        table.u16(std::uint32_t(others));
         if (hasDefault) inner += langSysSize;
         for (const auto& [language, unused] : languages) {
             if (language == "dflt") continue;
-            putTag(table, language);
-            putU16(table, std::uint32_t(inner));
+            table.tag(language);
+            table.u16(std::uint32_t(inner));
             inner += langSysSize;
         }
         if (hasDefault) langSys(table);
         for (std::size_t i = 0; i < others; ++i) langSys(table);
-        putTag(out, script);
-        putU16(out, std::uint32_t(offset));
+        out.tag(script);
+        out.u16(std::uint32_t(offset));
         offset += table.size();
-        tables.push_back(std::move(table));
+        tables.push_back(table.take());
     }
-    for (const Bytes& t : tables) append(out, t);
-    return out;
+    for (const Bytes& t : tables) out.append(t);
+    return out.take();
 }
 
 }  // namespace
@@ -292,31 +300,32 @@ std::vector<std::uint8_t> buildGpos(const FeatureFile& features,
     if (systems.empty()) systems.push_back({"DFLT", "dflt", {}});
     Bytes scripts = scriptList(systems, featureLookups.size());
 
-    Bytes featureList;
-    putU16(featureList, std::uint32_t(featureLookups.size()));
-    std::size_t offset = 2 + 6 * featureLookups.size();
+    ByteWriter featureList;
+    featureList.u16(std::uint32_t(featureLookups.size()));
+    std::size_t offset = kListHeaderSize + kTagOffsetRecordSize * featureLookups.size();
     for (const auto& [tag, indices] : featureLookups) {
-        putTag(featureList, tag);
-        putU16(featureList, std::uint32_t(offset));
-        offset += 4 + 2 * indices.size();
+        featureList.tag(tag);
+        featureList.u16(std::uint32_t(offset));
+        offset += kFeatureHeaderSize + sizeof(std::uint16_t) * indices.size();
     }
     for (const auto& [tag, indices] : featureLookups) {
-        putU16(featureList, 0);
-        putU16(featureList, std::uint32_t(indices.size()));
-        for (std::uint16_t index : indices) putU16(featureList, index);
+        featureList.u16(0);  // featureParamsOffset
+        featureList.u16(std::uint32_t(indices.size()));
+        for (std::uint16_t index : indices) featureList.u16(index);
     }
 
-    std::size_t lookupListStart = 10 + scripts.size() + featureList.size();
-    Bytes gpos;
-    putU16(gpos, 1);
-    putU16(gpos, 0);
-    putU16(gpos, 10);
-    putU16(gpos, std::uint32_t(10 + scripts.size()));
-    putU16(gpos, std::uint32_t(lookupListStart));
-    append(gpos, scripts);
-    append(gpos, featureList);
-    append(gpos, lookupList(lookups, lookupListStart));
-    return gpos;
+    const std::size_t featureListStart = kGposHeaderSize + scripts.size();
+    const std::size_t lookupListStart = featureListStart + featureList.size();
+    ByteWriter gpos;
+    gpos.u16(1);  // majorVersion
+    gpos.u16(0);  // minorVersion
+    gpos.u16(kGposHeaderSize);
+    gpos.u16(std::uint32_t(featureListStart));
+    gpos.u16(std::uint32_t(lookupListStart));
+    gpos.append(scripts);
+    gpos.append(featureList.bytes());
+    gpos.append(lookupList(lookups, lookupListStart));
+    return gpos.take();
 }
 
 }  // namespace inkpress::kerning

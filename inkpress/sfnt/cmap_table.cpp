@@ -2,8 +2,20 @@
 
 #include <vector>
 
+#include "inkpress/sfnt/binary_search_fields.hpp"
+
 namespace inkpress {
 namespace {
+
+// The cmap header (version, numTables) and its encoding records (platformID, encodingID,
+// subtableOffset).
+constexpr std::uint32_t kCmapHeaderSize = 4;
+constexpr std::uint32_t kEncodingRecordSize = 8;
+// Format 4's length follows its format; format 12's header (format, reserved, length, language,
+// numGroups) precedes groups of startCharCode, endCharCode and startGlyphID.
+constexpr std::size_t kFormat4LengthOffset = 2;
+constexpr std::size_t kFormat12HeaderSize = 16;
+constexpr std::size_t kSequentialMapGroupSize = 12;
 
 struct Segment {
     std::uint32_t start = 0;
@@ -50,18 +62,16 @@ Bytes buildCmapFormat4(const CharacterMap& map) {
         segments.push_back({0xFFFF, 0xFFFF, 1, {}});
 
     const auto segCount = static_cast<std::uint32_t>(segments.size());
-    std::uint32_t entrySelector = 0;
-    while ((2u << entrySelector) <= segCount) ++entrySelector;
-    const std::uint32_t searchRange = 2u << entrySelector;
+    const BinarySearchFields search = binarySearchFields(segCount, 2);  // over 16-bit entries
 
     ByteWriter w;
-    w.u16(4);
+    w.u16(4);  // format
     w.u16(0);  // length, patched below
     w.u16(0);  // language
     w.u16(segCount * 2);
-    w.u16(searchRange);
-    w.u16(entrySelector);
-    w.u16(segCount * 2 - searchRange);
+    w.u16(search.searchRange);
+    w.u16(search.entrySelector);
+    w.u16(search.rangeShift);
     for (const auto& s : segments) w.u16(s.end);
     w.u16(0);  // reservedPad
     for (const auto& s : segments) w.u16(s.start);
@@ -77,11 +87,8 @@ Bytes buildCmapFormat4(const CharacterMap& map) {
     }
     for (const auto& s : segments)
         for (std::uint16_t g : s.glyphs) w.u16(g);
-    Bytes bytes = w.take();
-    const std::size_t length = bytes.size();
-    bytes[2] = static_cast<std::uint8_t>(length >> 8);
-    bytes[3] = static_cast<std::uint8_t>(length);
-    return bytes;
+    w.patchU16(kFormat4LengthOffset, static_cast<std::uint32_t>(w.size()));
+    return w.take();
 }
 
 Bytes buildCmapFormat12(const CharacterMap& map) {
@@ -97,9 +104,10 @@ Bytes buildCmapFormat12(const CharacterMap& map) {
             groups.push_back({cp, cp, gid});
     }
     ByteWriter w;
-    w.u16(12);
-    w.u16(0);
-    w.u32(static_cast<std::uint32_t>(16 + 12 * groups.size()));
+    w.u16(12);  // format
+    w.u16(0);   // reserved
+    w.u32(
+        static_cast<std::uint32_t>(kFormat12HeaderSize + kSequentialMapGroupSize * groups.size()));
     w.u32(0);  // language
     w.u32(static_cast<std::uint32_t>(groups.size()));
     for (const auto& g : groups) {
@@ -127,9 +135,10 @@ Bytes buildCmapTable(const CharacterMap& map) {
     if (!format12.empty()) records.push_back({3, 10, &format12});
 
     ByteWriter w;
-    w.u16(0);
+    w.u16(0);  // version
     w.u16(static_cast<std::uint32_t>(records.size()));
-    const std::uint32_t format4Offset = 4 + 8 * static_cast<std::uint32_t>(records.size());
+    const std::uint32_t format4Offset =
+        kCmapHeaderSize + kEncodingRecordSize * static_cast<std::uint32_t>(records.size());
     const std::uint32_t format12Offset =
         format4Offset + (format4Fits ? static_cast<std::uint32_t>(format4.size()) : 0);
     for (const auto& r : records) {

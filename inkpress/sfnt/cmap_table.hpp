@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <map>
 
-#include "inkpress/sfnt/byte_writer.hpp"
+#include "inkpress/bytes/byte_writer.hpp"
 
 namespace inkpress {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "inkpress/document/unicode_text.hpp"
-#include "inkpress/document/utf8.hpp"
+#include "inkpress/text/unicode_text.hpp"
+#include "inkpress/text/utf8.hpp"
 
 namespace inkpress {
 namespace {

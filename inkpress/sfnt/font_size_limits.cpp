@@ -1,6 +1,7 @@
 #include "inkpress/sfnt/font_size_limits.hpp"
 
 #include "inkpress/failure.hpp"
+#include "inkpress/sfnt/sfnt_writer.hpp"
 
 namespace inkpress {
 namespace {
@@ -16,7 +17,7 @@ void checkFontSizeLimits(const std::map<std::string, std::size_t>& tableSizes, F
     const std::string limits = web ? " (in WOFF and WOFF2 readers accept tables of at most 150 MiB "
                                      "and fonts of at most 300 MiB)"
                                    : " (readers accept tables and fonts of at most 1 GiB)";
-    std::size_t font = 12 + 16 * tableSizes.size();
+    std::size_t font = tableDirectorySize(tableSizes.size());
     for (const auto& [tag, size] : tableSizes) {
         if (size > maxTable)
             throw Failure(FailureKind::Range,

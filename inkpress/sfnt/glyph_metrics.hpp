@@ -4,14 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace inkpress {
+#include "inkpress/outline/glyph_box.hpp"
 
-struct GlyphBox {
-    int xMin = 0;
-    int yMin = 0;
-    int xMax = 0;
-    int yMax = 0;
-};
+namespace inkpress {
 
 struct GlyphMetrics {
     int advanceWidth = 0;     // 0..65535

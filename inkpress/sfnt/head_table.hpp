@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "inkpress/sfnt/byte_writer.hpp"
+#include "inkpress/bytes/byte_writer.hpp"
 #include "inkpress/sfnt/glyph_metrics.hpp"
 
 namespace inkpress {

@@ -26,7 +26,8 @@ Bytes buildHheaTable(int ascent, int descent, const GlyphMetricsList& glyphs) {
     const auto clamp16 = [](int v) { return std::clamp(v, -32768, 32767); };
 
     ByteWriter w;
-    w.u32(0x00010000);
+    w.u16(1);  // majorVersion
+    w.u16(0);  // minorVersion
     w.i16(ascent);
     w.i16(descent);
     w.i16(0);  // lineGap
@@ -34,11 +35,11 @@ Bytes buildHheaTable(int ascent, int descent, const GlyphMetricsList& glyphs) {
     w.i16(clamp16(minLsb));
     w.i16(clamp16(minRsb));
     w.i16(clamp16(maxExtent));
-    w.i16(1);  // caretSlopeRise
-    w.i16(0);  // caretSlopeRun
-    w.i16(0);  // caretOffset
-    for (int i = 0; i < 4; ++i) w.i16(0);
-    w.i16(0);  // metricDataFormat
+    w.i16(1);                              // caretSlopeRise
+    w.i16(0);                              // caretSlopeRun
+    w.i16(0);                              // caretOffset
+    for (int i = 0; i < 4; ++i) w.i16(0);  // reserved
+    w.i16(0);                              // metricDataFormat
     w.u16(numberOfHMetrics(glyphs));
     return w.take();
 }

@@ -2,7 +2,7 @@
 // long metrics.
 #pragma once
 
-#include "inkpress/sfnt/byte_writer.hpp"
+#include "inkpress/bytes/byte_writer.hpp"
 #include "inkpress/sfnt/glyph_metrics.hpp"
 
 namespace inkpress {

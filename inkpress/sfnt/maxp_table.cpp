@@ -1,17 +1,23 @@
 #include "inkpress/sfnt/maxp_table.hpp"
 
 namespace inkpress {
+namespace {
+
+constexpr std::uint32_t kMaxpVersion05 = 0x00005000;  // numGlyphs only, for CFF outlines
+constexpr std::uint32_t kMaxpVersion10 = 0x00010000;  // with the TrueType maxima
+
+}  // namespace
 
 Bytes buildMaxpTableCff(int numGlyphs) {
     ByteWriter w;
-    w.u32(0x00005000);
+    w.u32(kMaxpVersion05);
     w.u16(numGlyphs);
     return w.take();
 }
 
 Bytes buildMaxpTableTrueType(int numGlyphs, const TrueTypeMaxima& maxima) {
     ByteWriter w;
-    w.u32(0x00010000);
+    w.u32(kMaxpVersion10);
     w.u16(numGlyphs);
     w.u16(maxima.maxPoints);
     w.u16(maxima.maxContours);

@@ -1,7 +1,7 @@
 // The maximum profile (maxp): version 0.5 for CFF outlines, 1.0 with the TrueType maxima.
 #pragma once
 
-#include "inkpress/sfnt/byte_writer.hpp"
+#include "inkpress/bytes/byte_writer.hpp"
 
 namespace inkpress {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <tuple>
 
-#include "inkpress/document/utf8.hpp"
 #include "inkpress/failure.hpp"
 #include "inkpress/sfnt/font_names.hpp"
+#include "inkpress/text/utf8.hpp"
 
 namespace inkpress {
 namespace {
@@ -33,6 +33,10 @@ struct Record {
 };
 
 constexpr std::size_t kMaxRecordBytes = 0xFFFF;
+// The naming table's header (version, count, storageOffset) and its name records (platformID,
+// encodingID, languageID, nameID, length, stringOffset).
+constexpr std::size_t kNameHeaderSize = 6;
+constexpr std::size_t kNameRecordSize = 12;
 
 }  // namespace
 
@@ -62,9 +66,9 @@ Bytes buildNameTable(const NameRecords& records) {
     });
 
     ByteWriter w;
-    w.u16(0);
+    w.u16(0);  // version
     w.u16(static_cast<std::uint32_t>(all.size()));
-    w.u16(static_cast<std::uint32_t>(6 + 12 * all.size()));
+    w.u16(static_cast<std::uint32_t>(kNameHeaderSize + kNameRecordSize * all.size()));
     std::string storage;
     for (const Record& r : all) {
         if (r.data.size() > kMaxRecordBytes || storage.size() > kMaxRecordBytes)

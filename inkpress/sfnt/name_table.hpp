@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "inkpress/sfnt/byte_writer.hpp"
+#include "inkpress/bytes/byte_writer.hpp"
 
 namespace inkpress {
 

@@ -81,9 +81,9 @@ Bytes buildOs2Table(const Os2Values& v, const GlyphMetricsList& glyphs,
     w.u16(std::min<std::uint32_t>(last, 0xFFFF));
     w.i16(v.ascender);
     w.i16(v.descender);
-    w.i16(0);  // sTypoLineGap
-    w.u16(v.ascender);
-    w.u16(std::abs(v.descender));
+    w.i16(0);                      // sTypoLineGap
+    w.u16(v.ascender);             // usWinAscent
+    w.u16(std::abs(v.descender));  // usWinDescent
     const bool latin1 = std::any_of(codePoints.begin(), codePoints.end(),
                                     [](char32_t c) { return c >= 0x20 && c <= 0xFF; });
     w.u32(latin1 ? 1u : 0u);  // ulCodePageRange1: Latin 1

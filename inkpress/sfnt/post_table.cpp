@@ -1,6 +1,7 @@
 #include "inkpress/sfnt/post_table.hpp"
 
 #include <cmath>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 
@@ -10,6 +11,13 @@ namespace {
 constexpr const char* kMacGlyphNames[] = {
 #include "inkpress/sfnt/mac_glyph_names.inc"
 };
+// The standard Macintosh glyph names: glyphNameIndex values below this name one of them, the
+// others a name of the table's own.
+constexpr int kStandardGlyphCount = 258;
+static_assert(std::size(kMacGlyphNames) == kStandardGlyphCount);
+
+constexpr std::uint32_t kPostVersion2 = 0x00020000;
+constexpr std::uint32_t kPostVersion3 = 0x00030000;
 
 void header(ByteWriter& w, std::uint32_t version, const PostValues& v) {
     w.u32(version);
@@ -28,14 +36,14 @@ PostValues defaultPostValues(int unitsPerEm) {
 }
 
 Bytes buildPostTableFormat2(const PostValues& v, const std::vector<std::string>& names) {
-    constexpr std::size_t kMaxCustomNames = 0xFFFF - 258;
+    constexpr std::size_t kMaxCustomNames = 0xFFFF - kStandardGlyphCount;
     static const std::unordered_map<std::string_view, int> standard = [] {
         std::unordered_map<std::string_view, int> m;
-        for (int i = 0; i < 258; ++i) m.emplace(kMacGlyphNames[i], i);
+        for (int i = 0; i < kStandardGlyphCount; ++i) m.emplace(kMacGlyphNames[i], i);
         return m;
     }();
     ByteWriter w;
-    header(w, 0x00020000, v);
+    header(w, kPostVersion2, v);
     w.u16(static_cast<std::uint32_t>(names.size()));
     std::string strings;
     int custom = 0;
@@ -45,7 +53,7 @@ Bytes buildPostTableFormat2(const PostValues& v, const std::vector<std::string>&
             continue;
         }
         if (static_cast<std::size_t>(custom) == kMaxCustomNames) return buildPostTableFormat3(v);
-        w.u16(258 + custom++);
+        w.u16(kStandardGlyphCount + custom++);
         strings.push_back(static_cast<char>(name.size()));
         strings += name;
     }
@@ -55,7 +63,7 @@ Bytes buildPostTableFormat2(const PostValues& v, const std::vector<std::string>&
 
 Bytes buildPostTableFormat3(const PostValues& v) {
     ByteWriter w;
-    header(w, 0x00030000, v);
+    header(w, kPostVersion3, v);
     return w.take();
 }
 

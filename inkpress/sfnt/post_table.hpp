@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "inkpress/sfnt/byte_writer.hpp"
+#include "inkpress/bytes/byte_writer.hpp"
 
 namespace inkpress {
 

@@ -1,13 +1,22 @@
 #include "inkpress/sfnt/sfnt_writer.hpp"
 
+#include "inkpress/bytes/big_endian.hpp"
+#include "inkpress/sfnt/binary_search_fields.hpp"
+
 namespace inkpress {
+namespace {
+
+// checkSumAdjustment is this less the checksum of the whole font, taken with the field at 0.
+constexpr std::uint32_t kCheckSumAdjustmentBase = 0xB1B0AFBA;
+// The head table's checkSumAdjustment follows its version and fontRevision.
+constexpr std::size_t kHeadCheckSumAdjustmentOffset = 8;
+
+}  // namespace
 
 std::uint32_t tableChecksum(const std::uint8_t* data, std::size_t length) {
     std::uint32_t sum = 0;
     const std::size_t whole = length & ~std::size_t{3};
-    for (std::size_t i = 0; i < whole; i += 4)
-        sum += std::uint32_t(data[i]) << 24 | std::uint32_t(data[i + 1]) << 16 |
-               std::uint32_t(data[i + 2]) << 8 | data[i + 3];
+    for (std::size_t i = 0; i < whole; i += 4) sum += readU32(data + i);
     if (whole < length) {  // the last word, zero-padded
         std::uint32_t word = 0;
         for (std::size_t k = 0; k < 4; ++k)
@@ -19,18 +28,16 @@ std::uint32_t tableChecksum(const std::uint8_t* data, std::size_t length) {
 
 Bytes writeSfnt(std::uint32_t sfntVersion, const TableMap& tables) {
     const auto numTables = static_cast<std::uint32_t>(tables.size());
-    std::uint32_t entrySelector = 0;
-    while ((2u << entrySelector) <= numTables) ++entrySelector;
-    const std::uint32_t searchRange = (1u << entrySelector) * 16;
+    const BinarySearchFields search = binarySearchFields(numTables, kTableRecordSize);
 
     ByteWriter w;
     w.u32(sfntVersion);
     w.u16(numTables);
-    w.u16(searchRange);
-    w.u16(entrySelector);
-    w.u16(numTables * 16 - searchRange);
+    w.u16(search.searchRange);
+    w.u16(search.entrySelector);
+    w.u16(search.rangeShift);
 
-    std::size_t offset = 12 + 16 * tables.size();
+    std::size_t offset = tableDirectorySize(tables.size());
     std::size_t headOffset = 0;
     for (const auto& [tag, data] : tables) {  // std::map keeps the tags sorted
         w.tag(tag);
@@ -45,14 +52,12 @@ Bytes writeSfnt(std::uint32_t sfntVersion, const TableMap& tables) {
         w.append(data);
         w.padTo4();
     }
-    Bytes file = w.take();
     if (tables.count("head")) {
-        for (int i = 0; i < 4; ++i) file[headOffset + 8 + i] = 0;
-        const std::uint32_t adjustment = 0xB1B0AFBAu - tableChecksum(file.data(), file.size());
-        for (int i = 0; i < 4; ++i)
-            file[headOffset + 8 + i] = static_cast<std::uint8_t>(adjustment >> (24 - 8 * i));
+        const std::size_t at = headOffset + kHeadCheckSumAdjustmentOffset;
+        w.patchU32(at, 0);
+        w.patchU32(at, kCheckSumAdjustmentBase - tableChecksum(w.bytes().data(), w.size()));
     }
-    return file;
+    return w.take();
 }
 
 }  // namespace inkpress

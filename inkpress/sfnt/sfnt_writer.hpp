@@ -2,16 +2,28 @@
 // the head table's checksum adjustment.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 
-#include "inkpress/sfnt/byte_writer.hpp"
+#include "inkpress/bytes/byte_writer.hpp"
 
 namespace inkpress {
 
 inline constexpr std::uint32_t kSfntVersionTrueType = 0x00010000;
 inline constexpr std::uint32_t kSfntVersionCff = 0x4F54544F;  // 'OTTO'
+
+// The table directory: a 12-byte header (sfntVersion, numTables, searchRange, entrySelector,
+// rangeShift), then one 16-byte record per table (tableTag, checksum, offset, length).
+inline constexpr std::size_t kSfntHeaderSize = 12;
+inline constexpr std::size_t kTableRecordSize = 16;
+inline constexpr std::size_t kNumTablesOffset = 4;  // after sfntVersion
+
+// Where the table data starts in a font of tableCount tables.
+constexpr std::size_t tableDirectorySize(std::size_t tableCount) {
+    return kSfntHeaderSize + kTableRecordSize * tableCount;
+}
 
 using TableMap = std::map<std::string, Bytes>;  // tag (four characters) to table bytes
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "inkpress/bytes/byte_writer.hpp"
+
 namespace inkpress::truetype {
 
 GlyfLoca assembleGlyfLoca(const std::vector<Glyph>& glyphs) {
@@ -36,16 +38,15 @@ GlyfLoca assembleGlyfLoca(const std::vector<Glyph>& glyphs) {
     // glyph covers, every loca offset staying 0.
     if (result.glyf.empty()) result.glyf.push_back(0);
     result.indexToLocFormat = result.glyf.size() / 2 <= 0xFFFF ? 0 : 1;
-    result.loca.reserve(offsets.size() * (result.indexToLocFormat == 0 ? 2 : 4));
+    ByteWriter loca;
+    loca.reserve(offsets.size() * (result.indexToLocFormat == 0 ? 2 : 4));
     for (std::uint32_t offset : offsets) {
-        std::uint32_t stored = result.indexToLocFormat == 0 ? offset / 2 : offset;
-        if (result.indexToLocFormat == 1) {
-            result.loca.push_back(std::uint8_t(stored >> 24));
-            result.loca.push_back(std::uint8_t(stored >> 16));
-        }
-        result.loca.push_back(std::uint8_t(stored >> 8));
-        result.loca.push_back(std::uint8_t(stored));
+        if (result.indexToLocFormat == 0)
+            loca.u16(offset / 2);
+        else
+            loca.u32(offset);
     }
+    result.loca = loca.take();
     return result;
 }
 

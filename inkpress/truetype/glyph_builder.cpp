@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "inkpress/bytes/byte_writer.hpp"
 #include "inkpress/truetype/glyph_build_error.hpp"
 #include "inkpress/truetype/quadratic_converter.hpp"
 
@@ -13,6 +14,9 @@ namespace inkpress::truetype {
 namespace {
 
 constexpr double kMaxError = 1.0;
+// A simple glyph's header (numberOfContours, xMin, yMin, xMax, yMax) and its instructionLength.
+constexpr std::size_t kGlyphHeaderSize = 10;
+constexpr std::size_t kInstructionLengthSize = 2;
 
 enum Flag : std::uint8_t {
     kOnCurve = 0x01,
@@ -88,11 +92,6 @@ void appendGridContour(const QuadPoint* contour, std::size_t size, std::vector<G
         points[kept++] = p;
     }
     out.resize(first + kept);
-}
-
-void putU16(std::uint8_t*& out, std::uint32_t v) {
-    *out++ = std::uint8_t(v >> 8);
-    *out++ = std::uint8_t(v);
 }
 
 // Flag bits and coordinate bytes for one delta on one axis.
@@ -187,26 +186,27 @@ Glyph buildGlyph(const Outline& outline) {
         flagBytes += run >= 3 ? 2 : run;
         i += run;
     }
-    glyph.data.resize(10 + 2 * ends.size() + 2 + flagBytes + xBytes.size() + yBytes.size());
-    std::uint8_t* out = glyph.data.data();
-    putU16(out, glyph.contourCount);
-    for (std::int16_t v : {glyph.xMin, glyph.yMin, glyph.xMax, glyph.yMax})
-        putU16(out, std::uint16_t(v));
-    for (std::size_t end : ends) putU16(out, std::uint32_t(end - 1));
-    putU16(out, 0);  // no instructions
+    ByteWriter out;
+    out.reserve(kGlyphHeaderSize + sizeof(std::uint16_t) * ends.size() + kInstructionLengthSize +
+                flagBytes + xBytes.size() + yBytes.size());
+    out.u16(glyph.contourCount);
+    for (std::int16_t v : {glyph.xMin, glyph.yMin, glyph.xMax, glyph.yMax}) out.i16(v);
+    for (std::size_t end : ends) out.u16(std::uint32_t(end - 1));  // endPtsOfContours
+    out.u16(0);                                                    // no instructions
     for (std::size_t i = 0; i < flags.size();) {
         std::size_t run = 1;
         while (i + run < flags.size() && flags[i + run] == flags[i] && run < 256) ++run;
         if (run >= 3) {
-            *out++ = flags[i] | kRepeat;
-            *out++ = std::uint8_t(run - 1);
+            out.u8(flags[i] | kRepeat);
+            out.u8(std::uint32_t(run - 1));
         } else {
-            for (std::size_t k = 0; k < run; ++k) *out++ = flags[i];
+            for (std::size_t k = 0; k < run; ++k) out.u8(flags[i]);
         }
         i += run;
     }
-    out = std::copy(xBytes.begin(), xBytes.end(), out);
-    std::copy(yBytes.begin(), yBytes.end(), out);
+    out.append(xBytes);
+    out.append(yBytes);
+    glyph.data = out.take();
     return glyph;
 }
 

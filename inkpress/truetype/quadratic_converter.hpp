@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "inkpress/outline.hpp"
+#include "inkpress/outline/outline.hpp"
 
 namespace inkpress::truetype {
 

@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "inkpress/bytes/big_endian.hpp"
 #include "inkpress/failure.hpp"
+#include "inkpress/sfnt/sfnt_writer.hpp"
 
 namespace inkpress {
 namespace {
@@ -51,16 +53,13 @@ struct SfntTable {
     std::uint32_t length;
 };
 
-std::uint32_t readU32(const std::uint8_t* at) {
-    return std::uint32_t(at[0]) << 24 | std::uint32_t(at[1]) << 16 | std::uint32_t(at[2]) << 8 |
-           at[3];
-}
-
 // The tables of an sfnt that writeSfnt assembled, in directory order.
 std::vector<SfntTable> sfntTables(const Bytes& sfnt) {
     std::vector<SfntTable> tables;
-    const std::size_t count = sfnt.size() < 12 ? 0 : std::size_t(sfnt[4]) << 8 | sfnt[5];
-    for (std::size_t at = 12; at < 12 + 16 * count && at + 16 <= sfnt.size(); at += 16) {
+    const std::size_t count = sfnt.size() < kSfntHeaderSize ? 0 : readU16(&sfnt[kNumTablesOffset]);
+    for (std::size_t at = kSfntHeaderSize;
+         at < tableDirectorySize(count) && at + kTableRecordSize <= sfnt.size();
+         at += kTableRecordSize) {
         const std::uint32_t offset = readU32(&sfnt[at + 8]), length = readU32(&sfnt[at + 12]);
         if (offset > sfnt.size() || length > sfnt.size() - offset) break;
         tables.push_back({std::string_view(reinterpret_cast<const char*>(&sfnt[at]), 4),

@@ -2,7 +2,7 @@
 // error stream; a font of empty glyphs only is written with its tables untransformed.
 #pragma once
 
-#include "inkpress/sfnt/byte_writer.hpp"
+#include "inkpress/bytes/byte_writer.hpp"
 
 namespace inkpress {
 

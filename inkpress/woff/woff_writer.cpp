@@ -5,15 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "inkpress/bytes/big_endian.hpp"
 #include "inkpress/failure.hpp"
+#include "inkpress/sfnt/sfnt_writer.hpp"
 
 namespace inkpress {
 namespace {
 
-std::uint32_t readU32(const Bytes& b, std::size_t at) {
-    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
-           (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
-}
+constexpr std::uint32_t kWoffSignature = 0x774F4646;  // 'wOFF'
+constexpr std::uint32_t kHeadTag = 0x68656164;        // 'head'
+// The WOFF header (signature .. privLength) and its table directory entries (tag, offset,
+// compLength, origLength, origChecksum).
+constexpr std::size_t kWoffHeaderSize = 44;
+constexpr std::size_t kWoffTableDirectoryEntrySize = 20;
+// A head table's fontRevision follows its version.
+constexpr std::size_t kFontRevisionOffset = 4;
 
 struct Entry {
     std::uint32_t tag, checksum, offset, length;
@@ -23,20 +29,21 @@ struct Entry {
 }  // namespace
 
 Bytes writeWoff(const Bytes& sfnt) {
-    const std::uint32_t flavor = readU32(sfnt, 0);
-    const std::size_t numTables = (std::size_t{sfnt[4]} << 8) | sfnt[5];
+    const std::uint32_t flavor = readU32(&sfnt[0]);
+    const std::size_t numTables = readU16(&sfnt[kNumTablesOffset]);
     std::vector<Entry> entries;
-    std::uint32_t totalSfntSize = static_cast<std::uint32_t>(12 + 16 * numTables);
+    std::uint32_t totalSfntSize = static_cast<std::uint32_t>(tableDirectorySize(numTables));
     std::uint32_t fontRevision = 0x00010000;
     for (std::size_t i = 0; i < numTables; ++i) {
-        const std::size_t rec = 12 + 16 * i;
-        Entry e{readU32(sfnt, rec),
-                readU32(sfnt, rec + 4),
-                readU32(sfnt, rec + 8),
-                readU32(sfnt, rec + 12),
+        const std::size_t rec = tableDirectorySize(i);
+        Entry e{readU32(&sfnt[rec]),
+                readU32(&sfnt[rec + 4]),
+                readU32(&sfnt[rec + 8]),
+                readU32(&sfnt[rec + 12]),
                 {}};
         const std::uint8_t* data = sfnt.data() + e.offset;
-        if (e.tag == 0x68656164 && e.length >= 8) fontRevision = readU32(sfnt, e.offset + 4);
+        if (e.tag == kHeadTag && e.length >= kFontRevisionOffset + 4)
+            fontRevision = readU32(&sfnt[e.offset + kFontRevisionOffset]);
         uLongf size = compressBound(e.length);
         Bytes packed(size);
         if (compress2(packed.data(), &size, data, e.length, Z_DEFAULT_COMPRESSION) != Z_OK)
@@ -52,7 +59,7 @@ Bytes writeWoff(const Bytes& sfnt) {
     }
 
     ByteWriter w;
-    w.u32(0x774F4646);  // 'wOFF'
+    w.u32(kWoffSignature);
     w.u32(flavor);
     w.u32(0);  // length, patched below
     w.u16(static_cast<std::uint32_t>(numTables));
@@ -61,7 +68,8 @@ Bytes writeWoff(const Bytes& sfnt) {
     w.u16(fontRevision >> 16);             // majorVersion
     w.u16(fontRevision & 0xFFFF);          // minorVersion
     for (int i = 0; i < 5; ++i) w.u32(0);  // no metadata, no private data
-    std::uint32_t offset = static_cast<std::uint32_t>(44 + 20 * numTables);
+    std::uint32_t offset =
+        static_cast<std::uint32_t>(kWoffHeaderSize + kWoffTableDirectoryEntrySize * numTables);
     for (const Entry& e : entries) {
         w.u32(e.tag);
         w.u32(offset);

@@ -1,7 +1,7 @@
 // WOFF 1.0: the tables of an sfnt file, each compressed with zlib when that makes it smaller.
 #pragma once
 
-#include "inkpress/sfnt/byte_writer.hpp"
+#include "inkpress/bytes/byte_writer.hpp"
 
 namespace inkpress {
 

@@ -4,6 +4,7 @@
 #include "inkpress/document/glyph_name.hpp"
 #include "inkpress/driver.hpp"
 #include "inkpress/failure.hpp"
+#include "inkpress/sfnt/binary_search_fields.hpp"
 #include "inkpress/sfnt/font_names.hpp"
 #include "inkpress/sfnt/font_size_limits.hpp"
 #include "inkpress/sfnt/name_table.hpp"
@@ -120,6 +121,23 @@ TEST(FontSizeLimits, TablesAndFontsBeyondWhatReadersLoadAreRefused) {
             EXPECT_NE(std::string(failure.what()).find(c.refusal), std::string::npos)
                 << failure.what();
         }
+    }
+}
+
+TEST(BinarySearchFields, FollowTheLargestPowerOfTwoNotAboveTheCount) {
+    struct Case {
+        std::uint32_t count, unitSize, searchRange, entrySelector, rangeShift;
+    } cases[] = {
+        // Table directories (16-byte records), then cmap format 4 segments (16-bit entries).
+        {1, 16, 16, 0, 0},   {2, 16, 32, 1, 0},    {3, 16, 32, 1, 16}, {9, 16, 128, 3, 16},
+        {16, 16, 256, 4, 0}, {17, 16, 256, 4, 16}, {1, 2, 2, 0, 0},    {39, 2, 64, 5, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " of " + std::to_string(c.unitSize));
+        const BinarySearchFields fields = binarySearchFields(c.count, c.unitSize);
+        EXPECT_EQ(fields.searchRange, c.searchRange);
+        EXPECT_EQ(fields.entrySelector, c.entrySelector);
+        EXPECT_EQ(fields.rangeShift, c.rangeShift);
     }
 }
 

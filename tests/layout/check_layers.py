@@ -1,12 +1,32 @@
 #!/usr/bin/env python3
-"""Fails when a source file's includes break the layering: each folder of the application may
-include only itself and the layers below it, and the plain C++ layers include no Qt."""
+"""Fails when a source file's includes break the layering: each folder of the application and of
+inkpress may include only itself and the layers below it, and the plain C++ layers include no Qt."""
 import os
 import pathlib
 import re
 import sys
 
-# What each folder may include, besides itself.
+# inkpress inside: the program on top (the files in inkpress/ itself); below it the font file
+# wrappers (woff), the outline back ends (cff, truetype) and the kerning compiler; then the sfnt
+# tables and the font-data document side by side; then the Unicode text helpers, the outlines and
+# their compiled forms and the byte writer; at the bottom the two headers every layer shares.
+FAILURE, FORMAT = "inkpress/failure.hpp", "inkpress/font_format.hpp"
+INKPRESS = {
+    FAILURE: set(),
+    FORMAT: set(),
+    "inkpress/bytes": set(),
+    "inkpress/outline": set(),
+    "inkpress/text": {FAILURE},
+    "inkpress/document": {"inkpress/text", "inkpress/outline", FAILURE, "filemap"},
+    "inkpress/sfnt": {"inkpress/text", "inkpress/outline", "inkpress/bytes", FAILURE, FORMAT},
+    "inkpress/kerning": {"inkpress/bytes"},
+    "inkpress/truetype": {"inkpress/outline", "inkpress/bytes"},
+    "inkpress/cff": {"inkpress/sfnt", "inkpress/outline", "inkpress/bytes", FAILURE},
+    "inkpress/woff": {"inkpress/sfnt", "inkpress/bytes", FAILURE},
+}
+INKPRESS["inkpress"] = {"filesave", "filemap", *INKPRESS}
+
+# What each folder (or single shared file) may include, besides itself.
 ALLOWED = {
     "filesave": set(),
     "filemap": set(),
@@ -22,9 +42,10 @@ ALLOWED = {
         "Quillmark/editing", "Quillmark/kerning", "Quillmark/preview", "Quillmark/ui",
         "Quillmark/export", "Quillmark/core", "Quillmark/platform", "Quillmark/platform/qt",
     },
-    "inkpress": {"filesave", "filemap"},
+    **INKPRESS,
 }
-WITHOUT_QT = {"filesave", "filemap", "Quillmark/platform", "Quillmark/core", "Quillmark/export", "inkpress"}
+WITHOUT_QT = {"filesave", "filemap", "Quillmark/platform", "Quillmark/core", "Quillmark/export",
+              *INKPRESS}
 SOURCE_SUFFIXES = {".c", ".cc", ".cpp", ".h", ".hpp", ".inc"}
 
 # An include in any spelling (#include, #include_next, # include), and a __has_include test.
@@ -47,10 +68,11 @@ QT_HEADER = re.compile(
 
 
 def layer_of(path: str) -> str | None:
-    """The most specific folder of ALLOWED that holds path."""
+    """The most specific entry of ALLOWED that is path or a folder holding it."""
     best = None
     for layer in ALLOWED:
-        if path.startswith(layer + "/") and (best is None or len(layer) > len(best)):
+        held = path == layer or path.startswith(layer + "/")
+        if held and (best is None or len(layer) > len(best)):
             best = layer
     return best
 

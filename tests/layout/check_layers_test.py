@@ -68,13 +68,47 @@ CASES = [
     ("Quillmark/ui/a.cpp", '#include "Quillmark/core/x.hpp"', False),
     ("Quillmark/editing/a.cpp", '#include "Quillmark/kerning/x.hpp"', True),
     ("Quillmark/shell/a.cpp", '#include "Quillmark/platform/qt/x.hpp"', False),
+    # inkpress inside: the document and the tables include no back end, the text helpers and the
+    # outline forms include neither, and the shared headers include nothing of ours.
+    ("inkpress/document/a.hpp", '#include "inkpress/cff/x.hpp"', True),
+    ("inkpress/document/a.hpp", '#include "inkpress/truetype/x.hpp"', True),
+    ("inkpress/document/a.cpp", '#include "../cff/x.hpp"', True),
+    ("inkpress/document/a.cpp", '#include "inkpress/sfnt/x.hpp"', True),
+    ("inkpress/sfnt/a.cpp", '#include "inkpress/document/x.hpp"', True),
+    ("inkpress/sfnt/a.cpp", '#include "inkpress/cff/x.hpp"', True),
+    ("inkpress/text/a.cpp", '#include "inkpress/document/x.hpp"', True),
+    ("inkpress/outline/a.hpp", '#include "inkpress/sfnt/x.hpp"', True),
+    ("inkpress/outline/a.hpp", '#include "inkpress/truetype/x.hpp"', True),
+    ("inkpress/bytes/a.hpp", '#include "inkpress/failure.hpp"', True),
+    ("inkpress/failure.hpp", '#include "inkpress/text/x.hpp"', True),
+    ("inkpress/truetype/a.cpp", '#include "inkpress/sfnt/x.hpp"', True),  # a library of its own
+    ("inkpress/kerning/a.cpp", '#include "inkpress/document/x.hpp"', True),
+    ("inkpress/cff/a.cpp", '#include "inkpress/truetype/x.hpp"', True),
+    ("inkpress/woff/a.cpp", '#include "inkpress/cff/x.hpp"', True),
+    ("inkpress/cff/a.cpp", '#include "inkpress/driver.hpp"', True),
+    ("inkpress/text/a.cpp", "#include <QtCore>", True),
+    ("inkpress/document/a.hpp", '#include "inkpress/outline/x.hpp"', False),
+    ("inkpress/document/a.cpp", '#include "inkpress/text/x.hpp"', False),
+    ("inkpress/document/a.cpp", '#include "filemap/mapped_file.hpp"', False),
+    ("inkpress/sfnt/a.cpp", '#include "inkpress/text/x.hpp"', False),
+    ("inkpress/sfnt/a.cpp", '#include "inkpress/font_format.hpp"', False),
+    ("inkpress/text/a.cpp", '#include "inkpress/failure.hpp"', False),
+    ("inkpress/cff/a.cpp", '#include "inkpress/sfnt/x.hpp"', False),
+    ("inkpress/cff/a.cpp", '#include "../outline/x.hpp"', False),
+    ("inkpress/truetype/a.cpp", '#include "inkpress/bytes/x.hpp"', False),
+    ("inkpress/kerning/a.cpp", '#include "inkpress/bytes/x.hpp"', False),
+    ("inkpress/woff/a.cpp", '#include "inkpress/sfnt/x.hpp"', False),
+    ("inkpress/a.cpp", '#include "inkpress/cff/x.hpp"', False),
+    ("inkpress/a.cpp", '#include "inkpress/document/x.hpp"', False),
 ]
 
 # Files the includes above may name, so that a relative include resolves.
 TREE = ["Quillmark/core/x.hpp", "Quillmark/ui/x.hpp", "Quillmark/kerning/x.hpp",
         "Quillmark/platform/qt/x.hpp", "Quillmark/platform/write_all.hpp",
         "inkpress/failure.hpp", "inkpress/quick.h", "filesave/replace_file.hpp",
-        "filemap/mapped_file.hpp"]
+        "filemap/mapped_file.hpp", "inkpress/driver.hpp", "inkpress/font_format.hpp",
+        *(f"inkpress/{layer}/x.hpp" for layer in
+          ["bytes", "outline", "text", "document", "sfnt", "cff", "truetype", "kerning"])]
 
 
 class CheckLayersTest(unittest.TestCase):

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "inkpress/outline.hpp"
+#include "inkpress/outline/outline.hpp"
 #include "inkpress/truetype/quadratic_converter.hpp"
 
 namespace inkpress::testing {

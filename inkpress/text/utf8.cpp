@@ -1,4 +1,4 @@
-#include "inkpress/document/utf8.hpp"
+#include "inkpress/text/utf8.hpp"
 
 namespace inkpress {
 

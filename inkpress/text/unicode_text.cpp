@@ -1,4 +1,4 @@
-#include "inkpress/document/unicode_text.hpp"
+#include "inkpress/text/unicode_text.hpp"
 
 #include <dlfcn.h>
 #include <unicode/uchar.h>
@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "inkpress/document/utf8.hpp"
 #include "inkpress/failure.hpp"
+#include "inkpress/text/utf8.hpp"
 
 namespace inkpress {
 namespace {
