@@ -3,7 +3,8 @@
 # focus is back where it was when the dialog opened (with nothing focused, on the view that opened
 # it or the window itself), so the typed letters never rename the font. Checked after the
 # Add Kerning Pair sheet (Escape, Add Pair), the Import panel, and Open's panel followed by its
-# failure alert, each opened with nothing focused (the window gave the focus to Font Name then).
+# failure alert, and a whole export (its alert, panel and sheet), each opened with nothing focused
+# (the window gave the focus to Font Name then).
 set -euo pipefail
 app=$1
 sample=$2
@@ -66,6 +67,24 @@ xdotool key Escape
 sleep 0.4
 type_and_check mainWindow
 echo "the Import panel, and Open's panel and alert, leave the focus with the window"
+
+# A whole export: its warnings alert, its panel and its sheet, closed with Escape once the font
+# is written.
+unfocus
+keys ctrl+e
+for _ in $(seq 50); do grep -qE '^(quillmarkAlert|quillmarkSavePanel) ' "$places" && break; sleep 0.1; done
+if grep -q '^quillmarkAlert ' "$places"; then  # the export's warnings: Export Anyway
+    xdotool key Return
+    sleep 0.4
+fi
+answer_panel '^Export font' "$work/Focus.otf"
+sheet=$(find_window '^Export Font$') || fail "no export sheet"
+for _ in $(seq 100); do [ -s "$work/Focus.otf" ] && break; sleep 0.1; done
+[ -s "$work/Focus.otf" ] || fail "the export wrote no font"
+sleep 1  # the result shows
+to=$sheet keys Escape
+type_and_check mainWindow
+echo "an export's alert, panel and sheet leave the focus with the window"
 
 save_copy
 [ "$name_now" = "$name" ] || fail "typing after $typed dialogs renamed the font from $name to $name_now"
