@@ -338,6 +338,29 @@ class DialogFocusTest : public QObject {
         QTRY_VERIFY(h.manager.currentProject().glyphs.empty());
         QCOMPARE(nameOf(focusAfterClose(h.window())), QStringLiteral("importButton"));
     }
+
+    // An import from Font Name on the empty state brings the glyph tab, whose grid takes the
+    // focus as it shows: a view that takes the focus for what the dialog did keeps it.
+    void aViewThatTakesTheFocusKeepsIt() {
+        RealDialogsApp h;
+        QVERIFY(h.active);
+        h.manager.newProject();
+        testing::AppHarness::settle();
+        QLineEdit* fontName = nullptr;
+        for (QLineEdit* field : h.window().findChildren<QLineEdit*>()) {
+            if (field->accessibleName() == "Font Name") {
+                fontName = field;
+            }
+        }
+        QVERIFY(fontName != nullptr);
+        QTest::mouseClick(fontName, Qt::LeftButton);
+        QVERIFY(fontName->hasFocus());
+        h.app.command("Import SVG...")->trigger();
+        answerPanel("quillmarkOpenPanel", QStringLiteral(SHELL_FIXTURES "/A.svg"),
+                    QDialogButtonBox::Open);
+        QTRY_COMPARE(h.manager.currentProject().glyphs.size(), std::size_t(1));
+        QCOMPARE(nameOf(focusAfterClose(h.window())), QStringLiteral("glyphGrid"));
+    }
 };
 
 QTEST_MAIN(DialogFocusTest)
