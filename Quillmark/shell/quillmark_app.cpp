@@ -14,6 +14,7 @@
 #include "Quillmark/shell/licenses_view.hpp"
 #include "Quillmark/shell/main_window.hpp"
 #include "Quillmark/shell/not_opened_alert.hpp"
+#include "Quillmark/ui/dialog_focus_return.hpp"
 #include "Quillmark/ui/editing_key_guard.hpp"
 #include "Quillmark/ui/menu_text.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
@@ -39,7 +40,8 @@ QuillmarkApp::QuillmarkApp(Services services)
       recentProjects_(services.recentProjects),
       resources_(services.resources),
       bridge_(std::make_unique<ProjectManagerBridge>(services.projectManager)),
-      keyGuard_(std::make_unique<EditingKeyGuard>()) {
+      keyGuard_(std::make_unique<EditingKeyGuard>()),
+      focusReturn_(std::make_unique<DialogFocusReturn>()) {
     window_ = std::make_unique<MainWindow>(
         ViewEnvironment{*bridge_, services.workspace, services.dropDelegate, services.resources});
     installCommands();

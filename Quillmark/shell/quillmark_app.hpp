@@ -21,6 +21,7 @@ class RecentProjectsManager;
 
 namespace quillmark::ui {
 
+class DialogFocusReturn;
 class EditingKeyGuard;
 class MainWindow;
 
@@ -70,6 +71,7 @@ class QuillmarkApp : public QObject {
     core::ResourceLocations resources_;
     std::unique_ptr<ProjectManagerBridge> bridge_;
     std::unique_ptr<EditingKeyGuard> keyGuard_;
+    std::unique_ptr<DialogFocusReturn> focusReturn_;  // every dialog gives the focus back
     std::unique_ptr<MainWindow> window_;
     bool showLicenses_ = false;
     QPointer<LicensesView> licensesSheet_;

@@ -1,10 +1,11 @@
 // The application as the tests start it: the real controller, window and menus, with scripted
-// panels, settings in memory and a workspace that records what it was asked to show (or the
-// desktop a test gives).
+// panels (or the real ones), settings in memory and a workspace that records what it was asked to
+// show (or the desktop a test gives).
 #pragma once
 
 #include <QApplication>
 #include <QTest>
+#include <type_traits>
 
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/core/drop/svg_drop_delegate.hpp"
@@ -12,6 +13,7 @@
 #include "Quillmark/export/font_generator.hpp"
 #include "Quillmark/platform/memory_settings_store.hpp"
 #include "Quillmark/platform/qt/qt_background_executor.hpp"
+#include "Quillmark/platform/qt/qt_dialogs.hpp"
 #include "Quillmark/platform/qt/qt_main_queue.hpp"
 #include "Quillmark/platform/recording_workspace.hpp"
 #include "Quillmark/platform/scripted_dialogs.hpp"
@@ -35,10 +37,11 @@ inline exporting::FontGenerator::Configuration developmentGenerator() {
     return configuration;
 }
 
-struct AppHarness {
+template <class Dialogs>
+struct BasicAppHarness {
     platform::qt::QtMainQueue mainQueue;
     platform::qt::QtBackgroundExecutor background;
-    platform::ScriptedDialogs dialogs;
+    Dialogs dialogs;
     platform::MemorySettingsStore settings;
     platform::RecordingWorkspace workspace;
     // What the application asks of the desktop: the recording workspace unless a test gives one.
@@ -63,8 +66,11 @@ struct AppHarness {
                           .dropDelegate = drop,
                           .resources = resources}};
 
-    explicit AppHarness(platform::Workspace* givenDesktop = nullptr)
+    explicit BasicAppHarness(platform::Workspace* givenDesktop = nullptr)
         : desktop(givenDesktop != nullptr ? *givenDesktop : workspace) {
+        if constexpr (std::is_same_v<Dialogs, platform::qt::QtDialogs>) {
+            dialogs.setWindow(&app.window());  // as main() does
+        }
         app.window().resize(1100, 760);
         app.window().show();
         settle();
@@ -84,5 +90,10 @@ struct AppHarness {
         settle();
     }
 };
+
+// The application with scripted panels and alerts.
+using AppHarness = BasicAppHarness<platform::ScriptedDialogs>;
+// The application with the panels and alerts the program shows.
+using RealDialogsAppHarness = BasicAppHarness<platform::qt::QtDialogs>;
 
 }  // namespace quillmark::testing
