@@ -15,6 +15,7 @@ opened_pid=
 trap '[ -z "$opened_pid" ] || kill "$opened_pid" 2>/dev/null || true; [ -z "${wm_pid:-}" ] || kill "$wm_pid" 2>/dev/null || true; rm -rf "$root"' EXIT
 fail() {
     echo "FAIL: $*"
+    [ ! -s "$root/app.log" ] || cat "$root/app.log"
     exit 1
 }
 type=application/x-quillmark-project
@@ -56,7 +57,7 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quillmark - ' |
 opened_pid=$(xdotool getwindowpid "$window")
 [ "$(readlink "/proc/$opened_pid/exe")" = "$prefix/bin/quillmark" ] ||
     fail "the window is not the installed program's but $(readlink "/proc/$opened_pid/exe")"
-for _ in $(seq 100); do
+for _ in $(seq 200); do
     [ "$(xdotool getwindowname "$window")" = "Quillmark - My Font" ] && break
     sleep 0.1
 done
