@@ -1,6 +1,7 @@
 // Starts Quillmark: the platform services on Qt, the font generator, the one document controller
-// and its window.
+// and its window, with the project the command line names.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QThreadPool>
 #include <memory>
@@ -15,16 +16,39 @@
 #include "Quillmark/platform/qt/qt_main_queue.hpp"
 #include "Quillmark/platform/qt/qt_settings_store.hpp"
 #include "Quillmark/platform/qt/qt_workspace.hpp"
+#include "Quillmark/shell/command_line.hpp"
 #include "Quillmark/shell/main_window.hpp"
 #include "Quillmark/shell/quillmark_app.hpp"
 #include "Quillmark/shell/widget_places_writer.hpp"
 
 using namespace quillmark;
 
+namespace {
+
+QStringList argumentsOf(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments.push_back(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
     QApplication::setOrganizationName("Quillmark");
     QApplication::setApplicationName("Quillmark");
+    QApplication::setApplicationVersion(QUILLMARK_VERSION);
+    // The help, the version and a mistaken line are answered without a display; a line with an
+    // unknown option waits for the application, which takes the toolkit's own options out of it.
+    if (const ui::CommandLine early(argumentsOf(argc, argv));
+        early.request() != ui::CommandLine::Request::start && !early.hasUnknownOption()) {
+        const QCoreApplication terminal(argc, argv);  // the usage names the program as run
+        return early.answer();
+    }
+    QApplication application(argc, argv);
+    const ui::CommandLine commandLine(QApplication::arguments());
+    if (commandLine.request() != ui::CommandLine::Request::start) {
+        return commandLine.answer();
+    }
     QApplication::setDesktopFileName("quillmark");
 
     const core::ResourceLocations resources = core::ResourceLocations::forRunningExecutable();
@@ -60,6 +84,12 @@ int main(int argc, char* argv[]) {
     QObject::connect(&application, &QCoreApplication::aboutToQuit,
                      [&] { app.window().saveWindowState(settings); });
     app.window().show();
+    // The project given opens as the one chosen in Open's panel, once the window is up.
+    if (!commandLine.projectPath().isEmpty()) {
+        mainQueue.post([&projectManager, path = commandLine.projectPath().toStdString()] {
+            projectManager.openProjectFile(path);
+        });
+    }
     std::unique_ptr<ui::WidgetPlacesWriter> places;
     if (const QByteArray path = qgetenv(ui::WidgetPlacesWriter::environmentVariable);
         !path.isEmpty()) {

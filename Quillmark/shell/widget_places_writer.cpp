@@ -1,6 +1,7 @@
 #include "Quillmark/shell/widget_places_writer.hpp"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QSaveFile>
 #include <QWidget>
 #include <utility>
@@ -60,6 +61,11 @@ QString WidgetPlacesWriter::places() {
             }
             if (const QString name = widgetName(widget); !name.isEmpty()) {
                 lines += placeLine(name, globalRect(widget, widget->rect()));
+            }
+            if (const auto* alert = qobject_cast<QMessageBox*>(widget)) {
+                lines +=
+                    QStringLiteral("alert %1 / %2\n")
+                        .arg(alert->text().simplified(), alert->informativeText().simplified());
             }
             if (auto* cells = qobject_cast<GlyphGridCells*>(widget)) {
                 const QRect card = cells->cardRect(0).toAlignedRect();

@@ -17,7 +17,8 @@ class WidgetPlacesWriter : public QObject {
     explicit WidgetPlacesWriter(QString path, QObject* parent = nullptr);
 
     // "focus" and the focused widget's name, then one line per widget: its name (object name,
-    // else accessible name, spaces as '_'), then x, y, width and height on the screen.
+    // else accessible name, spaces as '_'), then x, y, width and height on the screen; after a
+    // shown alert's, "alert", its text, " / " and its informative text on one line.
     static QString places();
 
   private:

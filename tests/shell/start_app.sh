@@ -1,7 +1,7 @@
 # Sourced by the scripts that drive the real program under xvfb-run: starts a window manager
 # (openbox, as a desktop has one) and waits until it manages the screen, then starts "$1" on the
-# X display with settings of its own (no frame stored by an earlier run is restored), stops both
-# on exit, and waits for the program's window; sets pid and window. The program writes where its
+# X display with settings of its own (no frame stored by an earlier run is restored) and the further
+# arguments, stops both on exit, and waits for the program's window; sets pid and window. The program writes where its
 # named widgets are to $places; place NAME prints the centre of one, once it is shown.
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -u)}
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
@@ -13,7 +13,7 @@ export QUILLMARK_WIDGET_PLACES=$places
 
 source "$(dirname "${BASH_SOURCE[0]}")/window_manager.sh"
 
-"$1" >"$settings/app.log" 2>&1 &
+"$1" "${@:2}" >"$settings/app.log" 2>&1 &
 pid=$!
 trap 'kill "$pid" $wm_pid 2>/dev/null || true; rm -rf "$settings"' EXIT
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quillmark - ' | head -1)

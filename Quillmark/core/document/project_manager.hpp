@@ -217,6 +217,9 @@ class ProjectManager {
     void saveProject();
     void saveProjectAs();
     void openProject();
+    // Opens the file as Open does the one chosen in its panel (a project given on the command
+    // line): its folder is remembered, and a file that cannot be read shows "Open Failed".
+    void openProjectFile(const std::string& path);
     void openSampleProject();
     void openRecentProject(const std::string& path);
     // Reads, decodes and normalises the file and makes it the document. Throws ProjectLoadError

@@ -177,21 +177,24 @@ void ProjectManager::openProject() {
     request.kindName = projectFileKind;
     request.allowsMultipleSelection = false;
     request.folder = panelFolder_;
-    services_.dialogs.showOpenPanel(
-        std::move(request), guarded([this](std::optional<std::vector<std::string>> paths) {
-            if (!paths || paths->empty()) {
-                return;
-            }
-            const std::string path = paths->front();
-            rememberPanelFolderOf(path);
-            try {
-                loadProject(path);
-            } catch (const std::exception& error) {
-                showAlert("Open Failed", std::string("Could not open project: ") + error.what());
-                return;
-            }
-            log("Project loaded from: " + path);
-        }));
+    services_.dialogs.showOpenPanel(std::move(request),
+                                    guarded([this](std::optional<std::vector<std::string>> paths) {
+                                        if (!paths || paths->empty()) {
+                                            return;
+                                        }
+                                        openProjectFile(paths->front());
+                                    }));
+}
+
+void ProjectManager::openProjectFile(const std::string& path) {
+    rememberPanelFolderOf(path);
+    try {
+        loadProject(path);
+    } catch (const std::exception& error) {
+        showAlert("Open Failed", std::string("Could not open project: ") + error.what());
+        return;
+    }
+    log("Project loaded from: " + path);
 }
 
 void ProjectManager::openSampleProject() {

@@ -1,0 +1,39 @@
+// The program's command line: the one project to open, or the help, the version and a line that
+// does not read, which are answered on the terminal and end the program.
+#pragma once
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+namespace quillmark::ui {
+
+class CommandLine {
+  public:
+    enum class Request { start, help, version, mistake };
+
+    // Reads the arguments, the program's name first; a project's path is taken against the
+    // working directory.
+    explicit CommandLine(const QStringList& arguments);
+
+    Request request() const { return request_; }
+    // Whether the line holds an option this program does not know, which may be one of the
+    // toolkit's own: those the application takes out of the line it reads.
+    bool hasUnknownOption() const { return !parser_.unknownOptionNames().isEmpty(); }
+    // The absolute path of the project to open; empty when none was given.
+    const QString& projectPath() const { return projectPath_; }
+
+    // Prints the help or the version to standard output (status 0), or what is wrong and the
+    // usage to standard error (status 2); returns the status to exit with. The usage names the
+    // program as the running application's arguments do.
+    int answer() const;
+
+  private:
+    QCommandLineParser parser_;
+    Request request_ = Request::start;
+    QString programName_;
+    QString mistake_;
+    QString projectPath_;
+};
+
+}  // namespace quillmark::ui
