@@ -9,10 +9,11 @@ import sys
 # What each folder may include, besides itself.
 ALLOWED = {
     "filesave": set(),
+    "fileread": set(),
     "filemap": set(),
     "Quillmark/platform": {"Quillmark/platform"},
     "Quillmark/platform/qt": {"Quillmark/platform"},
-    "Quillmark/core": {"Quillmark/platform", "filesave"},
+    "Quillmark/core": {"Quillmark/platform", "filesave", "fileread"},
     "Quillmark/export": {"Quillmark/core", "Quillmark/platform"},
     "Quillmark/ui": {"Quillmark/core", "Quillmark/platform"},
     "Quillmark/editing": {"Quillmark/ui", "Quillmark/core", "Quillmark/platform"},
@@ -22,9 +23,9 @@ ALLOWED = {
         "Quillmark/editing", "Quillmark/kerning", "Quillmark/preview", "Quillmark/ui",
         "Quillmark/export", "Quillmark/core", "Quillmark/platform", "Quillmark/platform/qt",
     },
-    "inkpress": {"filesave", "filemap"},
+    "inkpress": {"filesave", "fileread", "filemap"},
 }
-WITHOUT_QT = {"filesave", "filemap", "Quillmark/platform", "Quillmark/core", "Quillmark/export", "inkpress"}
+WITHOUT_QT = {"filesave", "fileread", "filemap", "Quillmark/platform", "Quillmark/core", "Quillmark/export", "inkpress"}
 SOURCE_SUFFIXES = {".c", ".cc", ".cpp", ".h", ".hpp", ".inc"}
 
 # An include in any spelling (#include, #include_next, # include), and a __has_include test.
