@@ -1,9 +1,11 @@
 #include "fileread/file_text.hpp"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "fileread/padding.hpp"
@@ -79,6 +81,15 @@ void FileText::reserve(std::size_t count, std::uint64_t fileSize) {
     if (size_ > 0) std::memcpy(memory.get(), memory_.get(), size_);
     memory_ = std::move(memory);
     capacity_ = count;
+}
+
+void FileText::release(const char* begin, const char* end) {
+    const char* const text = memory_.get();
+    if (text == nullptr || begin < text || end > text + size_ || begin >= end) return;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) / page * page;
+    if (first < last) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 void FileText::forget(std::size_t kept) {

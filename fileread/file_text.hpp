@@ -26,6 +26,10 @@ class FileText {
     const char* data() const { return memory_.get(); }
     std::size_t size() const { return size_; }
 
+    // Gives the whole pages inside [begin, end) of text() back to the system, so that a text
+    // parsed in one pass need not be held whole; they read as zeros afterwards. Nothing outside
+    // text().
+    void release(const char* begin, const char* end);
     // Holds no text, and gives its memory back when that is more than `kept` bytes.
     void forget(std::size_t kept = 0);
     // The memory held (not counting the padding).

@@ -3,9 +3,12 @@
 #include "fileread/file_text.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "fileread/padding.hpp"
@@ -110,6 +113,30 @@ TEST_F(FileTextTest, AFileLargerThanMemoryIsTooLargeToOpen) {
     EXPECT_EQ(failure->size(), 1'100'000'000'000u);
     EXPECT_STREQ(failure->what(), "it is too large to open (1.1 TB)");
     EXPECT_EQ(descriptorsOf(path), 0);
+}
+
+// Released pages leave memory at once; the text around them stays.
+TEST_F(FileTextTest, ReleasedPagesAreGivenBack) {
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::string bytes = sampleText(64 * page);
+    FileText text;
+    readWholeFile(writeFile("Text.json", bytes), text);
+    const auto resident = [&](std::size_t from, std::size_t to) {
+        const auto start = reinterpret_cast<std::uintptr_t>(text.data()) + from;
+        const std::uintptr_t first = (start + page - 1) / page * page;
+        const std::size_t pages = (to - from) / page - 1;
+        std::vector<unsigned char> in(pages);
+        EXPECT_EQ(::mincore(reinterpret_cast<void*>(first), pages * page, in.data()), 0);
+        return std::count_if(in.begin(), in.end(), [](unsigned char p) { return p & 1; });
+    };
+    EXPECT_EQ(resident(8 * page, 56 * page), 47);
+    text.release(text.data() + 8 * page, text.data() + 56 * page);
+    EXPECT_EQ(resident(8 * page, 56 * page), 0);
+    EXPECT_EQ(text.text().substr(0, 8 * page), bytes.substr(0, 8 * page));
+    EXPECT_EQ(text.text().substr(57 * page), bytes.substr(57 * page));
+    // Outside the text: nothing.
+    text.release(text.data() - page, text.data() + 4 * page);
+    EXPECT_EQ(text.text().substr(0, 8 * page), bytes.substr(0, 8 * page));
 }
 
 }  // namespace
