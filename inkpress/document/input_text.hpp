@@ -1,7 +1,6 @@
-// The whole input file as text followed by readable padding, as the JSON parser wants it. A
-// regular file is mapped read-only, so its pages come from the file cache instead of being
-// copied into fresh memory; anything else (a pipe, a failed mapping) is read into a buffer. A
-// mapped file that shrinks or fails while it is read shows as zeros; readChecked reports it.
+// The whole input as text in memory of its own, followed by readable padding, as the JSON parser
+// wants it: a regular file, a pipe or the standard input, read through fileread, which refuses a
+// file that changed while it was read. The file is closed once its text is in memory.
 #pragma once
 
 #include <simdjson.h>
@@ -9,9 +8,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 
-#include "filemap/mapped_file.hpp"
+#include "fileread/file_text.hpp"
+#include "fileread/padding.hpp"
 
 namespace inkpress {
 
@@ -21,39 +20,35 @@ class InputText {
     InputText(const InputText&) = delete;
     InputText& operator=(const InputText&) = delete;
 
-    // Takes the file's text; an InputError when it cannot be opened or read.
+    // Takes the file's text; an InputError when it cannot be opened or read, or when it changed
+    // while it was read.
     void read(const std::string& path);
     // Takes a copy of text held in memory.
-    void assign(std::string_view text) { buffer_ = simdjson::padded_string(text); }
-
-    // With SIMDJSON_PADDING readable bytes after size().
-    const char* data() const { return mapping_.mapped() ? mapping_.text().data() : buffer_.data(); }
-    std::size_t size() const { return mapping_.mapped() ? mapping_.text().size() : buffer_.size(); }
-
-    // Gives the whole pages inside [begin, end) back to the system; that text must not be read
-    // again. Does nothing for text held in a buffer.
-    void release(const char* begin, const char* end);
-
-    // Runs a read of the text; an InputError when the mapped file changed or failed meanwhile,
-    // also when the read itself failed on what it found.
-    template <typename F>
-    void readChecked(F&& read) const {
-        mapping_.readChecked(std::forward<F>(read), [this] { throwChanged(); });
+    void assign(std::string_view text) {
+        fromFile_ = false;
+        buffer_ = simdjson::padded_string(text);
     }
 
-    // Lets go of the text once it has been read whole; a mapped file's mapping and descriptor go
-    // with it, so nothing of the file stays open.
+    // With SIMDJSON_PADDING readable bytes after size().
+    const char* data() const { return fromFile_ ? file_.data() : buffer_.data(); }
+    std::size_t size() const { return fromFile_ ? file_.size() : buffer_.size(); }
+
+    // Gives the whole pages inside [begin, end) back to the system; that text must not be read
+    // again. Does nothing for text taken by assign().
+    void release(const char* begin, const char* end);
+
+    // Lets go of the text once it has been read whole.
     void close() {
-        mapping_.unmap();
+        file_.forget();
         buffer_ = simdjson::padded_string();
     }
 
   private:
-    [[noreturn]] void throwChanged() const;
+    static_assert(fileread::padding >= simdjson::SIMDJSON_PADDING);
 
+    fileread::FileText file_;
     simdjson::padded_string buffer_;
-    filemap::MappedFile mapping_;
-    std::string path_;
+    bool fromFile_ = false;
 };
 
 }  // namespace inkpress
