@@ -4,6 +4,7 @@
 // the file is held any more.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <chrono>
 
@@ -99,6 +100,28 @@ INSTANTIATE_TEST_SUITE_P(
                       Change{"CutAfterTheSummary", "summary", 5000, false, false},
                       Change{"RewrittenInPlaceAfterTheSummary", "summary", -1, false, false}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A console program also reads pipes: a named pipe and its standard input, written in pieces
+// larger than a pipe holds, are read whole.
+TEST(ReadInput, APipeIsReadWhole) {
+    const fs::path dir = scratchDir();
+    const fs::path input = dir / "input.json", pipe = dir / "pipe.json";
+    writeFile(input, largeDocument());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string feed = "cat " + input.string() + " > " + pipe.string() + " & ";
+    for (const std::string& command :
+         {feed + "exec " INKPRESS_EXECUTABLE " " + pipe.string() + " " + (dir / "a.otf").string(),
+          "cat " + input.string() + " | " INKPRESS_EXECUTABLE " /dev/stdin " +
+              (dir / "b.otf").string()}) {
+        SCOPED_TRACE(command);
+        const RunResult run = runProgram("/bin/sh", {"-c", command});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("Glyphs: 3000"), std::string::npos) << run.out;
+    }
+    EXPECT_TRUE(otsAccepts(dir / "a.otf"));
+    EXPECT_TRUE(otsAccepts(dir / "b.otf"));
+    fs::remove_all(dir);
+}
 
 // The font is built from the document once it is read: the input's descriptor and mapping are
 // gone by then, so its file system can be unmounted meanwhile.
