@@ -37,7 +37,7 @@ std::unique_ptr<FontDocument> FontDocument::load(const std::string& path,
                                                  const OutlineCompiler& compiler) {
     std::unique_ptr<FontDocument> doc(new FontDocument);
     doc->text_.read(path);
-    doc->split(compiler);
+    doc->text_.readChecked([&] { doc->split(compiler); });
     doc->text_.close();
     return doc;
 }

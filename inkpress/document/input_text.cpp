@@ -4,28 +4,97 @@
 #include "inkpress/failure.hpp"
 
 namespace inkpress {
+namespace {
+
+Failure changedFailure(const std::string& path) {
+    return Failure(FailureKind::Input,
+                   "cannot read " + path + ": the input changed while it was read");
+}
+
+[[noreturn]] void throwReadError(const std::string& path, const fileread::ReadError& error) {
+    switch (error.failure()) {
+        case fileread::ReadFailure::open:
+            throw Failure(FailureKind::Input, "cannot open " + path + ": " + error.what());
+        case fileread::ReadFailure::changed:
+            throw changedFailure(path);
+        default:
+            throw Failure(FailureKind::Input, "cannot read " + path + ": " + error.what());
+    }
+}
+
+}  // namespace
+
+const char* InputText::data() const {
+    switch (from_) {
+        case Source::mapping:
+            return mapping_.text().data();
+        case Source::text:
+            return text_.data();
+        case Source::copy:
+            break;
+    }
+    return buffer_.data();
+}
+
+std::size_t InputText::size() const {
+    switch (from_) {
+        case Source::mapping:
+            return mapping_.text().size();
+        case Source::text:
+            return text_.size();
+        case Source::copy:
+            break;
+    }
+    return buffer_.size();
+}
 
 void InputText::release(const char* begin, const char* end) {
     // A piece that ends just before begin may still be read up to the padding past its end.
-    if (fromFile_ && end - begin > static_cast<std::ptrdiff_t>(simdjson::SIMDJSON_PADDING))
-        file_.release(begin + simdjson::SIMDJSON_PADDING, end);
+    if (end - begin <= static_cast<std::ptrdiff_t>(simdjson::SIMDJSON_PADDING)) return;
+    begin += simdjson::SIMDJSON_PADDING;
+    if (from_ == Source::mapping) {
+        mapping_.release(begin, end);
+    } else if (from_ == Source::text) {
+        text_.release(begin, end);
+    }
 }
 
 void InputText::read(const std::string& path) {
-    fromFile_ = true;
+    close();
+    path_ = path;
     try {
-        fileread::readWholeFile(path, file_);
-    } catch (const fileread::ReadError& error) {
-        switch (error.failure()) {
-            case fileread::ReadFailure::open:
-                throw Failure(FailureKind::Input, "cannot open " + path + ": " + error.what());
-            case fileread::ReadFailure::changed:
-                throw Failure(FailureKind::Input,
-                              "cannot read " + path + ": the input changed while it was read");
-            default:
-                throw Failure(FailureKind::Input, "cannot read " + path + ": " + error.what());
+        file_.emplace(path);
+        if (file_->regular() && mapping_.map(file_->fd(), fileread::padding)) {
+            from_ = Source::mapping;
+            return;
         }
+        from_ = Source::text;
+        text_.read(*file_);
+    } catch (const fileread::ReadError& error) {
+        file_.reset();
+        throwReadError(path, error);
     }
+    file_.reset();
+}
+
+void InputText::checkUnchanged() const {
+    try {
+        file_->checkUnchanged();
+    } catch (const fileread::ReadError&) {
+        throwChanged();
+    }
+}
+
+void InputText::throwChanged() const {
+    throw changedFailure(path_);
+}
+
+void InputText::close() {
+    mapping_.unmap();
+    file_.reset();
+    text_.forget();
+    buffer_ = simdjson::padded_string();
+    from_ = Source::copy;
 }
 
 }  // namespace inkpress

@@ -10,6 +10,7 @@ import sys
 ALLOWED = {
     "filesave": set(),
     "fileread": set(),
+    "filemap": set(),
     "Quillmark/platform": {"Quillmark/platform"},
     "Quillmark/platform/qt": {"Quillmark/platform"},
     "Quillmark/core": {"Quillmark/platform", "filesave", "fileread"},
@@ -22,9 +23,9 @@ ALLOWED = {
         "Quillmark/editing", "Quillmark/kerning", "Quillmark/preview", "Quillmark/ui",
         "Quillmark/export", "Quillmark/core", "Quillmark/platform", "Quillmark/platform/qt",
     },
-    "inkpress": {"filesave", "fileread"},
+    "inkpress": {"filesave", "fileread", "filemap"},
 }
-WITHOUT_QT = {"filesave", "fileread", "Quillmark/platform", "Quillmark/core", "Quillmark/export", "inkpress"}
+WITHOUT_QT = {"filesave", "fileread", "filemap", "Quillmark/platform", "Quillmark/core", "Quillmark/export", "inkpress"}
 SOURCE_SUFFIXES = {".c", ".cc", ".cpp", ".h", ".hpp", ".inc"}
 
 # An include in any spelling (#include, #include_next, # include), and a __has_include test.

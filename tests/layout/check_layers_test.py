@@ -62,6 +62,13 @@ CASES = [
     ("fileread/a.cpp", '#include "Quillmark/platform/write_all.hpp"', True),
     ("fileread/a.cpp", '#include "inkpress/failure.hpp"', True),
     ("fileread/a.cpp", "#include <QtCore>", True),
+    # The mapped read: inkpress may include it, the application not; it includes nothing of the
+    # application or Qt.
+    ("inkpress/a.cpp", '#include "filemap/mapped_file.hpp"', False),
+    ("Quillmark/core/a.cpp", '#include "filemap/mapped_file.hpp"', True),
+    ("Quillmark/ui/a.cpp", '#include "filemap/mapped_file.hpp"', True),
+    ("filemap/a.cpp", '#include "Quillmark/platform/write_all.hpp"', True),
+    ("filemap/a.cpp", "#include <QtCore>", True),
     # Layers point down only, also through a relative include.
     ("inkpress/a.cpp", '#include "Quillmark/core/x.hpp"', True),
     ("Quillmark/core/a.cpp", '#include "Quillmark/ui/x.hpp"', True),
@@ -75,7 +82,7 @@ CASES = [
 TREE = ["Quillmark/core/x.hpp", "Quillmark/ui/x.hpp", "Quillmark/kerning/x.hpp",
         "Quillmark/platform/qt/x.hpp", "Quillmark/platform/write_all.hpp",
         "inkpress/failure.hpp", "inkpress/quick.h", "filesave/replace_file.hpp",
-        "fileread/file_window.hpp", "fileread/file_text.hpp"]
+        "filemap/mapped_file.hpp", "fileread/file_window.hpp", "fileread/file_text.hpp"]
 
 
 class CheckLayersTest(unittest.TestCase):
