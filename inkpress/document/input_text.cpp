@@ -1,65 +1,100 @@
 #include "inkpress/document/input_text.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
+#include "fileread/read_error.hpp"
 #include "inkpress/failure.hpp"
 
 namespace inkpress {
 namespace {
 
-class FileHandle {
-  public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle() {
-        if (fd_ >= 0) ::close(fd_);
+Failure changedFailure(const std::string& path) {
+    return Failure(FailureKind::Input,
+                   "cannot read " + path + ": the input changed while it was read");
+}
+
+[[noreturn]] void throwReadError(const std::string& path, const fileread::ReadError& error) {
+    switch (error.failure()) {
+        case fileread::ReadFailure::open:
+            throw Failure(FailureKind::Input, "cannot open " + path + ": " + error.what());
+        case fileread::ReadFailure::changed:
+            throw changedFailure(path);
+        default:
+            throw Failure(FailureKind::Input, "cannot read " + path + ": " + error.what());
     }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
-[[noreturn]] void readFailed(const std::string& path, int error) {
-    throw Failure(FailureKind::Input, "cannot read " + path + ": " + std::strerror(error));
 }
 
 }  // namespace
 
-void InputText::throwChanged() const {
-    throw Failure(FailureKind::Input,
-                  "cannot read " + path_ + ": the input changed while it was read");
+const char* InputText::data() const {
+    switch (from_) {
+        case Source::mapping:
+            return mapping_.text().data();
+        case Source::text:
+            return text_.data();
+        case Source::copy:
+            break;
+    }
+    return buffer_.data();
+}
+
+std::size_t InputText::size() const {
+    switch (from_) {
+        case Source::mapping:
+            return mapping_.text().size();
+        case Source::text:
+            return text_.size();
+        case Source::copy:
+            break;
+    }
+    return buffer_.size();
 }
 
 void InputText::release(const char* begin, const char* end) {
     // A piece that ends just before begin may still be read up to the padding past its end.
-    if (end - begin > static_cast<std::ptrdiff_t>(simdjson::SIMDJSON_PADDING))
-        mapping_.release(begin + simdjson::SIMDJSON_PADDING, end);
+    if (end - begin <= static_cast<std::ptrdiff_t>(simdjson::SIMDJSON_PADDING)) return;
+    begin += simdjson::SIMDJSON_PADDING;
+    if (from_ == Source::mapping) {
+        mapping_.release(begin, end);
+    } else if (from_ == Source::text) {
+        text_.release(begin, end);
+    }
 }
 
 void InputText::read(const std::string& path) {
+    close();
     path_ = path;
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0)
-        throw Failure(FailureKind::Input, "cannot open " + path + ": " + std::strerror(errno));
-    if (mapping_.map(file.get(), simdjson::SIMDJSON_PADDING)) return;
-    std::string bytes;
-    char chunk[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(file.get(), chunk, sizeof chunk);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            readFailed(path, errno);
+    try {
+        file_.emplace(path);
+        if (file_->regular() && mapping_.map(file_->fd(), fileread::padding)) {
+            from_ = Source::mapping;
+            return;
         }
-        bytes.append(chunk, static_cast<std::size_t>(n));
+        from_ = Source::text;
+        text_.read(*file_);
+    } catch (const fileread::ReadError& error) {
+        file_.reset();
+        throwReadError(path, error);
     }
-    buffer_ = simdjson::padded_string(bytes);
+    file_.reset();
+}
+
+void InputText::checkUnchanged() const {
+    try {
+        file_->checkUnchanged();
+    } catch (const fileread::ReadError&) {
+        throwChanged();
+    }
+}
+
+void InputText::throwChanged() const {
+    throw changedFailure(path_);
+}
+
+void InputText::close() {
+    mapping_.unmap();
+    file_.reset();
+    text_.forget();
+    buffer_ = simdjson::padded_string();
+    from_ = Source::copy;
 }
 
 }  // namespace inkpress

@@ -1,17 +1,22 @@
-// The whole input file as text followed by readable padding, as the JSON parser wants it. A
-// regular file is mapped read-only, so its pages come from the file cache instead of being
-// copied into fresh memory; anything else (a pipe, a failed mapping) is read into a buffer. A
-// mapped file that shrinks or fails while it is read shows as zeros; readChecked reports it.
+// The whole input as text followed by readable padding, as the JSON parser wants it. A regular
+// file is mapped read-only, so its pages come from the file cache instead of being copied into
+// fresh memory (a copy costs about 7% of a large document's run); anything else (a pipe, the
+// standard input, a failed mapping) is read into memory of its own through fileread. A mapped
+// file that shrinks or fails while it is read shows as zeros; readChecked reports that, and any
+// other change since the file was opened, as the input having changed.
 #pragma once
 
 #include <simdjson.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "filemap/mapped_file.hpp"
+#include "fileread/file_text.hpp"
+#include "fileread/opened_file.hpp"
+#include "fileread/padding.hpp"
 
 namespace inkpress {
 
@@ -21,38 +26,56 @@ class InputText {
     InputText(const InputText&) = delete;
     InputText& operator=(const InputText&) = delete;
 
-    // Takes the file's text; an InputError when it cannot be opened or read.
+    // Takes the file's text; an InputError when it cannot be opened or read, or when it changed
+    // while it was read into memory.
     void read(const std::string& path);
     // Takes a copy of text held in memory.
-    void assign(std::string_view text) { buffer_ = simdjson::padded_string(text); }
+    void assign(std::string_view text) {
+        from_ = Source::copy;
+        buffer_ = simdjson::padded_string(text);
+    }
 
     // With SIMDJSON_PADDING readable bytes after size().
-    const char* data() const { return mapping_.mapped() ? mapping_.text().data() : buffer_.data(); }
-    std::size_t size() const { return mapping_.mapped() ? mapping_.text().size() : buffer_.size(); }
+    const char* data() const;
+    std::size_t size() const;
 
     // Gives the whole pages inside [begin, end) back to the system; that text must not be read
-    // again. Does nothing for text held in a buffer.
+    // again. Does nothing for text taken by assign().
     void release(const char* begin, const char* end);
 
-    // Runs a read of the text; an InputError when the mapped file changed or failed meanwhile,
-    // also when the read itself failed on what it found.
+    // Runs a read of the text; an InputError when the file changed meanwhile or since it was
+    // opened, whatever the read itself gave.
     template <typename F>
     void readChecked(F&& read) const {
-        mapping_.readChecked(std::forward<F>(read), [this] { throwChanged(); });
+        if (from_ != Source::mapping) {
+            read();
+            return;
+        }
+        try {
+            mapping_.readChecked(read, [this] { throwChanged(); });
+        } catch (...) {
+            checkUnchanged();
+            throw;
+        }
+        checkUnchanged();
     }
 
-    // Lets go of the text once it has been read whole; a mapped file's mapping and descriptor go
+    // Lets go of the text once it has been read whole; a mapped file's mapping and descriptors go
     // with it, so nothing of the file stays open.
-    void close() {
-        mapping_.unmap();
-        buffer_ = simdjson::padded_string();
-    }
+    void close();
 
   private:
+    enum class Source { copy, text, mapping };
+    static_assert(fileread::padding >= simdjson::SIMDJSON_PADDING);
+
+    void checkUnchanged() const;
     [[noreturn]] void throwChanged() const;
 
-    simdjson::padded_string buffer_;
+    Source from_ = Source::copy;
+    std::optional<fileread::OpenedFile> file_;  // while mapped, as it was opened
     filemap::MappedFile mapping_;
+    fileread::FileText text_;
+    simdjson::padded_string buffer_;
     std::string path_;
 };
 

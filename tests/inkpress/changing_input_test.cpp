@@ -1,8 +1,12 @@
-// An input file that shrinks while inkpress reads it ends the run with a clear InputError and no
-// font, never with a signal; once the summary is printed the input has been read whole, so a
-// later change no longer matters, and nothing of the file is held any more.
+// An input file that is cut or rewritten while inkpress reads it ends the run with a clear
+// InputError and no font, never with a signal or a font of two versions; once the summary is
+// printed the input has been read whole, so a later change no longer matters, and nothing of
+// the file is held any more.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
 
 #include "inkpress/document/font_document.hpp"
 #include "tests/inkpress/inkpress_run.hpp"
@@ -14,11 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // Large enough that most of it lies in pages after the first.
-std::string largeDocument() {
-    std::string s = R"({"name": "Shrinking", "glyphs": [)";
+std::string largeDocument(const std::string& advance = "500") {
+    std::string s = R"({"name": "Changing", "glyphs": [)";
     for (int i = 0; i < 3000; ++i) {
         if (i > 0) s += ",";
-        s += R"({"name": "g)" + std::to_string(i) + R"(", "advanceWidth": 500, "fontPath": [
+        s += R"({"name": "g)" + std::to_string(i) + R"(", "advanceWidth": )" + advance +
+             R"(, "fontPath": [
             {"type": "moveTo", "point": {"x": 10, "y": 0}},
             {"type": "lineTo", "point": {"x": 400, "y": 0}},
             {"type": "curveTo", "control1": {"x": 450, "y": 300}, "control2": {"x": 300, "y": 600},
@@ -27,28 +32,48 @@ std::string largeDocument() {
     return s + "]}";
 }
 
-struct Shrink {
+// How the shim changes the input: cut to `size` bytes, or (size < 0) rewritten in place with
+// another document of the same size, emptied first when `truncate`.
+struct Change {
     const char* label;
     const char* at;
     long size;
+    bool truncate;
     bool fails;
 };
 
-class ChangingInputTest : public ::testing::TestWithParam<Shrink> {};
+class ChangingInputTest : public ::testing::TestWithParam<Change> {};
 
 TEST_P(ChangingInputTest, FailsCleanlyWhileTheInputIsRead) {
-    const Shrink& c = GetParam();
+    const Change& c = GetParam();
     const fs::path dir = scratchDir();
     const fs::path input = dir / "input.json";
+    const fs::path other = dir / "other.json";
     const fs::path font = dir / "font.otf";
     writeFile(input, largeDocument());
-    ::setenv("INKPRESS_SHRINK_PATH", input.c_str(), 1);
-    ::setenv("INKPRESS_SHRINK_AT", c.at, 1);
-    ::setenv("INKPRESS_SHRINK_SIZE", std::to_string(c.size).c_str(), 1);
-    ::setenv("LD_PRELOAD", SHRINKING_INPUT_SHIM, 1);
+    // An input of some while ago, as most are: a change shows in its times however soon it comes.
+    fs::last_write_time(input, fs::last_write_time(input) - std::chrono::hours(1));
+    const std::string otherText = largeDocument("600");
+    writeFile(other, otherText);
+    ::setenv("INKPRESS_CHANGE_PATH", input.c_str(), 1);
+    ::setenv("INKPRESS_CHANGE_AT", c.at, 1);
+    if (c.size >= 0) {
+        ::setenv("INKPRESS_CHANGE_SIZE", std::to_string(c.size).c_str(), 1);
+    } else {
+        ::setenv("INKPRESS_CHANGE_WITH", other.c_str(), 1);
+        if (c.truncate) ::setenv("INKPRESS_CHANGE_TRUNCATE", "1", 1);
+    }
+    ::setenv("LD_PRELOAD", CHANGING_INPUT_SHIM, 1);
     const RunResult run = runInkpress({input.string(), font.string()});
-    ::unsetenv("LD_PRELOAD");
-    EXPECT_EQ(fs::file_size(input), static_cast<std::uintmax_t>(c.size)) << "the shim did not run";
+    for (const char* name :
+         {"LD_PRELOAD", "INKPRESS_CHANGE_SIZE", "INKPRESS_CHANGE_WITH", "INKPRESS_CHANGE_TRUNCATE"})
+        ::unsetenv(name);
+    if (c.size >= 0) {
+        EXPECT_EQ(fs::file_size(input), static_cast<std::uintmax_t>(c.size))
+            << "the shim did not run";
+    } else {
+        EXPECT_TRUE(readFile(input) == otherText) << "the shim did not run";
+    }
     if (!c.fails) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_TRUE(otsAccepts(font));
@@ -65,13 +90,38 @@ TEST_P(ChangingInputTest, FailsCleanlyWhileTheInputIsRead) {
     fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ChangingInputTest,
-                         ::testing::Values(Shrink{"EmptiedOnceMapped", "map", 0, true},
-                                           Shrink{"ShrunkInsideAPageOnceMapped", "map", 5000, true},
-                                           Shrink{"ShrunkToWholePagesOnceMapped", "map", 8192,
-                                                  true},
-                                           Shrink{"ShrunkAfterTheSummary", "summary", 5000, false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangingInputTest,
+    ::testing::Values(Change{"EmptiedWhileRead", "read", 0, false, true},
+                      Change{"CutInsideAPageWhileRead", "read", 5000, false, true},
+                      Change{"CutToWholePagesWhileRead", "read", 8192, false, true},
+                      Change{"RewrittenInPlaceWhileRead", "read", -1, false, true},
+                      Change{"CopiedOverWhileRead", "read", -1, true, true},
+                      Change{"CutAfterTheSummary", "summary", 5000, false, false},
+                      Change{"RewrittenInPlaceAfterTheSummary", "summary", -1, false, false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A console program also reads pipes: a named pipe and its standard input, written in pieces
+// larger than a pipe holds, are read whole.
+TEST(ReadInput, APipeIsReadWhole) {
+    const fs::path dir = scratchDir();
+    const fs::path input = dir / "input.json", pipe = dir / "pipe.json";
+    writeFile(input, largeDocument());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string feed = "cat " + input.string() + " > " + pipe.string() + " & ";
+    for (const std::string& command :
+         {feed + "exec " INKPRESS_EXECUTABLE " " + pipe.string() + " " + (dir / "a.otf").string(),
+          "cat " + input.string() + " | " INKPRESS_EXECUTABLE " /dev/stdin " +
+              (dir / "b.otf").string()}) {
+        SCOPED_TRACE(command);
+        const RunResult run = runProgram("/bin/sh", {"-c", command});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("Glyphs: 3000"), std::string::npos) << run.out;
+    }
+    EXPECT_TRUE(otsAccepts(dir / "a.otf"));
+    EXPECT_TRUE(otsAccepts(dir / "b.otf"));
+    fs::remove_all(dir);
+}
 
 // The font is built from the document once it is read: the input's descriptor and mapping are
 // gone by then, so its file system can be unmounted meanwhile.

@@ -121,25 +121,35 @@ TEST(OutputSave, TargetsThatAreNotRegularFilesAreRefusedAndLeftAlone) {
 }
 
 // A write-protected font, the user's own or another user's in a folder anyone may write, is
-// refused to an ordinary user: exit 1 with the save error naming the file, the font as it was.
+// refused to an ordinary user: exit 1 with the save error naming the file (through a link of
+// another name in another folder, the link's target in its own folder), the font as it was.
 TEST(OutputSave, AWriteProtectedFontIsRefusedToAnOrdinaryUser) {
     const fs::path dir = scratchDir();
     ProtectedTargets targets;
     ASSERT_NO_FATAL_FAILURE(makeProtectedTargets(dir, "font.ttf", "previous font", targets));
+    fs::create_directories(dir / "ww");
     for (const fs::path& font : {targets.own, targets.others}) {
         if (font.empty()) continue;  // another user's file needs root
-        SCOPED_TRACE(font);
-        const std::string outcome = asOrdinaryUser([&] {
-            const RunResult run = runInkpress({fixture("basic.json").string(), font.string()});
-            return std::to_string(run.status) + "\n" + run.out + run.err;
-        });
-        EXPECT_EQ(outcome.rfind("1\n", 0), 0u) << outcome;
-        EXPECT_NE(
-            outcome.find("SaveError: could not replace " + font.string() + ": Permission denied"),
-            std::string::npos)
-            << outcome;
-        EXPECT_EQ(outcome.find("Font generated successfully"), std::string::npos) << outcome;
+        const fs::path link =
+            dir / "ww" / ("far-" + font.parent_path().filename().string() + ".ttf");
+        fs::create_symlink(fs::path("..") / font.parent_path().filename() / font.filename(), link);
+        for (const auto& [output, named] :
+             {std::pair{font, font}, std::pair{link, fs::canonical(font)}}) {
+            SCOPED_TRACE(output);
+            const std::string outcome = asOrdinaryUser([&] {
+                const RunResult run =
+                    runInkpress({fixture("basic.json").string(), output.string()});
+                return std::to_string(run.status) + "\n" + run.out + run.err;
+            });
+            EXPECT_EQ(outcome.rfind("1\n", 0), 0u) << outcome;
+            EXPECT_NE(outcome.find("SaveError: could not replace " + named.string() +
+                                   ": Permission denied"),
+                      std::string::npos)
+                << outcome;
+            EXPECT_EQ(outcome.find("Font generated successfully"), std::string::npos) << outcome;
+        }
         expectUntouched(targets, font);
+        EXPECT_TRUE(fs::is_symlink(link));
     }
     fs::remove_all(dir);
 }

@@ -17,22 +17,23 @@ INKPRESS = {
     "inkpress/bytes": set(),
     "inkpress/outline": set(),
     "inkpress/text": {FAILURE},
-    "inkpress/document": {"inkpress/text", "inkpress/outline", FAILURE, "filemap"},
+    "inkpress/document": {"inkpress/text", "inkpress/outline", FAILURE, "fileread", "filemap"},
     "inkpress/sfnt": {"inkpress/text", "inkpress/outline", "inkpress/bytes", FAILURE, FORMAT},
     "inkpress/kerning": {"inkpress/bytes"},
     "inkpress/truetype": {"inkpress/outline", "inkpress/bytes"},
     "inkpress/cff": {"inkpress/sfnt", "inkpress/outline", "inkpress/bytes", FAILURE},
     "inkpress/woff": {"inkpress/sfnt", "inkpress/bytes", FAILURE},
 }
-INKPRESS["inkpress"] = {"filesave", "filemap", *INKPRESS}
+INKPRESS["inkpress"] = {"filesave", "fileread", "filemap", *INKPRESS}
 
 # What each folder (or single shared file) may include, besides itself.
 ALLOWED = {
     "filesave": set(),
+    "fileread": set(),
     "filemap": set(),
     "Quillmark/platform": {"Quillmark/platform"},
     "Quillmark/platform/qt": {"Quillmark/platform"},
-    "Quillmark/core": {"Quillmark/platform", "filesave"},
+    "Quillmark/core": {"Quillmark/platform", "filesave", "fileread"},
     "Quillmark/export": {"Quillmark/core", "Quillmark/platform"},
     "Quillmark/ui": {"Quillmark/core", "Quillmark/platform"},
     "Quillmark/editing": {"Quillmark/ui", "Quillmark/core", "Quillmark/platform"},
@@ -44,7 +45,7 @@ ALLOWED = {
     },
     **INKPRESS,
 }
-WITHOUT_QT = {"filesave", "filemap", "Quillmark/platform", "Quillmark/core", "Quillmark/export",
+WITHOUT_QT = {"filesave", "fileread", "filemap", "Quillmark/platform", "Quillmark/core", "Quillmark/export",
               *INKPRESS}
 SOURCE_SUFFIXES = {".c", ".cc", ".cpp", ".h", ".hpp", ".inc"}
 

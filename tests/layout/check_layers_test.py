@@ -54,6 +54,14 @@ CASES = [
     ("Quillmark/export/a.cpp", '#include "filesave/replace_file.hpp"', True),
     ("filesave/a.cpp", '#include "Quillmark/platform/write_all.hpp"', True),
     ("filesave/a.cpp", '#include "inkpress/failure.hpp"', True),
+    # The read of a file that may change: core and inkpress may include it; it includes nothing of
+    # either, nor Qt.
+    ("Quillmark/core/a.cpp", '#include "fileread/file_window.hpp"', False),
+    ("inkpress/a.cpp", '#include "fileread/file_text.hpp"', False),
+    ("Quillmark/ui/a.cpp", '#include "fileread/file_window.hpp"', True),
+    ("fileread/a.cpp", '#include "Quillmark/platform/write_all.hpp"', True),
+    ("fileread/a.cpp", '#include "inkpress/failure.hpp"', True),
+    ("fileread/a.cpp", "#include <QtCore>", True),
     # The mapped read: inkpress may include it, the application not; it includes nothing of the
     # application or Qt.
     ("inkpress/a.cpp", '#include "filemap/mapped_file.hpp"', False),
@@ -106,7 +114,8 @@ CASES = [
 TREE = ["Quillmark/core/x.hpp", "Quillmark/ui/x.hpp", "Quillmark/kerning/x.hpp",
         "Quillmark/platform/qt/x.hpp", "Quillmark/platform/write_all.hpp",
         "inkpress/failure.hpp", "inkpress/quick.h", "filesave/replace_file.hpp",
-        "filemap/mapped_file.hpp", "inkpress/driver.hpp", "inkpress/font_format.hpp",
+        "filemap/mapped_file.hpp", "fileread/file_window.hpp", "fileread/file_text.hpp",
+        "inkpress/driver.hpp", "inkpress/font_format.hpp",
         *(f"inkpress/{layer}/x.hpp" for layer in
           ["bytes", "outline", "text", "document", "sfnt", "cff", "truetype", "kerning"])]
 

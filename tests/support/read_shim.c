@@ -1,39 +1,76 @@
 // A test shim for reading a file that changes meanwhile, linked into a test ahead of the C
-// library: it wraps read and pread so that a test can cut a file (or make it longer) in the
-// middle of a read of it. The wrapped calls do exactly what the C library does until a test asks
-// for a cut.
+// library: it wraps read and pread so that a test can cut a file (or make it longer), rewrite it
+// in place, or make its reads fail, in the middle of a read of it. The wrapped calls do exactly
+// what the C library does until a test asks for one of these.
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include "tests/support/real_call.h"
 
-static char cutFile[4096];
-static long long cutAfter = -1;
-static long long cutTo = 0;
+enum Action { none, cut, rewrite, fail };
+
+static char actedOn[4096];
+static enum Action action = none;
+static long long actAfter = 0;
 static long long readSoFar = 0;
+static long long cutTo = 0;
+static char* rewriteBytes = NULL;
+static size_t rewriteSize = 0;
+static int failWith = 0;
+
+static void actOn(const char* path, long long after, enum Action what) {
+    snprintf(actedOn, sizeof actedOn, "%s", path);
+    actAfter = after;
+    readSoFar = 0;
+    action = what;
+}
 
 // Once `after` bytes of the file at `path` have been read (by read or pread, from now on), the
 // file is cut to `size` bytes, or made that long with zeros; the read that got there goes on with
 // what the file holds then. Once.
 void quillmark_read_shim_cut_file_after(const char* path, long long after, long long size) {
-    snprintf(cutFile, sizeof cutFile, "%s", path);
-    cutAfter = after;
     cutTo = size;
-    readSoFar = 0;
+    actOn(path, after, cut);
 }
 
-static int isCutFile(int fd) {
+// The same, but the file is rewritten in place with `bytes` as a copy over it does: emptied, then
+// written whole (and so of the same size when `bytes` are as long as it was). Once.
+void quillmark_read_shim_rewrite_file_after(const char* path, long long after, const char* bytes,
+                                            size_t size) {
+    free(rewriteBytes);
+    rewriteBytes = malloc(size > 0 ? size : 1);
+    memcpy(rewriteBytes, bytes, size);
+    rewriteSize = size;
+    actOn(path, after, rewrite);
+}
+
+// Once `after` bytes of the file at `path` have been read, every further read of it fails with
+// `error` (EIO, say), until a test asks for something else.
+void quillmark_read_shim_fail_reads_after(const char* path, long long after, int error) {
+    failWith = error;
+    actOn(path, after, fail);
+}
+
+// Ends whatever a test asked for.
+void quillmark_read_shim_stop(void) {
+    action = none;
+}
+
+static int isActedOn(int fd) {
     char link[64];
-    char target[sizeof cutFile];
+    char target[sizeof actedOn];
     snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     const ssize_t size = readlink(link, target, sizeof target - 1);
     if (size <= 0) return 0;
     target[size] = '\0';
-    return strcmp(target, cutFile) == 0;
+    return strcmp(target, actedOn) == 0;
 }
 
 // One read of `count` bytes into `into`, at `offset` when `positioned`.
@@ -47,11 +84,50 @@ static ssize_t readOnce(int fd, char* into, size_t count, int positioned, off_t 
     return positioned ? realPread(fd, into, count, offset) : realRead(fd, into, count);
 }
 
-// A read that cuts the file where the test asked, between the bytes before and after that point.
-static ssize_t readCutting(int fd, char* into, size_t count, int positioned, off_t offset) {
-    if (cutAfter < 0 || !isCutFile(fd)) return readOnce(fd, into, count, positioned, offset);
-    const long long beforeCut = cutAfter - readSoFar;
-    size_t first = count < (size_t)beforeCut ? count : (size_t)beforeCut;
+static void rewriteFile(void) {
+    const int fd = open(actedOn, O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) {
+        perror("read shim: open");
+        return;
+    }
+    size_t written = 0;
+    while (written < rewriteSize) {
+        const ssize_t n = write(fd, rewriteBytes + written, rewriteSize - written);
+        if (n <= 0) {
+            perror("read shim: write");
+            break;
+        }
+        written += (size_t)n;
+    }
+    close(fd);
+}
+
+// Does what the test asked for, once the read has got there; 0, or -1 with errno set for a read
+// that is to fail.
+static int act(void) {
+    switch (action) {
+        case cut:
+            action = none;
+            if (truncate(actedOn, (off_t)cutTo) != 0) perror("read shim: truncate");
+            return 0;
+        case rewrite:
+            action = none;
+            rewriteFile();
+            return 0;
+        case fail:
+            errno = failWith;
+            return -1;
+        case none:
+            break;
+    }
+    return 0;
+}
+
+// A read that acts where the test asked, between the bytes before and after that point.
+static ssize_t readActing(int fd, char* into, size_t count, int positioned, off_t offset) {
+    if (action == none || !isActedOn(fd)) return readOnce(fd, into, count, positioned, offset);
+    const long long before = actAfter - readSoFar;
+    size_t first = count < (size_t)before ? count : (size_t)before;
     ssize_t got = 0;
     if (first > 0) {
         got = readOnce(fd, into, first, positioned, offset);
@@ -59,17 +135,16 @@ static ssize_t readCutting(int fd, char* into, size_t count, int positioned, off
         readSoFar += got;
         if ((size_t)got < first) return got;
     }
-    if (readSoFar < cutAfter) return got;
-    cutAfter = -1;
-    if (truncate(cutFile, (off_t)cutTo) != 0) perror("read shim: truncate");
+    if (readSoFar < actAfter) return got;
+    if (act() != 0) return got > 0 ? got : -1;
     const ssize_t rest = readOnce(fd, into + got, count - (size_t)got, positioned, offset + got);
     return rest < 0 ? (got > 0 ? got : rest) : got + rest;
 }
 
 ssize_t read(int fd, void* into, size_t count) {
-    return readCutting(fd, into, count, 0, 0);
+    return readActing(fd, into, count, 0, 0);
 }
 
 ssize_t pread(int fd, void* into, size_t count, off_t offset) {
-    return readCutting(fd, into, count, 1, offset);
+    return readActing(fd, into, count, 1, offset);
 }

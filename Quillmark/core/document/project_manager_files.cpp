@@ -87,15 +87,15 @@ void readProjectFile(const std::string& path, ProjectFileWindow& window, std::st
 }
 
 // Replaces the file at path atomically with what writeContent produces (the shared save of
-// filesave/): on failure the target is untouched and the message names the folder where writing
-// failed, for example
+// filesave/): on failure the target is untouched and the message names the file where writing
+// failed, in its own folder (the end of a link's chain once one was followed), for example
 //   "y.fontproj" could not be saved in "/x": No such file or directory
 void replaceFileAtomically(const std::string& path, const filesave::ContentWriter& writeContent) {
     try {
         filesave::replaceFile(path, writeContent, {.temporaryPrefix = ".quillmark-"});
     } catch (const filesave::SaveError& error) {
-        std::string text =
-            "\"" + std::filesystem::path(path).filename().string() + "\" could not be saved";
+        std::string text = "\"" + std::filesystem::path(error.file()).filename().string() +
+                           "\" could not be saved";
         if (!error.folder().empty()) {
             text += " in \"" + error.folder() + "\"";
         }

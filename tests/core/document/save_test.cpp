@@ -133,9 +133,10 @@ TEST_F(SaveTest, TargetsThatAreNotRegularFilesAreRefusedAndLeftAlone) {
     EXPECT_EQ(saveTo(socketPath),
               "Could not save project: \"sock.fontproj\" could not be saved in \"" + folderText +
                   "\": Is a socket, not a regular file");
-    EXPECT_EQ(saveTo(deviceLink),
-              "Could not save project: \"device.fontproj\" could not be saved in \"" +
-                  deviceFolder + "\": Is a character device, not a regular file");
+    // Through the link, the device itself is named, in its own folder.
+    EXPECT_EQ(saveTo(deviceLink), "Could not save project: \"" + device.filename().string() +
+                                      "\" could not be saved in \"" + deviceFolder +
+                                      "\": Is a character device, not a regular file");
 
     EXPECT_TRUE(fs::is_fifo(pipe));
     EXPECT_TRUE(fs::is_socket(socketPath));
@@ -150,8 +151,8 @@ TEST_F(SaveTest, TargetsThatAreNotRegularFilesAreRefusedAndLeftAlone) {
 }
 
 // A write-protected project, the user's own or another user's in a folder anyone may write, is
-// refused to an ordinary user with the usual alert naming the file, by Save As and by Save; it
-// stays as it was.
+// refused to an ordinary user with the usual alert naming the file, by Save As and by Save, also
+// through a link of another name in another folder; it stays as it was.
 TEST_F(SaveTest, AWriteProtectedProjectIsRefusedToAnOrdinaryUser) {
     const fs::path source = folder() / "Source.fontproj";
     ASSERT_EQ(saveTo(source), "");
@@ -168,20 +169,31 @@ TEST_F(SaveTest, AWriteProtectedProjectIsRefusedToAnOrdinaryUser) {
         const platform::AlertRequest& shown = dialogs.alertRequests().back();
         return shown.title + ": " + shown.message;
     };
+    fs::create_directories(folder() / "ww");
     for (const fs::path& target : {targets.own, targets.others}) {
         if (target.empty()) continue;  // another user's file needs root
-        SCOPED_TRACE(target);
+        const fs::path link =
+            folder() / "ww" / ("far-" + target.parent_path().filename().string() + ".fontproj");
+        fs::create_symlink(fs::path("..") / target.parent_path().filename() / target.filename(),
+                           link);
+        // The alert names the file refused in its own folder: the link's target, not the link.
         const std::string alert =
             "Save Failed: Could not save project: \"Font.fontproj\" could "
-            "not be saved in \"" +
-            target.parent_path().string() + "\": Permission denied";
-        EXPECT_EQ(asOrdinaryUser([&] { return outcome([&] { saveTo(target); }); }), alert);
-        EXPECT_EQ(asOrdinaryUser([&] {
-                      manager().loadProject(target.string());
-                      return outcome([&] { manager().saveProject(); });
-                  }),
-                  alert);
+            "not be saved in \"";
+        for (const auto& [saved, folderShown] :
+             {std::pair{target, target.parent_path()},
+              std::pair{link, fs::canonical(target.parent_path())}}) {
+            SCOPED_TRACE(saved);
+            const std::string expected = alert + folderShown.string() + "\": Permission denied";
+            EXPECT_EQ(asOrdinaryUser([&] { return outcome([&] { saveTo(saved); }); }), expected);
+            EXPECT_EQ(asOrdinaryUser([&] {
+                          manager().loadProject(saved.string());
+                          return outcome([&] { manager().saveProject(); });
+                      }),
+                      expected);
+        }
         expectUntouched(targets, target);
+        EXPECT_TRUE(fs::is_symlink(link));
     }
 }
 
