@@ -96,6 +96,9 @@ ExportProgressView::ExportProgressView(ui::Binding<bool> isExporting,
     for (QPushButton* button : {showInFolderButton_, doneButton_, okButton_}) {
         button->setAutoDefault(false);
     }
+    showInFolderButton_->setObjectName("showInFolderButton");
+    doneButton_->setObjectName("doneButton");
+    okButton_->setObjectName("okButton");
 
     connect(showInFolderButton_, &QPushButton::clicked, this, [this] {
         const core::ExportStatus status = exportStatus_.get();
