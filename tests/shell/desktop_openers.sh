@@ -100,8 +100,7 @@ echo "three quick F1 presses make one attempt and one alert"
 # No opener at all: F1 right after a click on a glyph card alerts, once, every time.
 rm "$opener"
 for try in 1 2 3 4; do
-    xdotool mousemove $first_card click 1  # no --sync: the pointer may be there already
-    sleep 0.5
+    click "$first_card"
     xdotool key F1
     find_window '^Could Not Open the Help Page$' >/dev/null || fail "try $try: F1 gave no alert"
     sleep 1
