@@ -13,8 +13,7 @@ class Workspace {
     struct Outcome {
         enum class Kind {
             taken,           // something on the desktop took the request
-            nothingCanOpen,  // nothing could be asked: no opener (or an address that does not
-                             // parse)
+            nothingCanOpen,  // nothing could be asked: no opener, or an address that does not parse
             openerFailed,    // the opener ran and ended with a failure
         };
         Kind kind = Kind::taken;

@@ -51,7 +51,7 @@ NotOpenedAlert::NotOpenedAlert(const QString& title, const QString& reason, cons
     layout->addLayout(body);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    reason_->setMinimumWidth(300);
+    reason_->setMinimumWidth(380);  // a reason on one line
 }
 
 QString notOpenedReason(const platform::Workspace::Outcome& outcome,
