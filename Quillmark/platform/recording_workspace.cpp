@@ -15,18 +15,18 @@ void RecordingWorkspace::openUrl(const std::string& url, Done done) {
 }
 
 void RecordingWorkspace::answerOrKeep(Done done) {
-    if (!immediateAnswer) {
+    if (keepsRequestsRunning) {
         running_.push_back(std::move(done));
     } else if (done) {
-        done(*immediateAnswer);
+        done(answer);
     }
 }
 
-void RecordingWorkspace::answerRunning(bool taken) {
+void RecordingWorkspace::answerRunning(const Outcome& outcome) {
     std::vector<Done> ending = std::move(running_);
     running_.clear();
     for (Done& done : ending) {
-        if (done) done(taken);
+        if (done) done(outcome);
     }
 }
 

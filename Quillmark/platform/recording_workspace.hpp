@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,16 +8,17 @@
 
 namespace quillmark::platform {
 
-// A workspace for tests: records each request and answers it at once with immediateAnswer, or,
-// when that is empty, keeps it running until the test answers it, as a slow opener would.
+// A workspace for tests: records each request and ends it at once with answer, or, while
+// keepsRequestsRunning, keeps it running until the test ends it, as a slow opener would.
 class RecordingWorkspace : public Workspace {
   public:
     void revealFile(const std::string& path, Done done) override;
     void openUrl(const std::string& url, Done done) override;
 
-    std::optional<bool> immediateAnswer = true;
-    // Ends every running request with this answer.
-    void answerRunning(bool taken);
+    Outcome answer = Outcome::taken();
+    bool keepsRequestsRunning = false;
+    // Ends every running request with this outcome.
+    void answerRunning(const Outcome& outcome);
     std::size_t running() const { return running_.size(); }
 
     const std::vector<std::string>& revealedFiles() const { return revealedFiles_; }

@@ -96,6 +96,9 @@ ExportProgressView::ExportProgressView(ui::Binding<bool> isExporting,
     for (QPushButton* button : {showInFolderButton_, doneButton_, okButton_}) {
         button->setAutoDefault(false);
     }
+    showInFolderButton_->setObjectName("showInFolderButton");
+    doneButton_->setObjectName("doneButton");
+    okButton_->setObjectName("okButton");
 
     connect(showInFolderButton_, &QPushButton::clicked, this, [this] {
         const core::ExportStatus status = exportStatus_.get();
@@ -158,24 +161,36 @@ void ExportProgressView::showInFolder(const std::string& path) {
         return;
     }
     revealing_ = true;
+    // A disabled button gives its focus to the next one (Done), where a second Space would close
+    // the sheet: the sheet holds the focus in its place until the attempt ends.
+    const bool hadFocus = showInFolderButton_->hasFocus();
+    if (hadFocus) {
+        setFocus(Qt::OtherFocusReason);
+    }
     showInFolderButton_->setEnabled(false);
     setCursor(Qt::BusyCursor);
     const QString folder = QFileInfo(QString::fromStdString(path)).absolutePath();
-    workspace_.revealFile(path, [self = QPointer<ExportProgressView>(this), folder](bool shown) {
+    workspace_.revealFile(path, [self = QPointer<ExportProgressView>(this), folder,
+                                 hadFocus](const platform::Workspace::Outcome& outcome) {
         if (self) {
-            self->revealEnded(shown, folder);
+            self->revealEnded(outcome, folder, hadFocus);
         }
     });
 }
 
-void ExportProgressView::revealEnded(bool shown, const QString& folder) {
+void ExportProgressView::revealEnded(const platform::Workspace::Outcome& outcome,
+                                     const QString& folder, bool hadFocus) {
     revealing_ = false;
     showInFolderButton_->setEnabled(true);
+    if (hadFocus && focusWidget() == this) {
+        showInFolderButton_->setFocus(Qt::OtherFocusReason);
+    }
     unsetCursor();
-    if (!shown) {
+    if (!outcome.wasTaken()) {
         ui::showNotOpenedAlert(
             this, QStringLiteral("folderNotShownAlert"), tr("Could Not Show the Folder"),
-            tr("Nothing on this computer can open a folder."), tr("The font is in:\n") + folder);
+            ui::notOpenedReason(outcome, tr("Nothing on this computer can open a folder.")),
+            tr("The font is in:\n") + folder);
     }
 }
 

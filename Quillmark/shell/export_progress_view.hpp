@@ -7,15 +7,12 @@
 #include <string>
 
 #include "Quillmark/core/document/export_status.hpp"
+#include "Quillmark/platform/workspace.hpp"
 #include "Quillmark/ui/binding.hpp"
 
 class QLabel;
 class QPushButton;
 class QStackedWidget;
-
-namespace quillmark::platform {
-class Workspace;
-}
 
 namespace quillmark::exporting {
 
@@ -35,8 +32,9 @@ class ExportProgressView : public QDialog {
 
     std::string statusMessage() const;
     // Reveals the written file, selected, in the desktop's file manager; where nothing can, an
-    // alert gives the folder's path. One attempt at a time: while one runs, Show in Folder is
-    // disabled and the sheet has a busy cursor.
+    // alert says what happened and gives the folder's path. One attempt at a time: while one
+    // runs, Show in Folder is disabled, its focus stays in its place, and the sheet has a busy
+    // cursor.
     void showInFolder(const std::string& path);
     bool revealing() const { return revealing_; }
 
@@ -50,7 +48,9 @@ class ExportProgressView : public QDialog {
   private:
     bool resultShown() const;
     void finish();
-    void revealEnded(bool shown, const QString& folder);
+    // hadFocus: Show in Folder had the focus when the attempt began.
+    void revealEnded(const platform::Workspace::Outcome& outcome, const QString& folder,
+                     bool hadFocus);
 
     ui::Binding<bool> isExporting_;
     ui::Binding<core::ExportStatus> exportStatus_;

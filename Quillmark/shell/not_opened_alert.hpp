@@ -1,16 +1,40 @@
-// The alert for something the desktop could not open (a folder, a web address): what failed, and
-// where the thing is in plain text that can be selected and copied.
+// The alert for something the desktop could not open (a folder, a web address): what happened,
+// and where the thing is, in plain text that can be selected and copied.
 #pragma once
 
+#include <QDialog>
 #include <QString>
 
-class QMessageBox;
-class QWidget;
+#include "Quillmark/platform/workspace.hpp"
+
+class QLabel;
+class QPushButton;
 
 namespace quillmark::ui {
 
+class NotOpenedAlert : public QDialog {
+    Q_OBJECT
+
+  public:
+    NotOpenedAlert(const QString& title, const QString& reason, const QString& where,
+                   QWidget* parent);
+
+    QLabel* reasonLabel() const { return reason_; }
+    QLabel* whereLabel() const { return where_; }
+    QPushButton* okButton() const { return ok_; }
+
+  private:
+    QLabel* reason_;
+    QLabel* where_;
+    QPushButton* ok_;
+};
+
+// What the alert says happened: nothingCanOpen where nothing could be asked, else that the
+// opener failed, with its exit status.
+QString notOpenedReason(const platform::Workspace::Outcome& outcome, const QString& nothingCanOpen);
+
 // Opens the alert, window-modal over parent's window; it deletes itself when answered.
-QMessageBox* showNotOpenedAlert(QWidget* parent, const QString& objectName, const QString& title,
-                                const QString& text, const QString& whereText);
+NotOpenedAlert* showNotOpenedAlert(QWidget* parent, const QString& objectName, const QString& title,
+                                   const QString& reason, const QString& where);
 
 }  // namespace quillmark::ui

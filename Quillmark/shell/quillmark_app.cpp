@@ -200,17 +200,26 @@ void QuillmarkApp::performUndoOrRedo(bool redo) {
 
 void QuillmarkApp::openHelpPage() {
     const QUrl address(QString::fromLatin1(helpPageAddress), QUrl::StrictMode);
-    if (!address.isValid() || address.scheme().isEmpty()) {
+    if (helpOpening_ || !address.isValid() || address.scheme().isEmpty()) {
         return;
     }
+    helpOpening_ = true;
+    QAction* help = command(tr("Quillmark Help"));
+    help->setEnabled(false);
     const QString text = address.toString();
     window_->environment().workspace.openUrl(
-        text.toStdString(), [window = QPointer<MainWindow>(window_.get()), text](bool opened) {
-            if (!opened && window) {
-                showNotOpenedAlert(window, QStringLiteral("helpNotOpenedAlert"),
-                                   tr("Could Not Open the Help Page"),
-                                   tr("Nothing on this computer can open a web address."),
-                                   tr("The help page is at:\n") + text);
+        text.toStdString(), [self = QPointer<QuillmarkApp>(this), help = QPointer<QAction>(help),
+                             text](const platform::Workspace::Outcome& outcome) {
+            if (!self) return;
+            self->helpOpening_ = false;
+            if (help) help->setEnabled(true);
+            if (!outcome.wasTaken()) {
+                showNotOpenedAlert(
+                    self->window_.get(), QStringLiteral("helpNotOpenedAlert"),
+                    tr("Could Not Open the Help Page"),
+                    notOpenedReason(outcome,
+                                    tr("Nothing on this computer can open a web address.")),
+                    tr("The help page is at:\n") + text);
             }
         });
 }

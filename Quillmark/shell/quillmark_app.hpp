@@ -46,8 +46,10 @@ class QuillmarkApp : public QObject {
 
     // The menu commands.
     void performUndoOrRedo(bool redo);
-    // Opens the help page in the browser; where nothing can, an alert gives its address.
+    // Opens the help page in the browser; where nothing can, an alert says what happened and
+    // gives its address. One attempt at a time: while one runs, the command is disabled.
     void openHelpPage();
+    bool helpOpening() const { return helpOpening_; }
     void showLicensesSheet();
     void clearRecentProjects();
 
@@ -74,6 +76,7 @@ class QuillmarkApp : public QObject {
     std::unique_ptr<DialogFocusReturn> focusReturn_;  // every dialog gives the focus back
     std::unique_ptr<MainWindow> window_;
     bool showLicenses_ = false;
+    bool helpOpening_ = false;
     QPointer<LicensesView> licensesSheet_;
     QMenu* openRecentMenu_ = nullptr;
     std::size_t recentObserverId_ = 0;

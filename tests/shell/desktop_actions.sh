@@ -9,9 +9,21 @@ point_in() {
     awk -v fx="$2" -v fy="$3" '{ printf "%d %d\n", $1 + $3 * fx, $2 + $4 * fy }' <<<"$rect"
 }
 
+# Moves the pointer to the place "x y". xdotool's mousemove --sync waits for the pointer to move,
+# and where it is there already, gives up only after some 15 s, before the rest of its command.
+point_at() {
+    local x y
+    read -r x y <<<"$1"
+    if [ "$(xdotool getmouselocation | cut -d' ' -f1-2)" != "x:$x y:$y" ]; then
+        xdotool mousemove --sync "$x" "$y"
+    fi
+}
+
 # Every key goes to a window that was given the focus first; places are on the screen.
 click() {
-    xdotool windowactivate --sync "$window" mousemove --sync $1 click 1
+    xdotool windowactivate --sync "$window"
+    point_at "$1"
+    xdotool click 1
     sleep 0.4
 }
 keys() {

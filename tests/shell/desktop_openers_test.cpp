@@ -1,11 +1,12 @@
 // Show in Folder and Help through the desktop's opener, with a stand-in for it that runs until the
-// test lets it end: one folder attempt at a time with a sign that it runs, and, where nothing can
-// open the folder or the page, one alert that gives where it is in text that can be copied.
+// test lets it end, on a session bus of the test's own where no file manager answers: one attempt
+// at a time with a sign that it runs, and, where the folder or the page does not open, one alert
+// that says what happened and gives where it is in text that can be copied.
+#include <QAction>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFile>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,18 +14,12 @@
 
 #include "Quillmark/platform/qt/qt_workspace.hpp"
 #include "Quillmark/shell/export_progress_view.hpp"
+#include "Quillmark/shell/not_opened_alert.hpp"
 #include "tests/shell/app_harness.hpp"
 
 using namespace quillmark;
 using core::ExportStatus;
-
-namespace {
-
-QLabel* informativeLabel(const QMessageBox& alert) {
-    return alert.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
-}
-
-}  // namespace
+using ui::NotOpenedAlert;
 
 class DesktopOpenersTest : public QObject {
     Q_OBJECT
@@ -63,11 +58,12 @@ class DesktopOpenersTest : public QObject {
   private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
+        // The test runs on a bus of its own (or none), so that the desktop's file manager never
+        // takes the folder from the opener.
         QDBusConnection bus = QDBusConnection::sessionBus();
-        if (bus.isConnected() &&
-            bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.FileManager1"))) {
-            QSKIP("a file manager answers on this bus");
-        }
+        QVERIFY2(!bus.isConnected() || !bus.interface()->isServiceRegistered(
+                                           QStringLiteral("org.freedesktop.FileManager1")),
+                 "a file manager answers on the test's session bus");
     }
 
     void init() {
@@ -99,37 +95,42 @@ class DesktopOpenersTest : public QObject {
         QTRY_COMPARE(given(), QStringList{"/tmp/out dir"});
         QVERIFY(!button->isEnabled());
         QCOMPARE(sheet.cursor().shape(), Qt::BusyCursor);
-        QVERIFY(sheet.findChildren<QMessageBox*>().isEmpty());
+        QVERIFY(sheet.findChildren<NotOpenedAlert*>().isEmpty());
 
         release();
-        QTRY_COMPARE(sheet.findChildren<QMessageBox*>().size(), 1);
+        QTRY_COMPARE(sheet.findChildren<NotOpenedAlert*>().size(), 1);
         QTest::qWait(300);
-        QCOMPARE(sheet.findChildren<QMessageBox*>().size(), 1);
+        QCOMPARE(sheet.findChildren<NotOpenedAlert*>().size(), 1);
         QCOMPARE(given().size(), 1);
-        auto* alert = sheet.findChild<QMessageBox*>("folderNotShownAlert");
+        auto* alert = sheet.findChild<NotOpenedAlert*>("folderNotShownAlert");
         QVERIFY(alert);
         QCOMPARE(alert->windowTitle(), QString("Could Not Show the Folder"));
-        QCOMPARE(alert->informativeText(), QString("The font is in:\n/tmp/out dir"));
-        QVERIFY(informativeLabel(*alert)->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QCOMPARE(alert->reasonLabel()->text(),
+                 QString("The desktop's opener could not open it (status 3)."));
+        QCOMPARE(alert->whereLabel()->text(), QString("The font is in:\n/tmp/out dir"));
+        QVERIFY(alert->whereLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
         QVERIFY(button->isEnabled());
         QCOMPARE(sheet.cursor().shape(), Qt::ArrowCursor);
         QVERIFY(isExporting);
     }
 
     // Help gives the page's address to the opener; where it ends with a failure, or there is no
-    // opener at all, an alert over the window gives the address to copy.
-    void helpSaysWhereThePageIsWhenNothingCanOpenIt_data() {
+    // opener at all, an alert over the window says which and gives the address to copy.
+    void helpSaysWhatHappenedAndWhereThePageIs_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("present");
-        QTest::addColumn<bool>("alerted");
-        QTest::newRow("opened") << 0 << true << false;
-        QTest::newRow("nothing can open it") << 3 << true << true;
-        QTest::newRow("no opener") << 0 << false << true;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("opened") << 0 << true << QString();
+        QTest::newRow("opener failed")
+            << 3 << true << "The desktop's opener could not open it (status 3).";
+        QTest::newRow("no opener")
+            << 0 << false << "Nothing on this computer can open a web address.";
     }
-    void helpSaysWhereThePageIsWhenNothingCanOpenIt() {
+    void helpSaysWhatHappenedAndWhereThePageIs() {
         QFETCH(int, status);
         QFETCH(bool, present);
-        QFETCH(bool, alerted);
+        QFETCH(QString, reason);
+        const bool alerted = !reason.isEmpty();
         release();
         platform::qt::QtWorkspace workspace(present ? opener(status) : path("no-such-opener"));
         testing::AppHarness harness(&workspace);
@@ -138,25 +139,52 @@ class DesktopOpenersTest : public QObject {
         if (present) {
             QTRY_COMPARE(given(), QStringList{address});
         }
-        QMessageBox* alert = nullptr;
+        NotOpenedAlert* alert = nullptr;
         // A page that opens gives no answer to wait for: a second is long enough to see none.
         const bool shown = QTest::qWaitFor(
             [&] {
-                alert = harness.window().findChild<QMessageBox*>("helpNotOpenedAlert");
+                alert = harness.window().findChild<NotOpenedAlert*>("helpNotOpenedAlert");
                 return alert != nullptr && alert->isVisible();
             },
             alerted ? 5000 : 1000);
         QCOMPARE(shown, alerted);
+        QTRY_VERIFY(!harness.app.helpOpening());
         if (!alerted) return;
         QCOMPARE(alert->windowTitle(), QString("Could Not Open the Help Page"));
-        QCOMPARE(alert->text(), QString("Nothing on this computer can open a web address."));
-        QCOMPARE(alert->informativeText(), "The help page is at:\n" + address);
+        QCOMPARE(alert->reasonLabel()->text(), reason);
+        QCOMPARE(alert->whereLabel()->text(), "The help page is at:\n" + address);
         QVERIFY(alert->windowModality() == Qt::WindowModal);
-        QLabel* where = informativeLabel(*alert);
-        QCOMPARE(where->textFormat(), Qt::PlainText);
-        QVERIFY(where->textInteractionFlags() & Qt::TextSelectableByMouse);
-        alert->button(QMessageBox::Ok)->click();
-        QTRY_VERIFY(!harness.window().findChild<QMessageBox*>("helpNotOpenedAlert"));
+        QCOMPARE(alert->whereLabel()->textFormat(), Qt::PlainText);
+        QVERIFY(alert->whereLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
+        alert->okButton()->click();
+        QTRY_VERIFY(!harness.window().findChild<NotOpenedAlert*>("helpNotOpenedAlert"));
+    }
+
+    // Three quick presses of Help while the opener runs start it once and give one alert, and
+    // Help is disabled until the attempt ends; then it starts again.
+    void helpRunsOneAttemptAtATime() {
+        platform::qt::QtWorkspace workspace(opener(3));
+        testing::AppHarness harness(&workspace);
+        QAction* help = harness.app.command("Quillmark Help");
+        for (int press = 0; press < 3; ++press) {
+            help->trigger();
+            QTest::qWait(100);
+        }
+        const QString address = QString::fromLatin1(ui::QuillmarkApp::helpPageAddress);
+        QTRY_COMPARE(given(), QStringList{address});
+        QVERIFY(!help->isEnabled());
+        QVERIFY(harness.window().findChildren<NotOpenedAlert*>().isEmpty());
+
+        release();
+        QTRY_COMPARE(harness.window().findChildren<NotOpenedAlert*>().size(), 1);
+        QTest::qWait(300);
+        QCOMPARE(harness.window().findChildren<NotOpenedAlert*>().size(), 1);
+        QCOMPARE(given().size(), 1);
+        QVERIFY(help->isEnabled());
+        harness.window().findChild<NotOpenedAlert*>()->okButton()->click();
+        QTRY_VERIFY(harness.window().findChildren<NotOpenedAlert*>().isEmpty());
+        help->trigger();
+        QTRY_COMPARE(given().size(), 2);
     }
 };
 

@@ -3,17 +3,22 @@
 // exporting state.
 #include "Quillmark/shell/export_progress_view.hpp"
 
+#include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <optional>
 
 #include "Quillmark/platform/recording_workspace.hpp"
+#include "Quillmark/shell/not_opened_alert.hpp"
 
 using namespace quillmark;
 using core::ExportStatus;
 using exporting::ExportProgressView;
+using Outcome = platform::Workspace::Outcome;
+
+Q_DECLARE_METATYPE(Outcome)
 
 class ExportProgressViewTest : public QObject {
     Q_OBJECT
@@ -59,7 +64,8 @@ class ExportProgressViewTest : public QObject {
     void init() {
         isExporting = true;
         status = ExportStatus::preparing();
-        workspace.immediateAnswer = true;
+        workspace.answer = Outcome::taken();
+        workspace.keepsRequestsRunning = false;
     }
 
     void eachStatusShowsItsTitleMessageAndButtons_data() {
@@ -125,21 +131,40 @@ class ExportProgressViewTest : public QObject {
         QVERIFY(!isExporting);
     }
 
-    // Where nothing on the desktop can open a folder, an alert says so and gives the folder; once
-    // it is answered, the sheet's Done still ends the export.
-    void showInFolderSaysWhereTheFontIsWhenNothingCanShowIt() {
-        status = ExportStatus::success("/tmp/with space/Serif.woff2");
-        workspace.immediateAnswer = false;
+    // Where the desktop cannot open the folder, an alert says what happened and gives the folder;
+    // once it is answered, the sheet's Done still ends the export.
+    void showInFolderSaysWhatHappenedAndWhereTheFontIs_data() {
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no opener")
+            << Outcome::nothingCanOpen() << "Nothing on this computer can open a folder.";
+        QTest::newRow("opener failed")
+            << Outcome::openerFailed(3) << "The desktop's opener could not open it (status 3).";
+        QTest::newRow("opener stopped") << Outcome::openerFailed(std::nullopt)
+                                        << "The desktop's opener stopped before it could open it.";
+    }
+    void showInFolderSaysWhatHappenedAndWhereTheFontIs() {
+        QFETCH(Outcome, outcome);
+        QFETCH(QString, reason);
+        status = ExportStatus::success("/tmp/with space/<b>/Serif.woff2");
+        workspace.answer = outcome;
         auto sheet = makeSheet();
         button(*sheet, "Show in Folder")->click();
-        auto* alert = sheet->findChild<QMessageBox*>("folderNotShownAlert");
+        auto* alert = sheet->findChild<ui::NotOpenedAlert*>("folderNotShownAlert");
         QVERIFY(alert);
         QTRY_VERIFY(alert->isVisible());
-        QVERIFY2(alert->informativeText().contains("/tmp/with space"),
-                 qPrintable(alert->informativeText()));
+        QCOMPARE(alert->windowTitle(), QString("Could Not Show the Folder"));
+        QCOMPARE(alert->reasonLabel()->text(), reason);
+        QCOMPARE(alert->whereLabel()->text(), QString("The font is in:\n/tmp/with space/<b>"));
+        // The folder shows as typed, and can be copied.
+        for (QLabel* label : {alert->reasonLabel(), alert->whereLabel()}) {
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+        }
+        QVERIFY(alert->windowModality() == Qt::WindowModal);
         QVERIFY(isExporting);
-        alert->button(QMessageBox::Ok)->click();
-        QTRY_VERIFY(!sheet->findChild<QMessageBox*>("folderNotShownAlert"));
+        alert->okButton()->click();
+        QTRY_VERIFY(!sheet->findChild<QDialog*>("folderNotShownAlert"));
         button(*sheet, "Done")->click();
         QVERIFY(!isExporting);
     }
@@ -148,7 +173,7 @@ class ExportProgressViewTest : public QObject {
     // starts nothing, and the answer comes once.
     void showInFolderWaitsForTheAttemptThatRuns() {
         status = ExportStatus::success("/tmp/Serif.otf");
-        workspace.immediateAnswer.reset();
+        workspace.keepsRequestsRunning = true;
         auto sheet = makeSheet();
         const std::size_t before = workspace.revealedFiles().size();
         QPushButton* show = button(*sheet, "Show in Folder");
@@ -161,14 +186,39 @@ class ExportProgressViewTest : public QObject {
         sheet->refresh();
         QVERIFY(!show->isEnabled());
         QCOMPARE(workspace.revealedFiles().size(), before + 1);
-        workspace.answerRunning(true);
+        workspace.answerRunning(Outcome::taken());
         QVERIFY(show->isEnabled());
         QCOMPARE(sheet->cursor().shape(), Qt::ArrowCursor);
-        QVERIFY(!sheet->findChild<QMessageBox*>("folderNotShownAlert"));
+        QVERIFY(!sheet->findChild<QDialog*>("folderNotShownAlert"));
         show->click();
         QCOMPARE(workspace.revealedFiles().size(), before + 2);
-        workspace.answerRunning(false);
-        QCOMPARE(sheet->findChildren<QMessageBox*>().size(), 1);
+        workspace.answerRunning(Outcome::openerFailed(3));
+        QCOMPARE(sheet->findChildren<ui::NotOpenedAlert*>().size(), 1);
+    }
+
+    // Space on Show in Folder, and Space again while the opener runs: the second press does
+    // nothing (it neither closes the sheet nor starts a second attempt), and the focus is back
+    // on Show in Folder once the attempt ends, under its one alert.
+    void aSecondSpaceWhileTheOpenerRunsDoesNothing() {
+        status = ExportStatus::success("/tmp/Serif.otf");
+        workspace.keepsRequestsRunning = true;
+        const std::size_t before = workspace.revealedFiles().size();
+        auto sheet = makeSheet();
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet.get()));
+        QPushButton* show = button(*sheet, "Show in Folder");
+        show->setFocus();
+        QVERIFY(show->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(workspace.running(), std::size_t(1));
+        QVERIFY(!button(*sheet, "Done")->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(isExporting);
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(workspace.revealedFiles().size(), before + 1);
+        workspace.answerRunning(Outcome::openerFailed(3));
+        QCOMPARE(sheet->findChildren<ui::NotOpenedAlert*>().size(), 1);
+        QCOMPARE(sheet->focusWidget(), show);
     }
 
     // Escape and the window's close do nothing while the export runs; once the result shows,

@@ -220,9 +220,9 @@ class UndoableFieldsTest : public QObject {
             << "Ascender"
             << "-350" << 800.0 << "must be above the descender";
         QTest::newRow("units per em too large") << "Units Per Em"
-                                                << "20000" << 1000.0 << "16 to 16384";
+                                                << "20000" << 1000.0 << "must be from 16 to 16384";
         QTest::newRow("units per em too small") << "Units Per Em"
-                                                << "9" << 1000.0 << "16 to 16384";
+                                                << "9" << 1000.0 << "must be from 16 to 16384";
         QTest::newRow("descender over the ascender")
             << "Descender"
             << "900" << -200.0 << "must be below the ascender";

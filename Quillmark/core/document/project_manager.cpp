@@ -187,7 +187,8 @@ bool ProjectManager::setDescender(double descender) {
 
 std::optional<std::string> ProjectManager::unitsPerEmRefusal(std::int64_t unitsPerEm) const {
     if (unitsPerEm < minUnitsPerEm || unitsPerEm > maxUnitsPerEm) {
-        return std::to_string(minUnitsPerEm) + " to " + std::to_string(maxUnitsPerEm);
+        return "must be from " + std::to_string(minUnitsPerEm) + " to " +
+               std::to_string(maxUnitsPerEm);
     }
     return std::nullopt;
 }

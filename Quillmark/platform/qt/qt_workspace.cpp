@@ -16,11 +16,21 @@ namespace quillmark::platform::qt {
 
 namespace {
 
+using Outcome = Workspace::Outcome;
+
+// How long the file manager may take to answer ShowItems before the opener is tried instead.
+constexpr int fileManagerTimeoutMs = 3000;
+
 // The answer comes from the event loop, never from inside the request.
-void answerLater(const Workspace::Done& done, bool taken) {
+void answerLater(const Workspace::Done& done, const Outcome& outcome) {
     if (!done) return;
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [done, taken] { done(taken); }, Qt::QueuedConnection);
+        QCoreApplication::instance(), [done, outcome] { done(outcome); }, Qt::QueuedConnection);
+}
+
+Outcome openerOutcome(int code, QProcess::ExitStatus status) {
+    if (status == QProcess::CrashExit) return Outcome::openerFailed(std::nullopt);
+    return code == 0 ? Outcome::taken() : Outcome::openerFailed(code);
 }
 
 // Opens the folder or address with the opener; its exit status is the answer.
@@ -34,13 +44,13 @@ void runOpener(const QString& program, const QString& argument, Workspace::Done 
     auto report = std::make_shared<Workspace::Done>(std::move(done));
     QObject::connect(opener, &QProcess::finished, opener,
                      [opener, report](int code, QProcess::ExitStatus status) {
-                         answerLater(*report, status == QProcess::NormalExit && code == 0);
+                         answerLater(*report, openerOutcome(code, status));
                          opener->deleteLater();
                      });
     QObject::connect(opener, &QProcess::errorOccurred, opener,
                      [opener, report](QProcess::ProcessError error) {
                          if (error != QProcess::FailedToStart) return;
-                         answerLater(*report, false);
+                         answerLater(*report, Outcome::nothingCanOpen());
                          opener->deleteLater();
                      });
     opener->start();
@@ -65,14 +75,14 @@ void QtWorkspace::revealFile(const std::string& path, Done done) {
         QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{QUrl::fromLocalFile(absolute).toString()} << QString();
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 3000));
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, fileManagerTimeoutMs));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                      [program = opener_, watcher, folder, done = std::move(done)] {
                          watcher->deleteLater();
                          if (watcher->isError()) {
                              runOpener(program, folder, done);
                          } else if (done) {
-                             done(true);
+                             done(Outcome::taken());
                          }
                      });
 }
@@ -80,7 +90,7 @@ void QtWorkspace::revealFile(const std::string& path, Done done) {
 void QtWorkspace::openUrl(const std::string& url, Done done) {
     const QUrl parsed(QString::fromStdString(url), QUrl::StrictMode);
     if (!parsed.isValid() || parsed.scheme().isEmpty()) {
-        answerLater(done, false);
+        answerLater(done, Outcome::nothingCanOpen());
         return;
     }
     runOpener(opener_, parsed.toString(QUrl::FullyEncoded), std::move(done));

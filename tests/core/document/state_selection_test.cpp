@@ -168,8 +168,8 @@ TEST_F(ControllerTest, CheckedFontWideSettersRefuseValuesThatBreakOtherCode) {
 
 TEST_F(ControllerTest, RefusalsSayWhyAndAgreeWithTheSetters) {
     auto& pm = manager();
-    EXPECT_EQ(pm.unitsPerEmRefusal(15), "16 to 16384");
-    EXPECT_EQ(pm.unitsPerEmRefusal(16385), "16 to 16384");
+    EXPECT_EQ(pm.unitsPerEmRefusal(15), "must be from 16 to 16384");
+    EXPECT_EQ(pm.unitsPerEmRefusal(16385), "must be from 16 to 16384");
     EXPECT_EQ(pm.unitsPerEmRefusal(16), std::nullopt);
     EXPECT_EQ(pm.ascenderRefusal(-200), "must be above the descender");
     EXPECT_EQ(pm.ascenderRefusal(-199), std::nullopt);

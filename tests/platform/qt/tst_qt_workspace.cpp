@@ -12,6 +12,7 @@
 #include "Quillmark/platform/qt/qt_workspace.hpp"
 
 using quillmark::platform::qt::QtWorkspace;
+using Outcome = quillmark::platform::Workspace::Outcome;
 
 // Stands in for the desktop's file manager on the session bus.
 class FakeFileManager : public QObject {
@@ -57,6 +58,17 @@ class TestQtWorkspace : public QObject {
         return path;
     }
 
+    // An opener that stops on a signal, as one that crashes does.
+    QString crashingOpener() {
+        const QString path = dir_.filePath(QStringLiteral("crashing-opener.sh"));
+        QFile script(path);
+        if (!script.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+        script.write("#!/bin/sh\nkill -KILL $$\n");
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ExeOwner);
+        return path;
+    }
+
     void revealWithoutAFileManagerOpensTheFolder() {
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (bus.isConnected()) {
@@ -65,33 +77,40 @@ class TestQtWorkspace : public QObject {
         }
         const QString opened = dir_.filePath(QStringLiteral("opened.txt"));
         QFile::remove(opened);
-        std::optional<bool> shown;
+        std::optional<Outcome> outcome;
         QtWorkspace(opener(0)).revealFile(file_.toStdString(),
-                                          [&](bool answer) { shown = answer; });
-        QVERIFY(!shown);  // the answer comes from the event loop
-        QTRY_VERIFY_WITH_TIMEOUT(shown.has_value(), 5000);
-        QVERIFY(*shown);
+                                          [&](const Outcome& answer) { outcome = answer; });
+        QVERIFY(!outcome);  // the answer comes from the event loop
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 5000);
+        QVERIFY(outcome->wasTaken());
         QFile openedFile(opened);
         QVERIFY(openedFile.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(openedFile.readAll()), dir_.path());
     }
 
-    // xdg-open ends with a status of its own when it finds no way to open a folder; a missing
-    // opener is the same for the user.
-    void revealSaysWhenNothingCanOpenTheFolder() {
+    // xdg-open ends with a status of its own when it finds no way to open a folder; without an
+    // opener nothing can be asked.
+    void revealSaysWhyNothingOpenedTheFolder() {
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (bus.isConnected() &&
             bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.FileManager1"))) {
             QSKIP("a file manager answers on this bus");
         }
-        for (const QString& folderOpener : {opener(3), dir_.filePath("no-such-opener")}) {
-            std::optional<bool> shown;
-            QtWorkspace(folderOpener).revealFile(file_.toStdString(), [&](bool answer) {
-                shown = answer;
-            });
-            QVERIFY(!shown);
-            QTRY_VERIFY_WITH_TIMEOUT(shown.has_value(), 5000);
-            QVERIFY(!*shown);
+        const struct {
+            QString folderOpener;
+            Outcome::Kind kind;
+            std::optional<int> status;
+        } cases[] = {{opener(3), Outcome::Kind::openerFailed, 3},
+                     {crashingOpener(), Outcome::Kind::openerFailed, {}},
+                     {dir_.filePath("no-such-opener"), Outcome::Kind::nothingCanOpen, {}}};
+        for (const auto& each : cases) {
+            std::optional<Outcome> outcome;
+            QtWorkspace(each.folderOpener)
+                .revealFile(file_.toStdString(), [&](const Outcome& answer) { outcome = answer; });
+            QVERIFY(!outcome);
+            QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 5000);
+            QCOMPARE(outcome->kind, each.kind);
+            QCOMPARE(outcome->exitStatus, each.status);
         }
     }
 
@@ -105,14 +124,14 @@ class TestQtWorkspace : public QObject {
         QVERIFY(bus.registerService(service));
 
         QFile::remove(dir_.filePath(QStringLiteral("opened.txt")));
-        std::optional<bool> shown;
+        std::optional<Outcome> outcome;
         QtWorkspace(opener(3)).revealFile(file_.toStdString(),
-                                          [&](bool answer) { shown = answer; });
-        QTRY_VERIFY_WITH_TIMEOUT(shown.has_value(), 5000);
+                                          [&](const Outcome& answer) { outcome = answer; });
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 5000);
         bus.unregisterService(service);
         bus.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
 
-        QVERIFY(*shown);
+        QVERIFY(outcome->wasTaken());
         QCOMPARE(manager.shown, QStringList{QUrl::fromLocalFile(file_).toString()});
         QVERIFY(!QFileInfo::exists(dir_.filePath(QStringLiteral("opened.txt"))));
     }
@@ -123,13 +142,14 @@ class TestQtWorkspace : public QObject {
         const QString opened = dir_.filePath(QStringLiteral("opened.txt"));
         for (int status : {0, 3}) {
             QFile::remove(opened);
-            std::optional<bool> answer;
-            QtWorkspace(opener(status)).openUrl("https://quillmark.example/help", [&](bool taken) {
-                answer = taken;
-            });
-            QVERIFY(!answer);
-            QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 5000);
-            QCOMPARE(*answer, status == 0);
+            std::optional<Outcome> outcome;
+            QtWorkspace(opener(status))
+                .openUrl("https://quillmark.example/help",
+                         [&](const Outcome& answer) { outcome = answer; });
+            QVERIFY(!outcome);
+            QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 5000);
+            QCOMPARE(outcome->wasTaken(), status == 0);
+            QCOMPARE(outcome->exitStatus, status == 0 ? std::nullopt : std::optional<int>(status));
             QFile openedFile(opened);
             QVERIFY(openedFile.open(QIODevice::ReadOnly));
             QCOMPARE(QString::fromUtf8(openedFile.readAll()),
@@ -137,10 +157,10 @@ class TestQtWorkspace : public QObject {
         }
         QFile::remove(opened);
         for (const char* url : {"not a url with spaces", ""}) {
-            std::optional<bool> answer;
-            QtWorkspace(opener(0)).openUrl(url, [&](bool taken) { answer = taken; });
-            QTRY_VERIFY(answer.has_value());
-            QVERIFY(!*answer);
+            std::optional<Outcome> outcome;
+            QtWorkspace(opener(0)).openUrl(url, [&](const Outcome& answer) { outcome = answer; });
+            QTRY_VERIFY(outcome.has_value());
+            QCOMPARE(outcome->kind, Outcome::Kind::nothingCanOpen);
         }
         QTest::qWait(300);
         QVERIFY(!QFileInfo::exists(opened));
