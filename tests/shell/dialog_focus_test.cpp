@@ -248,9 +248,9 @@ class DialogFocusTest : public QObject {
              }},
             {"help alert",
              [](RealDialogsApp& h) {
-                 h.workspace.immediateAnswer = false;
+                 h.workspace.keepsRequestsRunning = true;
                  h.app.command("Quillmark Help")->trigger();
-                 h.workspace.answerRunning(false);
+                 h.workspace.answerRunning(platform::Workspace::Outcome::nothingCanOpen());
                  escapeFrom("helpNotOpenedAlert");
              }},
         };
