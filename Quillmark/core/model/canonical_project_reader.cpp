@@ -435,10 +435,13 @@ static_assert(fileread::padding >= simdjson::SIMDJSON_PADDING);
 // size needs far less, and a parser grown for a huge glyph is given back after its file.
 constexpr std::size_t keptParserCapacity = 1 << 20;
 
-// A parser with room for `size` bytes of text, kept while in proportion to the texts it reads.
+// A parser with room for `size` bytes of text, kept while in proportion to the texts it reads
+// (at least `minimum` bytes, so that glyphs of usual sizes share one allocation).
 bool fitParser(ondemand::parser& parser, std::size_t size) {
-    if (parser.capacity() < size || parser.capacity() / 2 > size + 4096) {
-        if (parser.allocate(std::max<std::size_t>(size, 64 * 1024))) {
+    constexpr std::size_t minimum = 64 * 1024;
+    const std::size_t wanted = std::max(size, minimum);
+    if (parser.capacity() < size || parser.capacity() / 2 > wanted + 4096) {
+        if (parser.allocate(wanted)) {
             parser = ondemand::parser();
             return false;
         }
