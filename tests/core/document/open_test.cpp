@@ -292,6 +292,9 @@ std::size_t statusBytes(const std::string& key) {
 // the program holds the document and the reader's memory of a bounded size only: nothing of the
 // parser that the glyph made grow, nor of the file's text.
 TEST_F(ControllerTest, AnOpenOfOneHugeGlyphHoldsTheDocumentOnlyOnceItIsOver) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine: the figures say nothing";
+#endif
     std::size_t documentBytes = 0;
     const std::string path = (folder() / "Huge.fontproj").string();
     {
