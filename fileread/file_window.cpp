@@ -92,7 +92,6 @@ std::string_view FileWindow::restAfter(std::string_view prefix, std::size_t offs
         if (capacity_ < total || !memory_) reserve(total, offset, 0);
         std::memcpy(memory_.get() + prefix.size(), text, rest);
         std::memcpy(memory_.get(), prefix.data(), prefix.size());
-        base_ = nullptr;
         return {memory_.get(), total};
     }
     if (failed_) return {};

@@ -52,8 +52,8 @@ class FileWindow {
     std::string_view padded(std::size_t begin, std::size_t end);
     // `prefix` followed by the text from `offset` to its end, all of it read, in the window's
     // memory and followed by `padding` readable bytes; the text from `offset` is not copied
-    // again where it is in view already. Nothing more can be read after it. Empty when reading
-    // failed.
+    // again where it is in view already. A file's text is no longer in view after it (shown
+    // bytes still are), and nothing more is read. Empty when reading failed.
     std::string_view restAfter(std::string_view prefix, std::size_t offset);
 
     // Whether a read of the file failed or ended before its size.

@@ -1,23 +1,14 @@
-// A fresh folder for a test's files, removed with everything in it when the test ends, and the
-// read shim's hooks.
+// A fresh folder for a test's files, removed with everything in it when the test ends.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-extern "C" {
-void quillmark_read_shim_cut_file_after(const char* path, long long after, long long size);
-void quillmark_read_shim_rewrite_file_after(const char* path, long long after, const char* bytes,
-                                            size_t size);
-void quillmark_read_shim_fail_reads_after(const char* path, long long after, int error);
-void quillmark_read_shim_stop(void);
-}
+#include "tests/support/read_shim.h"
 
 namespace fileread::testing {
 
@@ -35,15 +26,10 @@ class ScratchFolder : public ::testing::Test {
         std::filesystem::remove_all(folder_);
     }
 
-    // Writes `text` to `name` in the folder, dated a minute ago as a file saved earlier is, so
-    // that a rewrite during a test gives it a new time however coarse the clock.
+    // Writes `text` to `name` in the folder, dated as a file saved earlier is.
     std::string writeFile(const std::string& name, const std::string& text) {
         const std::string path = (folder_ / name).string();
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-        struct stat info {};
-        ::stat(path.c_str(), &info);
-        const timespec times[2] = {info.st_atim, {info.st_mtim.tv_sec - 60, 0}};
-        ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+        EXPECT_TRUE(quillmark::testing::writeFileSavedEarlier(path, text));
         return path;
     }
     const std::filesystem::path& folder() const { return folder_; }

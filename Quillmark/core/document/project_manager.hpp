@@ -22,7 +22,7 @@
 #include "Quillmark/core/document/resource_locations.hpp"
 #include "Quillmark/core/model/font_project.hpp"
 #include "Quillmark/core/model/glyph.hpp"
-#include "Quillmark/core/model/project_file_window.hpp"
+#include "Quillmark/core/model/project_file_reader.hpp"
 #include "Quillmark/core/model/uuid.hpp"
 #include "Quillmark/platform/dialogs.hpp"
 #include "Quillmark/platform/main_queue.hpp"
@@ -323,16 +323,10 @@ class ProjectManager {
     std::optional<Uuid> selectedKerningPairId_;
     GlyphIdSet selectedGlyphIds_;
     std::optional<Uuid> lastSelectedGlyphId_;
-    // Kept between opens: a project file is read through the same memory each time instead of
-    // freshly allocated memory, a glyph at a time through the window, whole (a pipe, a file of
-    // /proc, a text not in the writer's layout) into the buffer.
-    ProjectFileWindow fileWindow_;
-    std::string fileBuffer_;
+    // Kept between opens, with memory of a bounded size: each open reads through it.
+    ProjectFileReader fileReader_;
     // Kept between saves: each piece of the text on its way to the file reuses this memory.
     mutable std::string savePiece_;
-    // The document an open replaced: the next open is read into its strings and lists, so that
-    // opening a large project again reuses that memory instead of first touching new memory.
-    FontProject replacedProject_;
     bool showSavedBadge_ = false;
     std::shared_ptr<platform::Timer> savedBadgeTimer_;
     platform::UndoManager undoManager_;

@@ -1,90 +1,16 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "Quillmark/core/document/project_manager.hpp"
-#include "Quillmark/core/model/canonical_project_reader.hpp"
 #include "Quillmark/core/model/project_file.hpp"
-#include "Quillmark/core/model/project_file_window.hpp"
 #include "Quillmark/core/recent/recent_projects_manager.hpp"
-#include "Quillmark/platform/read_all.hpp"
 #include "Quillmark/platform/unicode.hpp"
 #include "filesave/replace_file.hpp"
 
 namespace quillmark::core {
 
 namespace {
-
-// The system's description of a failed file step, for example
-//   "y.fontproj" could not be saved in "/x": No such file or directory
-// `step` is "saved in" or "read from".
-std::runtime_error fileError(const std::string& step, const std::string& path,
-                             const std::string& reason) {
-    const std::filesystem::path location(path);
-    std::string text = "\"" + location.filename().string() + "\" could not be ";
-    if (location.has_parent_path()) {
-        text += step + " \"" + location.parent_path().string() + "\"";
-    } else {
-        text += step.substr(0, step.find(' '));
-    }
-    return std::runtime_error(text + ": " + reason);
-}
-
-std::runtime_error fileError(const std::string& step, const std::string& path, int error) {
-    return fileError(step, path, std::string(std::strerror(error)));
-}
-
-// Reads and decodes the project file at path into `into`. A regular file is read a glyph at a
-// time through `window`, which holds only the part the reader still needs; a text not in the
-// writer's layout, and anything other than a regular file (a pipe, a file of /proc), is read whole
-// into `buffer`. Throws with the system's description when the file cannot be read, also when it
-// changed while it was read (a read fails or comes short, or its size is no longer the one it had
-// at the start). Once it returns or throws, nothing of the file is held: no descriptor.
-void readProjectFile(const std::string& path, ProjectFileWindow& window, std::string& buffer,
-                     FontProject& into) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        throw fileError("read from", path, errno);
-    }
-    struct stat info {};
-    const bool known = ::fstat(fd, &info) == 0;
-    if (known && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        throw fileError("read from", path, EISDIR);
-    }
-    if (!known || !S_ISREG(info.st_mode) || info.st_size <= 0) {
-        const int error = platform::readAll(fd, buffer, projectReadPadding);
-        ::close(fd);
-        if (error != 0) {
-            throw fileError("read from", path, error);
-        }
-        decodeProject(buffer, buffer.capacity() - buffer.size(), into);
-        return;
-    }
-    const auto size = static_cast<std::size_t>(info.st_size);
-    window.readFile(fd, size);
-    const bool read = readCanonicalProject(window, into);
-    bool changed = window.failed();
-    window.forget();
-    if (!read && !changed) {
-        // Read from the start again (the window reads at offsets), whole, for the full reader.
-        changed = platform::readAll(fd, buffer, projectReadPadding) != 0 || buffer.size() != size;
-    }
-    changed = changed || ::fstat(fd, &info) != 0 || info.st_size != static_cast<off_t>(size);
-    ::close(fd);
-    if (changed) {
-        throw fileError("read from", path, "the file changed while it was read");
-    }
-    if (!read) {
-        decodeProject(buffer, buffer.capacity() - buffer.size(), into);
-    }
-}
 
 // Replaces the file at path atomically with what writeContent produces (the shared save of
 // filesave/): on failure the target is untouched and the message names the file where writing
@@ -218,7 +144,6 @@ void ProjectManager::openSampleProject() {
 }
 
 void ProjectManager::openRecentProject(const std::string& path) {
-    // Files need no security-scoped access here; a bookmark is the plain path.
     try {
         loadProject(path);
     } catch (const std::exception& error) {
@@ -236,15 +161,12 @@ void ProjectManager::openRecentProject(const std::string& path) {
 }
 
 void ProjectManager::loadProject(const std::string& path) {
-    FontProject& project = replacedProject_;
-    try {
-        readProjectFile(path, fileWindow_, fileBuffer_, project);
-    } catch (const std::exception& error) {
-        throw ProjectLoadError(error.what());
+    FontProject project;
+    ProjectFileRead read = fileReader_.read(path, project);
+    if (read.outcome == ProjectFileRead::Outcome::failed) {
+        throw ProjectLoadError(std::move(read.reason));
     }
     normaliseCharacters(project);
-    // The document read takes the place of the current one, which keeps its memory for the
-    // next open.
     willChange(Property::currentProject);
     std::swap(currentProject_, project);
     didChange(Property::currentProject);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Quillmark/core/model/project_file_layout.hpp"
-#include "Quillmark/core/model/project_file_window.hpp"
+#include "fileread/padding.hpp"
 
 namespace quillmark::core {
 namespace {
@@ -429,17 +429,34 @@ bool project(ondemand::object object, FontProject& out, bool glyphsRead) {
            members.complete();
 }
 
-constexpr std::size_t padding = simdjson::SIMDJSON_PADDING;
-static_assert(ProjectFileWindow::padding >= padding);
+static_assert(fileread::padding >= simdjson::SIMDJSON_PADDING);
 
-// The parser's buffers, kept for the next open while they are in proportion to the text.
-ondemand::parser& parserFor(std::size_t size) {
-    thread_local ondemand::parser parser;
-    if (parser.capacity() < size || parser.capacity() / 2 > size + 4096) {
-        if (parser.allocate(size)) parser = ondemand::parser();
+// Parser memory kept for the next file at most, in bytes of text it can take: a glyph of usual
+// size needs far less, and a parser grown for a huge glyph is given back after its file.
+constexpr std::size_t keptParserCapacity = 1 << 20;
+
+// A parser with room for `size` bytes of text, kept while in proportion to the texts it reads
+// (at least `minimum` bytes, so that glyphs of usual sizes share one allocation).
+bool fitParser(ondemand::parser& parser, std::size_t size) {
+    constexpr std::size_t minimum = 64 * 1024;
+    const std::size_t wanted = std::max(size, minimum);
+    if (parser.capacity() < size || parser.capacity() / 2 > wanted + 4096) {
+        if (parser.allocate(wanted)) {
+            parser = ondemand::parser();
+            return false;
+        }
     }
-    return parser;
+    return true;
 }
+
+}  // namespace
+
+struct CanonicalProjectReader::Parsers {
+    ondemand::parser glyph;  // for one glyph at a time
+    ondemand::parser rest;   // for the rest of the file, or a text read whole
+};
+
+namespace {
 
 // Reads `text` (followed by `readable` bytes in all) as one document whose root object `read`
 // takes; false when it is no such document or anything follows the object. The parser's second
@@ -460,7 +477,7 @@ bool readDocument(ondemand::parser& parser, std::string_view text, std::size_t r
 // The offset just after the first `mark` in `text` that ends after `from` and at most at
 // `limit`, found by its last byte; npos when there is none. Reads on as needed, keeping what is
 // in view from `keepFrom` (a mark that would begin before it is not looked for).
-std::size_t findMark(ProjectFileWindow& text, std::string_view mark, std::size_t from,
+std::size_t findMark(fileread::FileWindow& text, std::string_view mark, std::size_t from,
                      std::size_t keepFrom, std::size_t limit = std::string_view::npos) {
     std::size_t searched = from;
     for (;;) {
@@ -488,26 +505,23 @@ std::size_t findMark(ProjectFileWindow& text, std::string_view mark, std::size_t
 // exactly.
 constexpr std::size_t glyphsStartSearched = 64 * 1024;
 
-bool readGlyphByGlyph(ProjectFileWindow& text, FontProject& into) {
+bool readGlyphByGlyph(fileread::FileWindow& text, FontProject& into,
+                      CanonicalProjectReader::Parsers& parsers) {
     using namespace projectLayout;
     std::size_t begin = findMark(text, glyphsStart, 0, 0, glyphsStartSearched);
     if (begin == std::string_view::npos) return false;
     --begin;  // at the first glyph's "{"
-    const std::string_view listStart =
-        glyphsStart.substr(0, glyphsStart.size() - glyphStart.size());
-    // The text before the list, kept for the rest's document.
-    std::string rest(text.from(0).substr(0, begin + 1 - glyphsStart.size()));
-    thread_local ondemand::parser glyphParser;
+    // The text before the list, and the list's opening without the glyphs: the rest's document
+    // begins with them.
+    std::string head(text.from(0).substr(0, begin + 1 - glyphsStart.size()));
+    head.append(glyphsStart.substr(0, glyphsStart.size() - glyphStart.size()));
     std::size_t count = 0;
     for (;;) {
         // Just after the glyph's closing line.
         const std::size_t end = findMark(text, glyphEnd, begin + 1, begin);
         if (end == std::string_view::npos) return false;
         const std::string_view glyphText = text.padded(begin, end);
-        if (glyphParser.capacity() < glyphText.size() &&
-            glyphParser.allocate(std::max<std::size_t>(glyphText.size(), 64 * 1024))) {
-            return false;
-        }
+        if (!fitParser(parsers.glyph, glyphText.size())) return false;
         auto& glyphs = into.glyphs;
         if (count == glyphs.size()) {
             // Room for as many glyphs of this one's size as the rest of the text could hold.
@@ -515,7 +529,7 @@ bool readGlyphByGlyph(ProjectFileWindow& text, FontProject& into) {
             glyphs.emplace_back();
         }
         if (!readDocument(
-                glyphParser, glyphText, glyphText.size() + ProjectFileWindow::padding,
+                parsers.glyph, glyphText, glyphText.size() + fileread::padding,
                 [&](ondemand::object object) { return glyphMembers(object, glyphs[count]); })) {
             return false;
         }
@@ -526,15 +540,12 @@ bool readGlyphByGlyph(ProjectFileWindow& text, FontProject& into) {
             begin = end + nextGlyph.size() - 1;
         } else if (after.starts_with(glyphsEnd)) {
             into.glyphs.resize(count);
-            const std::size_t tail = end + glyphsEnd.size() - 1;  // at the "]"
-            while (text.readMore(tail)) {
-            }
-            if (text.failed()) return false;
-            const std::string_view tailText = text.from(tail);
-            rest.reserve(rest.size() + listStart.size() + tailText.size() + padding);
-            rest.append(listStart).append(tailText);
+            // From the list's "]" on, read after the head in the window's own memory: the tail
+            // (the kerning pairs) is held once.
+            const std::string_view rest = text.restAfter(head, end + glyphsEnd.size() - 1);
+            if (text.failed() || !fitParser(parsers.rest, rest.size())) return false;
             return readDocument(
-                parserFor(rest.size()), rest, rest.capacity(),
+                parsers.rest, rest, rest.size() + fileread::padding,
                 [&](ondemand::object object) { return project(object, into, true); });
         } else {
             return false;
@@ -544,17 +555,38 @@ bool readGlyphByGlyph(ProjectFileWindow& text, FontProject& into) {
 
 }  // namespace
 
-bool readCanonicalProject(ProjectFileWindow& text, FontProject& into) {
-    return readGlyphByGlyph(text, into);
+CanonicalProjectReader::CanonicalProjectReader() : parsers_(std::make_unique<Parsers>()) {}
+
+CanonicalProjectReader::~CanonicalProjectReader() = default;
+
+CanonicalRead CanonicalProjectReader::read(fileread::FileWindow& text, FontProject& into) {
+    if (readGlyphByGlyph(text, into, *parsers_)) return CanonicalRead::read;
+    return text.failed() ? CanonicalRead::readFailed : CanonicalRead::notInLayout;
+}
+
+bool CanonicalProjectReader::read(std::string_view bytes, std::size_t spareCapacity,
+                                  FontProject& into) {
+    fileread::FileWindow text;
+    text.showBytes(bytes, spareCapacity);
+    if (readGlyphByGlyph(text, into, *parsers_)) return true;
+    const std::string_view whole = text.padded(0, bytes.size());
+    return fitParser(parsers_->rest, whole.size()) &&
+           readDocument(parsers_->rest, whole, whole.size() + fileread::padding,
+                        [&](ondemand::object root) { return project(root, into, false); });
+}
+
+void CanonicalProjectReader::trim() {
+    for (ondemand::parser* parser : {&parsers_->glyph, &parsers_->rest}) {
+        if (parser->capacity() > keptParserCapacity) *parser = ondemand::parser();
+    }
+}
+
+std::size_t CanonicalProjectReader::heldCapacity() const {
+    return parsers_->glyph.capacity() + parsers_->rest.capacity();
 }
 
 bool readCanonicalProject(std::string_view bytes, std::size_t spareCapacity, FontProject& into) {
-    ProjectFileWindow text;
-    text.showBytes(bytes, spareCapacity);
-    if (readGlyphByGlyph(text, into)) return true;
-    const std::string_view whole = text.padded(0, bytes.size());
-    return readDocument(parserFor(whole.size()), whole, whole.size() + ProjectFileWindow::padding,
-                        [&](ondemand::object root) { return project(root, into, false); });
+    return CanonicalProjectReader().read(bytes, spareCapacity, into);
 }
 
 }  // namespace quillmark::core

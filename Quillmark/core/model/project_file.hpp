@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "Quillmark/core/model/font_project.hpp"
+#include "fileread/padding.hpp"
 
 namespace quillmark::core {
 
@@ -49,14 +50,11 @@ std::string encodeProject(const FontProject& project);
 void encodeProject(const FontProject& project, const std::function<void(std::string_view)>& sink,
                    std::string& room);
 
-// Spare bytes after the data that let decodeProject read the data in place, without a copy.
-inline constexpr std::size_t projectReadPadding = 64;
-
 // Reads a project. Throws ProjectFileError on any malformed input; never yields a partial
 // project. No metric rule runs: every field holds exactly what the file holds. Any JSON number
 // reads as the nearest double, an integer literal beyond 64 bits included. `spareCapacity` is
 // how many readable bytes follow `bytes` in memory (their contents do not matter); with
-// projectReadPadding of them the whole text is parsed in place, with fewer only the parts that
+// fileread::padding of them the whole text is parsed in place, with fewer only the parts that
 // have that many bytes after them. Either way `bytes` must stay as they are while they are read.
 FontProject decodeProject(std::string_view bytes, std::size_t spareCapacity = 0);
 // The same into `into`, overwriting every field and reusing the room of the strings and lists

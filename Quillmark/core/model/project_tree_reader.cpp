@@ -14,6 +14,7 @@
 #include "Quillmark/core/json/json_writer.hpp"
 #include "Quillmark/core/model/project_file.hpp"
 #include "Quillmark/core/model/project_file_layout.hpp"
+#include "fileread/padding.hpp"
 
 namespace quillmark::core {
 namespace {
@@ -398,7 +399,7 @@ std::string widenLongIntegers(std::string_view text) {
 }  // namespace
 
 void readProjectTree(std::string_view bytes, std::size_t spareCapacity, FontProject& into) {
-    static_assert(projectReadPadding >= simdjson::SIMDJSON_PADDING);
+    static_assert(fileread::padding >= simdjson::SIMDJSON_PADDING);
     // Only files that the canonical reader declines come here: the parser's buffers are freed
     // after the read rather than kept at the size of the largest such file.
     simdjson::dom::parser parser;
@@ -409,7 +410,7 @@ void readProjectTree(std::string_view bytes, std::size_t spareCapacity, FontProj
     }
     element root;
     auto error =
-        parser.parse(bytes.data(), bytes.size(), spareCapacity < projectReadPadding).get(root);
+        parser.parse(bytes.data(), bytes.size(), spareCapacity < fileread::padding).get(root);
     simdjson::padded_string widened;
     if (error == simdjson::NUMBER_ERROR) {
         widened = simdjson::padded_string(widenLongIntegers(bytes));

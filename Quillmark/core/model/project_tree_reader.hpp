@@ -10,7 +10,7 @@
 
 namespace quillmark::core {
 
-// As decodeProject (project_file.hpp): with projectReadPadding of `spareCapacity` the parser
+// As decodeProject (project_file.hpp): with fileread::padding of `spareCapacity` the parser
 // reads `bytes` in place, otherwise a copy of them. Throws ProjectFileError.
 void readProjectTree(std::string_view bytes, std::size_t spareCapacity, FontProject& into);
 

@@ -1,16 +1,14 @@
 #include "Quillmark/core/svg/svg_parser.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Quillmark/core/svg/path_converter.hpp"
-#include "Quillmark/platform/read_all.hpp"
 #include "Quillmark/platform/unicode.hpp"
+#include "fileread/file_text.hpp"
+#include "fileread/read_error.hpp"
 
 namespace quillmark::core {
 namespace {
@@ -24,14 +22,16 @@ void printLine(std::string_view lead, std::string_view detail) {
     std::fflush(stdout);
 }
 
+// A regular file's text; nothing when it cannot be read, is no regular file (a pipe is never
+// waited on), changed while it was read or does not fit in memory.
 std::optional<std::string> readFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string bytes;
-    const int error = platform::readAll(fd, bytes);
-    ::close(fd);
-    if (error != 0) return std::nullopt;
-    return bytes;
+    fileread::FileText text;
+    try {
+        fileread::readWholeFile(file.string(), text, {.regularFileOnly = true});
+    } catch (const fileread::ReadError&) {
+        return std::nullopt;
+    }
+    return std::string(text.text());
 }
 
 // The text with each ill-formed sequence replaced by U+FFFD.

@@ -60,7 +60,7 @@ void projectSizes(benchmark::internal::Benchmark* benchmark) {
 }
 
 // A project of `glyphs` glyphs (a multiple of 1,000) imported from the typical outlines, saved
-// once.
+// once; for 1, a project of one glyph of 40 MB.
 const std::string& largeProjectFile(int glyphs) {
     static std::map<int, std::string> paths;
     auto& path = paths[glyphs];
@@ -68,7 +68,11 @@ const std::string& largeProjectFile(int glyphs) {
         return path;
     }
     path = (benchFolder() / ("Large" + std::to_string(glyphs) + ".fontproj")).string();
-    bench::writeLargeProject(glyphs, svgFiles(), path);
+    if (glyphs == 1) {
+        bench::writeOneGlyphProject(40, path);
+    } else {
+        bench::writeLargeProject(glyphs, svgFiles(), path);
+    }
     return path;
 }
 
@@ -86,8 +90,8 @@ void BM_SaveProject(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveProject)->Apply(projectSizes)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 
-// Opening the project again: after two opens the controller holds a replaced document to read
-// into, which every later open reuses; the file itself is mapped anew, its pages in the cache.
+// Opening the project again, the file's pages in the cache: the reader's memory kept from the
+// opens before is reused.
 void BM_OpenProject(benchmark::State& state) {
     const int glyphs = static_cast<int>(state.range(0));
     Bench bench;
@@ -100,7 +104,12 @@ void BM_OpenProject(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
     state.counters["glyphs"] = static_cast<double>(bench.manager.currentProject().glyphs.size());
 }
-BENCHMARK(BM_OpenProject)->Apply(projectSizes)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+// The sizes, and one glyph of 40 MB: reading stays linear however much of the text one glyph is.
+BENCHMARK(BM_OpenProject)
+    ->Apply(projectSizes)
+    ->Arg(1)
+    ->MinWarmUpTime(0.5)
+    ->Unit(benchmark::kMillisecond);
 
 // The first save of a document that was built in the session (imported, never opened or saved):
 // the controller has no memory of an earlier file.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "Quillmark/core/model/project_file.hpp"
+#include "fileread/padding.hpp"
 
 using namespace quillmark::core;
 
@@ -86,7 +87,7 @@ BENCHMARK(BM_DecodeProject)->Unit(benchmark::kMillisecond);
 // in the writer's layout is read from copies of its glyphs all the same, any other in place.
 void BM_DecodeProjectInPlace(benchmark::State& state) {
     std::string text = encodeProject(largeProject());
-    text.reserve(text.size() + projectReadPadding);
+    text.reserve(text.size() + fileread::padding);
     for (auto _ : state) {
         FontProject project = decodeProject(text, text.capacity() - text.size());
         benchmark::DoNotOptimize(project.glyphs.data());
@@ -99,7 +100,7 @@ BENCHMARK(BM_DecodeProjectInPlace)->Unit(benchmark::kMillisecond);
 // Reading into the project read the time before, as the controller opens: no new memory.
 void BM_DecodeProjectIntoOlder(benchmark::State& state) {
     std::string text = encodeProject(largeProject());
-    text.reserve(text.size() + projectReadPadding);
+    text.reserve(text.size() + fileread::padding);
     FontProject project;
     for (auto _ : state) {
         decodeProject(text, text.capacity() - text.size(), project);

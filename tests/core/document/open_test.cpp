@@ -2,18 +2,21 @@
 // changed between opens.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <thread>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <future>
 
 #include "Quillmark/core/model/project_file.hpp"
-#include "Quillmark/core/model/project_file_window.hpp"
+#include "fileread/file_window.hpp"
 #include "tests/core/document/controller_fixture.hpp"
 #include "tests/support/held_files.hpp"
-
-extern "C" void quillmark_read_shim_cut_file_after(const char* path, long long after,
-                                                   long long size);
+#include "tests/support/read_shim.h"
 
 namespace quillmark::core::testing {
 namespace {
@@ -48,7 +51,7 @@ TEST_F(ControllerTest, AProjectFileCutWhileItIsReadFailsToOpenAndLeavesTheDocume
     const std::string text = largeProject("First");
     ASSERT_GT(text.size(), 3 * page);
     const std::string longGlyphs = longGlyphsProject();
-    const std::size_t readSize = ProjectFileWindow::defaultReadSize;
+    const std::size_t readSize = fileread::FileWindow::defaultReadSize;
     ASSERT_GT(longGlyphs.size(), readSize + 2 * page);
     // Not in the writer's layout: read whole, for the full reader.
     const std::string otherLayout = [&] {
@@ -164,24 +167,169 @@ TEST_F(ControllerTest, OpeningTheSameFileAgainShowsWhatItHoldsNow) {
     }
 }
 
-TEST_F(ControllerTest, AProjectFromAPipeOpensThroughAPlainRead) {
-    const std::string text = largeProject("Piped");
-    const std::string path = (folder() / "Piped.fontproj").string();
-    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-    std::thread writer([&] {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        ASSERT_GE(fd, 0);
-        std::size_t written = 0;
-        while (written < text.size()) {
-            const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-            ASSERT_GT(n, 0);
-            written += static_cast<std::size_t>(n);
+// A file rewritten in place at the same size, or one that fails, while it is read: the alert
+// says so, whatever the parts read, and the document stays as it was.
+TEST_F(ControllerTest, AProjectFileRewrittenOrFailingWhileItIsReadFailsToOpen) {
+    const std::string first = longGlyphsProject();
+    // The same size, other glyph names and text.
+    std::string second = first;
+    for (std::size_t at = second.find("\"g"); at != std::string::npos;
+         at = second.find("\"g", at + 1)) {
+        second[at + 1] = 'h';
+    }
+    std::replace(second.begin(), second.end(), 'a', 'z');
+    ASSERT_EQ(second.size(), first.size());
+    const std::string changed = "the file changed while it was read";
+    const std::size_t readSize = fileread::FileWindow::defaultReadSize;
+    const struct {
+        const char* what;
+        std::string text;
+        void (*act)(const std::string& path, const std::string& other);
+        std::string reason;
+    } cases[] = {
+        {"rewritten as the first glyph is read", first,
+         [](const std::string& path, const std::string& other) {
+             quillmark_read_shim_rewrite_file_after(path.c_str(), 1000, other.data(), other.size());
+         },
+         changed},
+        {"rewritten as a later glyph is read", first,
+         [](const std::string& path, const std::string& other) {
+             quillmark_read_shim_rewrite_file_after(path.c_str(), 5 * 1024 * 1024, other.data(),
+                                                    other.size());
+         },
+         changed},
+        {"empty, and written as it is read", "",
+         [](const std::string& path, const std::string& other) {
+             quillmark_read_shim_rewrite_file_after(path.c_str(), 0, other.data(), 20);
+         },
+         changed},
+        {"failing as a later part is read", first,
+         [](const std::string& path, const std::string&) {
+             quillmark_read_shim_fail_reads_after(path.c_str(), readSize + 1000, EIO);
+         },
+         "Input/output error"},
+        {"failing as it is read again whole", first.substr(0, 2000) + " " + first.substr(2000),
+         [](const std::string& path, const std::string&) {
+             quillmark_read_shim_fail_reads_after(path.c_str(), 5 * 1024 * 1024, EIO);
+         },
+         "Input/output error"},
+    };
+    auto& pm = manager();
+    addGlyphs({makeGlyph("Kept")});
+    const Uuid projectId = pm.currentProject().id;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = (folder() / "Changing.fontproj").string();
+        ASSERT_TRUE(quillmark::testing::writeFileSavedEarlier(path, c.text));
+        recent.setRecentProjects({path});
+        c.act(path, second);
+        pm.openRecentProject(path);
+        quillmark_read_shim_stop();
+        queue.runPending();
+        ASSERT_FALSE(dialogs.alertRequests().empty());
+        EXPECT_EQ(dialogs.alertRequests().back().title, "Open Failed");
+        EXPECT_EQ(dialogs.alertRequests().back().message,
+                  "Could not open project: \"Changing.fontproj\" could not be read from \"" +
+                      folder().string() + "\": " + c.reason);
+        EXPECT_EQ(pm.currentProject().id, projectId);
+        EXPECT_EQ(glyphNames(), std::vector<std::string>{"Kept"});
+        EXPECT_EQ(descriptorsOf(path), 0);
+    }
+}
+
+// A pipe or a device is refused at once, never waited on or read without end; a file larger
+// than memory is refused by its size; neither keeps a descriptor.
+TEST_F(ControllerTest, OnlyARegularFileThatFitsInMemoryIsOpened) {
+    const std::string fifo = (folder() / "Pipe.fontproj").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string device = (folder() / "Zero.fontproj").string();
+    std::filesystem::create_symlink("/dev/zero", device);
+    const std::string huge = (folder() / "Huge.fontproj").string();
+    writeFile("Huge.fontproj", "");
+    ASSERT_EQ(::truncate(huge.c_str(), 1'100'000'000'000LL), 0);
+    const struct {
+        const std::string& path;
+        std::string reason;
+    } cases[] = {
+        {fifo, "it is not a regular file"},
+        {device, "it is not a regular file"},
+        {huge, "it is too large to open (1.1 TB)"},
+    };
+    auto& pm = manager();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto opened = std::async(std::launch::async, [&] {
+            try {
+                pm.loadProject(c.path);
+            } catch (const ProjectLoadError& error) {
+                return std::string(error.what());
+            }
+            return std::string("opened");
+        });
+        if (opened.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // Waiting for a writer: give it one, so that the test ends.
+            ::close(::open(fifo.c_str(), O_WRONLY | O_CLOEXEC));
+            FAIL() << "the open waited";
         }
-        ::close(fd);
-    });
-    manager().loadProject(path);
-    writer.join();
-    EXPECT_EQ(encodeProject(manager().currentProject()), text);
+        const std::filesystem::path location(c.path);
+        EXPECT_EQ(opened.get(), "\"" + location.filename().string() +
+                                    "\" could not be read from \"" + folder().string() +
+                                    "\": " + c.reason);
+        EXPECT_EQ(descriptorsOf(c.path), 0);
+    }
+}
+
+// What /proc/self/status says of the process's memory, in bytes: "VmRSS" now, "VmHWM" at most.
+std::size_t statusBytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(key + ":")) return std::stoull(line.substr(key.size() + 1)) * 1024;
+    }
+    return 0;
+}
+
+// One glyph of about 20 MB opens within a few times its size of memory at most, and afterwards
+// the program holds the document and the reader's memory of a bounded size only: nothing of the
+// parser that the glyph made grow, nor of the file's text.
+TEST_F(ControllerTest, AnOpenOfOneHugeGlyphHoldsTheDocumentOnlyOnceItIsOver) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine: the figures say nothing";
+#endif
+    std::size_t documentBytes = 0;
+    const std::string path = (folder() / "Huge.fontproj").string();
+    {
+        FontProject project;
+        Glyph glyph = makeGlyph("huge", "A");  // 4 commands, and 60,000 more
+        for (int i = 0; i < 60000; ++i) {
+            const double x = i % 1000, y = i / 1000;
+            glyph.fontPath.push_back(PathCommand::curveTo({x, y}, {x + 0.5, y}, {x, y + 0.5}));
+            glyph.svgPath += "C" + std::to_string(x) + " " + std::to_string(y) + " ";
+        }
+        glyph.fontPath.shrink_to_fit();
+        documentBytes = glyph.fontPath.size() * sizeof(PathCommand) + glyph.svgPath.size();
+        project.glyphs.push_back(std::move(glyph));
+        std::ofstream(path, std::ios::binary) << encodeProject(project);
+    }
+    const std::size_t fileSize = std::filesystem::file_size(path);
+    ASSERT_GT(fileSize, 15'000'000u);
+    auto& pm = manager();
+    ::malloc_trim(0);
+    // The peak from here on.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const std::size_t before = statusBytes("VmRSS");
+    ASSERT_EQ(statusBytes("VmHWM"), before);
+    pm.loadProject(path);
+    ASSERT_EQ(pm.currentProject().glyphs.front().fontPath.size(), 60004u);
+    ::malloc_trim(0);
+    const std::size_t peak = statusBytes("VmHWM") - before;
+    const std::size_t remaining = statusBytes("VmRSS") - before;
+    // The window grows to the glyph's text, and the parser's index of it is several times that.
+    EXPECT_LT(peak, 6 * fileSize);
+    const std::size_t readerBound = 8 * 1024 * 1024;
+    EXPECT_LT(remaining, documentBytes + readerBound)
+        << remaining / 1e6 << " MB held, of which the document is " << documentBytes / 1e6;
+    RecordProperty("peak", std::to_string(peak));
+    RecordProperty("remaining", std::to_string(remaining));
 }
 
 }  // namespace

@@ -10,8 +10,9 @@
 
 #include "Quillmark/core/model/project_file.hpp"
 #include "Quillmark/core/model/project_file_layout.hpp"
-#include "Quillmark/core/model/project_file_window.hpp"
 #include "Quillmark/core/model/project_tree_reader.hpp"
+#include "fileread/file_window.hpp"
+#include "fileread/opened_file.hpp"
 
 using namespace quillmark::core;
 
@@ -56,14 +57,15 @@ std::optional<std::string> windowRead(const std::string& text, std::size_t readS
     const int fd = ::memfd_create("project", MFD_CLOEXEC);
     EXPECT_GE(fd, 0);
     EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    ProjectFileWindow window(readSize);
-    window.readFile(fd, text.size());
-    FontProject project;
-    const bool read = readCanonicalProject(window, project);
-    EXPECT_FALSE(window.failed());
-    window.forget();
+    const fileread::OpenedFile file("/proc/self/fd/" + std::to_string(fd));
     ::close(fd);
-    if (!read) return std::nullopt;
+    fileread::FileWindow window(readSize);
+    window.readFile(file);
+    FontProject project;
+    const CanonicalRead read = CanonicalProjectReader().read(window, project);
+    EXPECT_NE(read, CanonicalRead::readFailed);
+    window.forget();
+    if (read != CanonicalRead::read) return std::nullopt;
     return encodeProject(project);
 }
 
@@ -78,13 +80,15 @@ bool agree(const std::string& text) {
 }
 
 // The same, and a read of the text as a file through a window of small reads, which takes it only
-// in the writer's layout, agrees too.
+// in the writer's layout, agrees too; returns whether that read took the text.
 bool agreeReadAsAFile(const std::string& text, std::size_t readSize = 7) {
     const auto windowed = windowRead(text, readSize);
     if (windowed) {
         EXPECT_EQ(treeRead(text), windowed) << text;
     }
-    return agree(text);
+    // A text the window takes, the one-pass reader takes too.
+    EXPECT_TRUE(agree(text) || !windowed) << text;
+    return windowed.has_value();
 }
 
 }  // namespace
@@ -202,13 +206,14 @@ TEST(CanonicalProjectReader, TheWritersLayoutReadsAGlyphAtATimeAsTheFullReaderRe
     const auto kerning = base.find(",\n  \"kerningPairs\"");
     const struct {
         std::string text;
-        bool read;
+        bool glyphAtATime;       // read a glyph at a time
+        bool inOnePass = false;  // not so, but whole in one pass
     } cases[] = {
         {base, true},
         // A glyph's inner line at a glyph's indentation: not where the glyph ends.
-        {replaced("\n        }", "\n    }"), true},
-        {replaced("\n    },\n    {", "\n    } ,\n    {"), true},
-        {replaced("\n    },\n    {", "\n    }\n    ,{"), true},
+        {replaced("\n        }", "\n    }"), false, true},
+        {replaced("\n    },\n    {", "\n    } ,\n    {"), false, true},
+        {replaced("\n    },\n    {", "\n    }\n    ,{"), false, true},
         {replaced("\n    }\n  ]", "\n    }\n  ,]", true), false},
         {replaced("\n    }\n  ]", "\n    },\n  ]", true), false},
         {replaced("\n    },\n    {", "\n    },\n    1,\n    {"), false},
@@ -226,7 +231,8 @@ TEST(CanonicalProjectReader, TheWritersLayoutReadsAGlyphAtATimeAsTheFullReaderRe
         {base.substr(0, base.rfind("\n  ]")), false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(agreeReadAsAFile(c.text), c.read) << c.text;
+        EXPECT_EQ(agreeReadAsAFile(c.text), c.glyphAtATime) << c.text;
+        EXPECT_EQ(agree(c.text), c.glyphAtATime || c.inOnePass) << c.text;
     }
     // Read as a file through reads of any size, whose ends fall anywhere in the text and across
     // the lines that join its parts, the writer's layout reads a glyph at a time.

@@ -1,11 +1,15 @@
 #include "Quillmark/core/svg/svg_parser.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <random>
 #include <set>
 #include <string>
@@ -161,6 +165,18 @@ TEST(SVGParserParse, UnreadableFilesPrintTheirUrl) {
     EXPECT_EQ(output, "Failed to read SVG file: " + url + "/missing%20file.svg\n");
     EXPECT_FALSE(parseCapturing(folder.path(), output));  // a folder
     EXPECT_EQ(output, "Failed to read SVG file: " + url + "\n");
+    // A pipe is refused at once rather than waited on (a writer, should it wait, ends the test).
+    const auto fifo = folder.path() / "pipe.svg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    auto parsed = std::async(std::launch::async, [&] {
+        std::string printed;
+        return std::pair(parseCapturing(fifo, printed).has_value(), printed);
+    });
+    if (parsed.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ::close(::open(fifo.c_str(), O_WRONLY | O_CLOEXEC));
+        FAIL() << "the read waited on the pipe";
+    }
+    EXPECT_EQ(parsed.get(), std::pair(false, "Failed to read SVG file: " + url + "/pipe.svg\n"));
 }
 
 TEST(SVGParserParse, FilesWithoutUsablePathDataPrintTheBaseName) {
