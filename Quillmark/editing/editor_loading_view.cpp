@@ -6,7 +6,7 @@
 
 #include "Quillmark/ui/view_style.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
 EditorLoadingView::EditorLoadingView(QWidget* parent) : QWidget(parent) {
     setObjectName("editorLoadingView");
@@ -22,9 +22,9 @@ EditorLoadingView::EditorLoadingView(QWidget* parent) : QWidget(parent) {
 
     column->addSpacing(16);
     auto* text = new QLabel(tr("Loading editor..."), this);
-    text->setForegroundRole(style::secondaryLabelRole);
+    text->setForegroundRole(ui::style::secondaryLabelRole);
     column->addWidget(text, 0, Qt::AlignHCenter);
     column->addStretch(1);
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
 class EditorLoadingView : public QWidget {
     Q_OBJECT
@@ -13,4 +13,4 @@ class EditorLoadingView : public QWidget {
     explicit EditorLoadingView(QWidget* parent = nullptr);
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

@@ -11,7 +11,7 @@
 #include "Quillmark/core/model/glyph.hpp"
 #include "Quillmark/ui/binding.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
 using GlyphMetricRead = double (core::Glyph::*)() const;
 // An assignment through the metric rules (setLeftSideBearing, setScale, ...).
@@ -23,8 +23,8 @@ inline std::function<void(double)> glyphMetricSetter(core::ProjectManager& manag
         glyphId, [assign](core::Glyph& glyph, double value) { (glyph.*assign)(value); });
 }
 
-inline Binding<double> glyphMetricBinding(core::ProjectManager& manager, core::Uuid glyphId,
-                                          GlyphMetricRead read, GlyphMetricAssign assign) {
+inline ui::Binding<double> glyphMetricBinding(core::ProjectManager& manager, core::Uuid glyphId,
+                                              GlyphMetricRead read, GlyphMetricAssign assign) {
     return {[&manager, glyphId, read] {
                 const core::Glyph* glyph = manager.findGlyph(glyphId);
                 return glyph ? (glyph->*read)() : 0.0;
@@ -32,8 +32,8 @@ inline Binding<double> glyphMetricBinding(core::ProjectManager& manager, core::U
             glyphMetricSetter(manager, glyphId, assign)};
 }
 
-inline Binding<std::optional<std::string>> glyphCharacterBinding(core::ProjectManager& manager,
-                                                                 core::Uuid glyphId) {
+inline ui::Binding<std::optional<std::string>> glyphCharacterBinding(core::ProjectManager& manager,
+                                                                     core::Uuid glyphId) {
     return {[&manager, glyphId]() -> std::optional<std::string> {
                 const core::Glyph* glyph = manager.findGlyph(glyphId);
                 return glyph ? glyph->unicode : std::nullopt;
@@ -41,4 +41,4 @@ inline Binding<std::optional<std::string>> glyphCharacterBinding(core::ProjectMa
             manager.glyphCharacterSetter(glyphId)};
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

@@ -14,7 +14,7 @@
 #include "Quillmark/ui/project_manager_bridge.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
 namespace {
 
@@ -38,7 +38,7 @@ QPen dashedPen(const QColor& colour) {
 }
 
 QFont guideLabelFont() {
-    return style::font(style::TextStyle::subheadline);
+    return ui::style::font(ui::style::TextStyle::subheadline);
 }
 
 // Limits a value: the upper bound first, then the lower one.
@@ -89,18 +89,18 @@ bool CanvasMapping::isUsable() const {
     return std::isfinite(s) && s > 0 && std::isfinite(offX) && std::isfinite(midY);
 }
 
-GlyphCanvas::GlyphCanvas(ProjectManagerBridge& projectManager, core::Uuid glyphId,
+GlyphCanvas::GlyphCanvas(ui::ProjectManagerBridge& projectManager, core::Uuid glyphId,
                          CanvasMetrics metrics, QWidget* parent)
     : QWidget(parent), projectManager_(projectManager), glyphId_(glyphId), metrics_(metrics) {
     setObjectName("glyphCanvas");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    host_ = new MouseTrackingView(callbacks(), new CanvasDrawing(*this), this);
+    host_ = new ui::MouseTrackingView(callbacks(), new CanvasDrawing(*this), this);
     layout->addWidget(host_);
 }
 
-MouseTrackingView::Callbacks GlyphCanvas::callbacks() {
-    return {[this](QPointF location, MouseButton button) { handleMouseDown(location, button); },
+ui::MouseTrackingView::Callbacks GlyphCanvas::callbacks() {
+    return {[this](QPointF location, ui::MouseButton button) { handleMouseDown(location, button); },
             [this](QPointF location) { handleDrag(location, size()); },
             [this] { handleMouseUp(); }};
 }
@@ -129,18 +129,19 @@ void GlyphCanvas::drawCanvas(QPainter& painter, QSizeF size) const {
         painter.setPen(pen);
         painter.drawLine(m.map(fontX, d), m.map(fontX, a));
     };
-    guide(0, solidPen(style::baselineGuide, 1.5));
-    guide(metrics_.xHeight, solidPen(style::withOpacity(style::xHeightGuide, 0.5), 1));
-    guide(metrics_.capHeight, solidPen(style::withOpacity(style::capHeightGuide, 0.5), 1));
-    guide(d, dashedPen(style::withOpacity(style::descenderGuide, 0.3)));
-    guide(a, dashedPen(style::withOpacity(style::ascenderGuide, 0.3)));
-    upright(0, solidPen(style::baselineGuide, 2));
+    guide(0, solidPen(ui::style::baselineGuide, 1.5));
+    guide(metrics_.xHeight, solidPen(ui::style::withOpacity(ui::style::xHeightGuide, 0.5), 1));
+    guide(metrics_.capHeight, solidPen(ui::style::withOpacity(ui::style::capHeightGuide, 0.5), 1));
+    guide(d, dashedPen(ui::style::withOpacity(ui::style::descenderGuide, 0.3)));
+    guide(a, dashedPen(ui::style::withOpacity(ui::style::ascenderGuide, 0.3)));
+    upright(0, solidPen(ui::style::baselineGuide, 2));
 
     if (const Glyph* glyph = projectManager_.manager().findGlyph(glyphId_)) {
-        const QPen edge = dashedPen(style::withOpacity(style::edgeGuide, 0.5));
+        const QPen edge = dashedPen(ui::style::withOpacity(ui::style::edgeGuide, 0.5));
         upright(glyph->boundingBox.left(), edge);
         upright(glyph->boundingBox.right(), edge);
-        upright(glyph->advanceWidth(), solidPen(style::withOpacity(style::advanceGuide, 0.5), 1.5));
+        upright(glyph->advanceWidth(),
+                solidPen(ui::style::withOpacity(ui::style::advanceGuide, 0.5), 1.5));
         drawGlyph(painter, *glyph, m);
     }
 
@@ -161,11 +162,13 @@ std::vector<GuideLabel> GlyphCanvas::guideLabels(QSizeF size) const {
     const double x = size.width() - 40;
     return placeGuideLabels(
         {
-            {QObject::tr("Baseline"), style::baselineGuide, {x, m.y(0) - 10}},
-            {QObject::tr("x-height"), style::xHeightGuide, {x, m.y(metrics_.xHeight) - 10}},
-            {QObject::tr("Cap"), style::capHeightGuide, {x, m.y(metrics_.capHeight) - 10}},
-            {QObject::tr("Ascender"), style::ascenderGuide, {x, m.y(metrics_.ascender) - 10}},
-            {QObject::tr("Descender"), style::descenderGuide, {x, m.y(metrics_.descender) + 10}},
+            {QObject::tr("Baseline"), ui::style::baselineGuide, {x, m.y(0) - 10}},
+            {QObject::tr("x-height"), ui::style::xHeightGuide, {x, m.y(metrics_.xHeight) - 10}},
+            {QObject::tr("Cap"), ui::style::capHeightGuide, {x, m.y(metrics_.capHeight) - 10}},
+            {QObject::tr("Ascender"), ui::style::ascenderGuide, {x, m.y(metrics_.ascender) - 10}},
+            {QObject::tr("Descender"),
+             ui::style::descenderGuide,
+             {x, m.y(metrics_.descender) + 10}},
         },
         guideLabelFont(), size);
 }
@@ -176,11 +179,11 @@ void GlyphCanvas::drawGlyph(QPainter& painter, const Glyph& glyph,
         return;
     }
     const QPainterPath path =
-        outlinePath(glyph.fontPath, [&](core::Point p) { return mapping.map(p.x, p.y); });
+        ui::outlinePath(glyph.fontPath, [&](core::Point p) { return mapping.map(p.x, p.y); });
     painter.fillPath(path, palette().color(QPalette::Text));
 }
 
-void GlyphCanvas::handleMouseDown(QPointF location, MouseButton button) {
+void GlyphCanvas::handleMouseDown(QPointF location, ui::MouseButton button) {
     mouseButtonPressed_ = button;
     dragStartLocation_ = location;
     isDragging_ = false;
@@ -203,18 +206,18 @@ void GlyphCanvas::handleDrag(QPointF location, QSizeF size) {
     const double dy = -(location.y() - dragStartLocation_.y()) / s;
     core::ProjectManager& manager = projectManager_.manager();
     switch (mouseButtonPressed_) {
-        case MouseButton::right: {
+        case ui::MouseButton::right: {
             const double value =
                 limited(originalRightSideBearing_ + dx, minSideBearing, maxSideBearing);
             manager.editGlyph(glyphId_, [&](Glyph& glyph) { glyph.setRightSideBearing(value); });
             break;
         }
-        case MouseButton::middle: {
+        case ui::MouseButton::middle: {
             const double value = limited(originalScale_ + dy * scalePerUnit, minScale, maxScale);
             manager.editGlyph(glyphId_, [&](Glyph& glyph) { glyph.setScale(value); });
             break;
         }
-        case MouseButton::left: {
+        case ui::MouseButton::left: {
             const double left =
                 limited(originalLeftSideBearing_ + dx, minSideBearing, maxSideBearing);
             manager.editGlyph(glyphId_, [&](Glyph& glyph) { glyph.setLeftSideBearing(left); });
@@ -248,16 +251,16 @@ void GlyphCanvas::registerDragUndo() {
     const double leftSideBearing = glyph->leftSideBearing();
     const double verticalOffset = glyph->verticalOffset();
     switch (mouseButtonPressed_) {
-        case MouseButton::right:
+        case ui::MouseButton::right:
             manager.registerUndoableChange("Drag Right Sidebearing", originalRightSideBearing_,
                                            glyph->rightSideBearing(),
                                            setter(&Glyph::setRightSideBearing));
             break;
-        case MouseButton::middle:
+        case ui::MouseButton::middle:
             manager.registerUndoableChange("Drag Scale", originalScale_, glyph->scale(),
                                            setter(&Glyph::setScale));
             break;
-        case MouseButton::left: {
+        case ui::MouseButton::left: {
             const bool leftChanged = leftSideBearing != originalLeftSideBearing_;
             const bool verticalChanged = verticalOffset != originalVerticalOffset_;
             if (leftChanged && verticalChanged) {
@@ -280,4 +283,4 @@ void GlyphCanvas::registerDragUndo() {
     }
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

@@ -21,8 +21,10 @@ class Glyph;
 }  // namespace quillmark::core
 
 namespace quillmark::ui {
-
 class ProjectManagerBridge;
+}  // namespace quillmark::ui
+
+namespace quillmark::editing {
 
 // The font-wide values the canvas maps and draws with, copied from the project.
 struct CanvasMetrics {
@@ -69,32 +71,32 @@ class GlyphCanvas : public QWidget {
 
     // Edits the first glyph of the document with glyphId; its undo steps find that glyph by id
     // when they run and do nothing once it is gone.
-    GlyphCanvas(ProjectManagerBridge& projectManager, core::Uuid glyphId, CanvasMetrics metrics,
+    GlyphCanvas(ui::ProjectManagerBridge& projectManager, core::Uuid glyphId, CanvasMetrics metrics,
                 QWidget* parent = nullptr);
 
     // The editor was re-evaluated: a fresh copy of the font's values; redraws.
     void setMetrics(const CanvasMetrics& metrics);
     const CanvasMetrics& metrics() const { return metrics_; }
-    MouseTrackingView* trackingView() const { return host_; }
+    ui::MouseTrackingView* trackingView() const { return host_; }
     bool isDragging() const { return isDragging_; }
 
     void drawCanvas(QPainter& painter, QSizeF size) const;
     // The guide lines' names as drawCanvas draws them at this size; none where it maps nothing.
     std::vector<GuideLabel> guideLabels(QSizeF size) const;
 
-    void handleMouseDown(QPointF location, MouseButton button);
+    void handleMouseDown(QPointF location, ui::MouseButton button);
     void handleDrag(QPointF location, QSizeF size);
     void handleMouseUp();
 
   private:
-    MouseTrackingView::Callbacks callbacks();
+    ui::MouseTrackingView::Callbacks callbacks();
     void registerDragUndo();
     void drawGlyph(QPainter& painter, const core::Glyph& glyph, const CanvasMapping& mapping) const;
 
-    ProjectManagerBridge& projectManager_;
+    ui::ProjectManagerBridge& projectManager_;
     core::Uuid glyphId_;
     CanvasMetrics metrics_;
-    MouseTrackingView* host_;
+    ui::MouseTrackingView* host_;
 
     bool isDragging_ = false;
     QPointF dragStartLocation_;
@@ -102,7 +104,7 @@ class GlyphCanvas : public QWidget {
     double originalVerticalOffset_ = 0;
     double originalRightSideBearing_ = 0;
     double originalScale_ = 1.0;
-    MouseButton mouseButtonPressed_ = MouseButton::left;
+    ui::MouseButton mouseButtonPressed_ = ui::MouseButton::left;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

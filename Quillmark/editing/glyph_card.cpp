@@ -7,17 +7,18 @@
 #include "Quillmark/editing/glyph_card_preview.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
 QFont GlyphCard::characterFont(const QFont& base, double cardSize, bool hasCharacter) {
-    QFont font = style::font(
-        cardSize > largeCharacterAbove ? style::TextStyle::title : style::TextStyle::body, base);
+    QFont font = ui::style::font(
+        cardSize > largeCharacterAbove ? ui::style::TextStyle::title : ui::style::TextStyle::body,
+        base);
     font.setBold(hasCharacter);
     return font;
 }
 
 QFont GlyphCard::nameFont(const QFont& base) {
-    return style::font(style::TextStyle::caption, base);
+    return ui::style::font(ui::style::TextStyle::caption, base);
 }
 
 QString GlyphCard::characterText(const core::Glyph& glyph) {
@@ -50,7 +51,7 @@ void GlyphCard::paint(QPainter& painter, QPointF topLeft, const core::Glyph& gly
     shape.addRoundedRect(tile, cornerRadius, cornerRadius);
     painter.fillPath(shape, palette.base());
     if (isSelected) {
-        painter.strokePath(shape, QPen(style::accent(palette), selectionWidth));
+        painter.strokePath(shape, QPen(ui::style::accent(palette), selectionWidth));
     }
 
     const QRectF preview = previewRect(topLeft, cardSize);
@@ -66,7 +67,8 @@ void GlyphCard::paint(QPainter& painter, QPointF topLeft, const core::Glyph& gly
         QFontMetricsF(GlyphCard::characterFont(base, cardSize, true)).height();
     QRectF line(topLeft.x(), tile.bottom() + captionSpacing, cardSize, characterHeight);
     painter.setFont(characterFont);
-    painter.setPen(hasCharacter ? palette.color(QPalette::Text) : style::secondaryLabel(palette));
+    painter.setPen(hasCharacter ? palette.color(QPalette::Text)
+                                : ui::style::secondaryLabel(palette));
     painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
                      characterText(glyph));
 
@@ -74,11 +76,11 @@ void GlyphCard::paint(QPainter& painter, QPointF topLeft, const core::Glyph& gly
     const QFontMetricsF nameMetrics(nameFont);
     line = QRectF(topLeft.x(), line.bottom() + lineSpacing, cardSize, nameMetrics.height());
     painter.setFont(nameFont);
-    painter.setPen(style::secondaryLabel(palette));
+    painter.setPen(ui::style::secondaryLabel(palette));
     painter.drawText(
         line, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
         nameMetrics.elidedText(QString::fromStdString(glyph.name), Qt::ElideRight, cardSize));
     painter.restore();
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

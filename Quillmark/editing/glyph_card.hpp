@@ -10,7 +10,7 @@
 
 class QPainter;
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
 class GlyphCard {
   public:
@@ -40,4 +40,4 @@ class GlyphCard {
                       double cardSize, const QPalette& palette, const QFont& base);
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

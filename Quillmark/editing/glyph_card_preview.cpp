@@ -5,7 +5,7 @@
 
 #include "Quillmark/ui/outline_path.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
 QPainterPath GlyphPreview::fittedPath(const core::Glyph& glyph, QSizeF canvas) {
     const core::Rect& box = glyph.boundingBox;
@@ -17,7 +17,7 @@ QPainterPath GlyphPreview::fittedPath(const core::Glyph& glyph, QSizeF canvas) {
     const double s = std::min((w - 20) / box.width, (h - 20) / box.height);
     const double offX = (w - box.width * s) / 2 - box.x * s;
     const double offY = (h - box.height * s) / 2 - box.y * s;
-    return outlinePath(glyph.fontPath, [&](core::Point p) {
+    return ui::outlinePath(glyph.fontPath, [&](core::Point p) {
         return QPointF(offX + p.x * s, h - (offY + p.y * s));
     });
 }
@@ -34,4 +34,4 @@ void GlyphPreview::drawGlyph(QPainter& painter, const core::Glyph& glyph, QSizeF
     painter.restore();
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

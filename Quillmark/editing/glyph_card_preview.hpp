@@ -8,7 +8,7 @@
 
 class QPainter;
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
 class GlyphPreview {
   public:
@@ -21,4 +21,4 @@ class GlyphPreview {
                           const QColor& color);
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

@@ -10,9 +10,9 @@
 #include "Quillmark/editing/metrics_panel.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
-GlyphEditorView::GlyphEditorView(ProjectManagerBridge& projectManager, core::Uuid glyphId,
+GlyphEditorView::GlyphEditorView(ui::ProjectManagerBridge& projectManager, core::Uuid glyphId,
                                  QWidget* parent)
     : QWidget(parent),
       projectManager_(projectManager),
@@ -23,7 +23,7 @@ GlyphEditorView::GlyphEditorView(ProjectManagerBridge& projectManager, core::Uui
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(loadingView_);
-    connect(&projectManager_, &ProjectManagerBridge::changed, this, [this] { refresh(); });
+    connect(&projectManager_, &ui::ProjectManagerBridge::changed, this, [this] { refresh(); });
 }
 
 void GlyphEditorView::showEvent(QShowEvent* event) {
@@ -62,4 +62,4 @@ void GlyphEditorView::refresh() {
     }
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

@@ -7,10 +7,13 @@
 #include "Quillmark/core/model/uuid.hpp"
 
 namespace quillmark::ui {
+class ProjectManagerBridge;
+}  // namespace quillmark::ui
+
+namespace quillmark::editing {
 
 class GlyphCanvas;
 class MetricsPanel;
-class ProjectManagerBridge;
 
 class GlyphEditorView : public QWidget {
     Q_OBJECT
@@ -18,7 +21,7 @@ class GlyphEditorView : public QWidget {
   public:
     // Edits the first glyph of the document with glyphId, found by id at every read and write.
     // Build one per selected glyph; it keeps its state while that glyph moves in the list.
-    GlyphEditorView(ProjectManagerBridge& projectManager, core::Uuid glyphId,
+    GlyphEditorView(ui::ProjectManagerBridge& projectManager, core::Uuid glyphId,
                     QWidget* parent = nullptr);
 
     const core::Uuid& glyphId() const { return glyphId_; }
@@ -34,7 +37,7 @@ class GlyphEditorView : public QWidget {
     void finishLoading();
     void refresh();
 
-    ProjectManagerBridge& projectManager_;
+    ui::ProjectManagerBridge& projectManager_;
     core::Uuid glyphId_;
     bool isFullyLoaded_ = false;
     bool loadScheduled_ = false;
@@ -43,4 +46,4 @@ class GlyphEditorView : public QWidget {
     MetricsPanel* metricsPanel_ = nullptr;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

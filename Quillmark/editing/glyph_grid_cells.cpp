@@ -9,7 +9,7 @@
 
 #include "Quillmark/editing/glyph_card.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
 GlyphGridCells::GlyphGridCells(QWidget* parent) : QWidget(parent) {
     setObjectName("glyphGridCells");
@@ -120,4 +120,4 @@ void GlyphGridCells::contextMenuEvent(QContextMenuEvent* event) {
     emit cardContextMenuRequested(*index, event->globalPos());
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

@@ -13,7 +13,7 @@
 #include "Quillmark/core/model/glyph.hpp"
 #include "Quillmark/editing/glyph_sort_order.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
 class GlyphGridCells : public QWidget {
     Q_OBJECT
@@ -61,4 +61,4 @@ class GlyphGridCells : public QWidget {
     double gridLeft_ = padding;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

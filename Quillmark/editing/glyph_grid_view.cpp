@@ -23,13 +23,13 @@
 #include "Quillmark/ui/symbol_images.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
 namespace {
 
-QLabel* symbolLabel(Symbol symbol, int size, const QColor& color, QWidget* parent) {
+QLabel* symbolLabel(ui::Symbol symbol, int size, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(parent);
-    label->setPixmap(symbolPixmap(symbol, size, color, parent->devicePixelRatioF()));
+    label->setPixmap(ui::symbolPixmap(symbol, size, color, parent->devicePixelRatioF()));
     return label;
 }
 
@@ -39,7 +39,7 @@ int fontPixelSize(const QFont& font) {
 
 }  // namespace
 
-GlyphGridView::GlyphGridView(ProjectManagerBridge& projectManager,
+GlyphGridView::GlyphGridView(ui::ProjectManagerBridge& projectManager,
                              const core::SVGDropDelegate& dropDelegate, QWidget* parent)
     : QWidget(parent),
       projectManager_(projectManager),
@@ -47,7 +47,7 @@ GlyphGridView::GlyphGridView(ProjectManagerBridge& projectManager,
       dropDelegate_(dropDelegate) {
     setObjectName("glyphGrid");
     setFocusPolicy(Qt::StrongFocus);
-    EditingKeyGuard::markDeleteKeyView(this);
+    ui::EditingKeyGuard::markDeleteKeyView(this);
     setAcceptDrops(true);
 
     auto* layout = new QVBoxLayout(this);
@@ -57,7 +57,7 @@ GlyphGridView::GlyphGridView(ProjectManagerBridge& projectManager,
     header->setContentsMargins(16, 16, 16, 16);
     auto* title = new QLabel(tr("Glyphs"), this);
     title->setObjectName("glyphGridTitle");
-    title->setFont(style::font(style::TextStyle::title));
+    title->setFont(ui::style::font(ui::style::TextStyle::title));
     header->addWidget(title);
     header->addStretch(1);
 
@@ -66,7 +66,8 @@ GlyphGridView::GlyphGridView(ProjectManagerBridge& projectManager,
     sortButton_->setAutoRaise(true);
     sortButton_->setFocusPolicy(Qt::TabFocus);  // reached with Tab; a click leaves the grid's
     sortButton_->setPopupMode(QToolButton::InstantPopup);
-    sortButton_->setIcon(symbolIcon(Symbol::arrowUpArrowDown, palette().buttonText().color(), 1.0));
+    sortButton_->setIcon(
+        ui::symbolIcon(ui::Symbol::arrowUpArrowDown, palette().buttonText().color(), 1.0));
     sortMenu_ = new QMenu(sortButton_);
     auto* orders = new QActionGroup(sortMenu_);
     orders->setExclusive(true);
@@ -84,10 +85,10 @@ GlyphGridView::GlyphGridView(ProjectManagerBridge& projectManager,
 
     auto* sizeControl = new QHBoxLayout;
     sizeControl->setSpacing(8);
-    const QColor secondary = style::secondaryLabel(palette());
-    sizeControl->addWidget(symbolLabel(Symbol::squareGrid3x3,
-                                       fontPixelSize(style::font(style::TextStyle::caption)),
-                                       secondary, this));
+    const QColor secondary = ui::style::secondaryLabel(palette());
+    sizeControl->addWidget(symbolLabel(
+        ui::Symbol::squareGrid3x3, fontPixelSize(ui::style::font(ui::style::TextStyle::caption)),
+        secondary, this));
     sizeSlider_ = new QSlider(Qt::Horizontal, this);
     sizeSlider_->setObjectName("cardSizeSlider");
     sizeSlider_->setFocusPolicy(Qt::StrongFocus);  // a click gives it the arrow keys
@@ -108,9 +109,9 @@ GlyphGridView::GlyphGridView(ProjectManagerBridge& projectManager,
         setCardSize(stepped);
     });
     sizeControl->addWidget(sizeSlider_);
-    sizeControl->addWidget(symbolLabel(Symbol::squareGrid2x2,
-                                       fontPixelSize(style::font(style::TextStyle::sectionTitle)),
-                                       secondary, this));
+    sizeControl->addWidget(symbolLabel(
+        ui::Symbol::squareGrid2x2,
+        fontPixelSize(ui::style::font(ui::style::TextStyle::sectionTitle)), secondary, this));
     header->addLayout(sizeControl);
     layout->addLayout(header);
 
@@ -140,7 +141,7 @@ GlyphGridView::GlyphGridView(ProjectManagerBridge& projectManager,
             selectionChanged_ = true;
         }
     });
-    connect(&projectManager_, &ProjectManagerBridge::changed, this, &GlyphGridView::refresh);
+    connect(&projectManager_, &ui::ProjectManagerBridge::changed, this, &GlyphGridView::refresh);
     refresh();
 }
 
@@ -212,7 +213,7 @@ QMenu* GlyphGridView::contextMenuItems(const core::Glyph& glyph, QWidget* parent
     auto* menu = new QMenu(parent);
     menu->setObjectName("glyphContextMenu");
     const std::size_t count = manager_.selectedGlyphIds().size();
-    const QIcon trash = symbolIcon(Symbol::trash, palette().text().color(), 1.0);
+    const QIcon trash = ui::symbolIcon(ui::Symbol::trash, palette().text().color(), 1.0);
     if (count < 2) {
         const core::Uuid id = glyph.id;
         menu->addAction(trash, tr("Delete Glyph"), this, [this, id] { manager_.deleteGlyph(id); });
@@ -271,23 +272,23 @@ bool GlyphGridView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void GlyphGridView::dragEnterEvent(QDragEnterEvent* event) {
-    if (core::SVGDropDelegate::validateDrop(svgDropItems(event->mimeData()))) {
+    if (core::SVGDropDelegate::validateDrop(ui::svgDropItems(event->mimeData()))) {
         event->acceptProposedAction();
     }
 }
 
 void GlyphGridView::dragMoveEvent(QDragMoveEvent* event) {
-    if (core::SVGDropDelegate::validateDrop(svgDropItems(event->mimeData()))) {
+    if (core::SVGDropDelegate::validateDrop(ui::svgDropItems(event->mimeData()))) {
         event->acceptProposedAction();
     }
 }
 
 void GlyphGridView::dropEvent(QDropEvent* event) {
-    if (dropDelegate_.performDrop(svgDropItems(event->mimeData()))) {
+    if (dropDelegate_.performDrop(ui::svgDropItems(event->mimeData()))) {
         event->acceptProposedAction();
     } else {
         event->ignore();
     }
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

@@ -21,9 +21,12 @@ class SVGDropDelegate;
 }
 
 namespace quillmark::ui {
+class ProjectManagerBridge;
+}  // namespace quillmark::ui
+
+namespace quillmark::editing {
 
 class GlyphGridCells;
-class ProjectManagerBridge;
 
 class GlyphGridView : public QWidget {
     Q_OBJECT
@@ -35,8 +38,8 @@ class GlyphGridView : public QWidget {
     static constexpr int cardSizeStep = 10;
     static constexpr int sliderWidth = 120;
 
-    GlyphGridView(ProjectManagerBridge& projectManager, const core::SVGDropDelegate& dropDelegate,
-                  QWidget* parent = nullptr);
+    GlyphGridView(ui::ProjectManagerBridge& projectManager,
+                  const core::SVGDropDelegate& dropDelegate, QWidget* parent = nullptr);
     ~GlyphGridView() override;
 
     double cardSize() const { return cardSize_; }
@@ -76,7 +79,7 @@ class GlyphGridView : public QWidget {
     void refreshSortMenu();
     void showContextMenu(std::size_t index, QPoint globalPosition);
 
-    ProjectManagerBridge& projectManager_;
+    ui::ProjectManagerBridge& projectManager_;
     core::ProjectManager& manager_;
     const core::SVGDropDelegate& dropDelegate_;
     double cardSize_ = initialCardSize;
@@ -92,4 +95,4 @@ class GlyphGridView : public QWidget {
     GlyphGridCells* cells_;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

@@ -6,7 +6,7 @@
 
 #include "Quillmark/platform/unicode.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
 namespace {
 
@@ -180,4 +180,4 @@ const core::Glyph* GlyphDisplayOrder::glyphAt(const std::vector<core::Glyph>& gl
     return position < glyphs.size() && glyphs[position].id == ids_[i] ? &glyphs[position] : nullptr;
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

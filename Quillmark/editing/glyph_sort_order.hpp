@@ -13,7 +13,7 @@
 #include "Quillmark/core/model/glyph.hpp"
 #include "Quillmark/core/model/uuid.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
 enum class GlyphSortOrder { ascii, unicode, name, unicodeValue };
 
@@ -72,4 +72,4 @@ class GlyphDisplayOrder {
     std::vector<core::Uuid> ids_;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

@@ -18,25 +18,25 @@
 #include "Quillmark/ui/view_environment.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
 namespace {
 
 QLabel* secondaryLabel(const QString& text, const QFont& font, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(font);
-    label->setForegroundRole(style::secondaryLabelRole);
+    label->setForegroundRole(ui::style::secondaryLabelRole);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
 
 }  // namespace
 
-GlyphSplitView::GlyphSplitView(const ViewEnvironment& environment, QWidget* parent)
+GlyphSplitView::GlyphSplitView(const ui::ViewEnvironment& environment, QWidget* parent)
     : GlyphSplitView(environment.projectManager, environment.dropDelegate,
                      defaultSingleGlyphEditor(), parent) {}
 
-GlyphSplitView::GlyphSplitView(ProjectManagerBridge& projectManager,
+GlyphSplitView::GlyphSplitView(ui::ProjectManagerBridge& projectManager,
                                const core::SVGDropDelegate& dropDelegate,
                                SingleGlyphEditorFactory singleGlyphEditor, QWidget* parent)
     : QWidget(parent),
@@ -65,7 +65,7 @@ GlyphSplitView::GlyphSplitView(ProjectManagerBridge& projectManager,
         emit gridColumnWidthChanged(gridColumnWidth_);
     });
 
-    connect(&projectManager_, &ProjectManagerBridge::changed, this, &GlyphSplitView::refresh);
+    connect(&projectManager_, &ui::ProjectManagerBridge::changed, this, &GlyphSplitView::refresh);
     refresh();
 }
 
@@ -81,7 +81,7 @@ std::vector<core::Glyph> GlyphSplitView::filterSelectedGlyphs(
 }
 
 GlyphSplitView::SingleGlyphEditorFactory GlyphSplitView::defaultSingleGlyphEditor() {
-    return [](ProjectManagerBridge& projectManager, const core::Uuid& glyphId) -> QWidget* {
+    return [](ui::ProjectManagerBridge& projectManager, const core::Uuid& glyphId) -> QWidget* {
         return new GlyphEditorView(projectManager, glyphId);
     };
 }
@@ -106,15 +106,17 @@ QWidget* GlyphSplitView::makePlaceholder() {
     auto* column = new QVBoxLayout(placeholder);
     column->setSpacing(12);
     column->addStretch(1);
-    const QColor secondary = style::secondaryLabel(palette());
+    const QColor secondary = ui::style::secondaryLabel(palette());
     auto* symbol = new QLabel(placeholder);
-    symbol->setPixmap(symbolPixmap(Symbol::pencilAndScribble, 48, secondary, devicePixelRatioF()));
+    symbol->setPixmap(
+        ui::symbolPixmap(ui::Symbol::pencilAndScribble, 48, secondary, devicePixelRatioF()));
     symbol->setAlignment(Qt::AlignCenter);
     column->addWidget(symbol);
     column->addWidget(secondaryLabel(tr("Select a glyph to edit"),
-                                     style::font(style::TextStyle::sectionTitle), placeholder));
+                                     ui::style::font(ui::style::TextStyle::sectionTitle),
+                                     placeholder));
     QLabel* hint = secondaryLabel(tr("Ctrl+Click to select multiple"),
-                                  style::font(style::TextStyle::caption), placeholder);
+                                  ui::style::font(ui::style::TextStyle::caption), placeholder);
     auto* faded = new QGraphicsOpacityEffect(hint);
     faded->setOpacity(0.7);
     hint->setGraphicsEffect(faded);
@@ -212,4 +214,4 @@ bool GlyphSplitView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

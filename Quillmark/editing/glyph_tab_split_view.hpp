@@ -17,10 +17,13 @@ class SVGDropDelegate;
 }
 
 namespace quillmark::ui {
-
-class GlyphGridView;
 class ProjectManagerBridge;
 struct ViewEnvironment;
+}  // namespace quillmark::ui
+
+namespace quillmark::editing {
+
+class GlyphGridView;
 
 class GlyphSplitView : public QWidget {
     Q_OBJECT
@@ -33,11 +36,12 @@ class GlyphSplitView : public QWidget {
     static constexpr int canvasUsefulWidth = 480;
 
     // Builds the editor of the glyph with this id (the id the editor keeps for its life).
-    using SingleGlyphEditorFactory =
-        std::function<QWidget*(ProjectManagerBridge& projectManager, const core::Uuid& glyphId)>;
+    using SingleGlyphEditorFactory = std::function<QWidget*(
+        ui::ProjectManagerBridge& projectManager, const core::Uuid& glyphId)>;
 
-    explicit GlyphSplitView(const ViewEnvironment& environment, QWidget* parent = nullptr);
-    GlyphSplitView(ProjectManagerBridge& projectManager, const core::SVGDropDelegate& dropDelegate,
+    explicit GlyphSplitView(const ui::ViewEnvironment& environment, QWidget* parent = nullptr);
+    GlyphSplitView(ui::ProjectManagerBridge& projectManager,
+                   const core::SVGDropDelegate& dropDelegate,
                    SingleGlyphEditorFactory singleGlyphEditor = {}, QWidget* parent = nullptr);
 
     // The glyphs of the list whose id is selected, in list order (a glyph listed twice comes
@@ -92,7 +96,7 @@ class GlyphSplitView : public QWidget {
     // Gives the grid column its fitted width once the splitter has a width to share.
     void applyGridColumnWidth();
 
-    ProjectManagerBridge& projectManager_;
+    ui::ProjectManagerBridge& projectManager_;
     SingleGlyphEditorFactory singleGlyphEditor_;
     QSplitter* splitter_;
     GlyphGridView* grid_;
@@ -103,4 +107,4 @@ class GlyphSplitView : public QWidget {
     bool gridColumnPlaced_ = false;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

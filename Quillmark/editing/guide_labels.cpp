@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
 namespace {
 
@@ -84,4 +84,4 @@ std::vector<GuideLabel> placeGuideLabels(const std::vector<GuideLabelWish>& wish
     return labels;
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

@@ -9,7 +9,7 @@
 #include <QString>
 #include <vector>
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
 // One name as drawn: the text centred in rect, in view points.
 struct GuideLabel {
@@ -36,4 +36,4 @@ inline constexpr double guideLabelGap = 2;
 std::vector<GuideLabel> placeGuideLabels(const std::vector<GuideLabelWish>& wishes,
                                          const QFont& font, QSizeF area);
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

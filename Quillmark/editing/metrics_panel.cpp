@@ -14,7 +14,7 @@
 #include "Quillmark/ui/undoable_slider.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
 namespace {
 
@@ -29,7 +29,7 @@ QGroupBox* section(const QString& title, QWidget* parent, int spacing) {
 
 }  // namespace
 
-MetricsPanel::MetricsPanel(ProjectManagerBridge& projectManager, core::Uuid glyphId,
+MetricsPanel::MetricsPanel(ui::ProjectManagerBridge& projectManager, core::Uuid glyphId,
                            QWidget* parent)
     : QWidget(parent), projectManager_(projectManager), glyphId_(glyphId) {
     setObjectName("metricsPanel");
@@ -52,52 +52,52 @@ MetricsPanel::MetricsPanel(ProjectManagerBridge& projectManager, core::Uuid glyp
 
     QGroupBox* character = section(tr("Character"), form, 6);
     unicodeField_ =
-        new UndoableCharacterField(tr("Unicode"), glyphCharacterBinding(manager, glyphId_),
-                                   "Change Unicode", projectManager_, character);
+        new ui::UndoableCharacterField(tr("Unicode"), glyphCharacterBinding(manager, glyphId_),
+                                       "Change Unicode", projectManager_, character);
     character->layout()->addWidget(unicodeField_);
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(new QLabel(tr("Name"), character));
     nameRow->addStretch(1);
     nameText_ = new QLabel(character);
     nameText_->setObjectName("glyphName");
-    nameText_->setForegroundRole(style::secondaryLabelRole);
+    nameText_->setForegroundRole(ui::style::secondaryLabelRole);
     nameText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     nameRow->addWidget(nameText_);
     static_cast<QVBoxLayout*>(character->layout())->addLayout(nameRow);
     formLayout->addWidget(character);
 
     QGroupBox* metrics = section(tr("Metrics"), form, 16);
-    auto addSlider = [&](UndoableSlider* slider) {
+    auto addSlider = [&](ui::UndoableSlider* slider) {
         metrics->layout()->addWidget(slider);
         sliders_.push_back(slider);
     };
     auto binding = [&](GlyphMetricRead read, GlyphMetricAssign assign) {
         return glyphMetricBinding(manager, glyphId_, read, assign);
     };
-    addSlider(new UndoableSlider(tr("Left Sidebearing"),
-                                 binding(&Glyph::leftSideBearing, &Glyph::setLeftSideBearing),
-                                 {-100, 300}, "Change Left Sidebearing", projectManager_, metrics));
-    addSlider(new UndoableSlider(
+    addSlider(new ui::UndoableSlider(
+        tr("Left Sidebearing"), binding(&Glyph::leftSideBearing, &Glyph::setLeftSideBearing),
+        {-100, 300}, "Change Left Sidebearing", projectManager_, metrics));
+    addSlider(new ui::UndoableSlider(
         tr("Right Sidebearing"), binding(&Glyph::rightSideBearing, &Glyph::setRightSideBearing),
         {-100, 300}, "Change Right Sidebearing", projectManager_, metrics));
-    addSlider(new UndoableSlider(tr("Advance Width"),
-                                 binding(&Glyph::advanceWidth, &Glyph::setAdvanceWidth),
-                                 {100, 1200}, "Change Advance Width", projectManager_, metrics));
-    addSlider(new UndoableSlider(tr("Vertical Offset"),
-                                 binding(&Glyph::verticalOffset, &Glyph::setVerticalOffset),
-                                 {-500, 600}, "Change Vertical Offset", projectManager_, metrics));
-    addSlider(new UndoableScaleSlider(tr("Scale"), binding(&Glyph::scale, &Glyph::setScale),
-                                      {0.25, 2.0}, "Scale Glyph", projectManager_, metrics));
+    addSlider(new ui::UndoableSlider(
+        tr("Advance Width"), binding(&Glyph::advanceWidth, &Glyph::setAdvanceWidth), {100, 1200},
+        "Change Advance Width", projectManager_, metrics));
+    addSlider(new ui::UndoableSlider(
+        tr("Vertical Offset"), binding(&Glyph::verticalOffset, &Glyph::setVerticalOffset),
+        {-500, 600}, "Change Vertical Offset", projectManager_, metrics));
+    addSlider(new ui::UndoableScaleSlider(tr("Scale"), binding(&Glyph::scale, &Glyph::setScale),
+                                          {0.25, 2.0}, "Scale Glyph", projectManager_, metrics));
     formLayout->addWidget(metrics);
     formLayout->addStretch(1);
     scroll->setWidget(form);
 
-    connect(&projectManager_, &ProjectManagerBridge::changed, this, [this] { refresh(); });
+    connect(&projectManager_, &ui::ProjectManagerBridge::changed, this, [this] { refresh(); });
     refresh();
 }
 
-UndoableSlider* MetricsPanel::slider(const QString& label) const {
-    for (UndoableSlider* slider : sliders_) {
+ui::UndoableSlider* MetricsPanel::slider(const QString& label) const {
+    for (ui::UndoableSlider* slider : sliders_) {
         if (slider->slider()->accessibleName() == label) {
             return slider;
         }
@@ -110,4 +110,4 @@ void MetricsPanel::refresh() {
     nameText_->setText(glyph ? QString::fromStdString(glyph->name) : QString());
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

@@ -11,10 +11,12 @@
 class QLabel;
 
 namespace quillmark::ui {
-
 class ProjectManagerBridge;
 class UndoableCharacterField;
 class UndoableSlider;
+}  // namespace quillmark::ui
+
+namespace quillmark::editing {
 
 class MetricsPanel : public QWidget {
     Q_OBJECT
@@ -23,22 +25,22 @@ class MetricsPanel : public QWidget {
     static constexpr int panelWidth = 280;
 
     // Edits the first glyph of the document with glyphId.
-    MetricsPanel(ProjectManagerBridge& projectManager, core::Uuid glyphId,
+    MetricsPanel(ui::ProjectManagerBridge& projectManager, core::Uuid glyphId,
                  QWidget* parent = nullptr);
 
-    UndoableCharacterField* unicodeField() const { return unicodeField_; }
+    ui::UndoableCharacterField* unicodeField() const { return unicodeField_; }
     QLabel* nameText() const { return nameText_; }
     // The slider labelled so ("Left Sidebearing", ..., "Scale"); null for another label.
-    UndoableSlider* slider(const QString& label) const;
+    ui::UndoableSlider* slider(const QString& label) const;
 
   private:
     void refresh();
 
-    ProjectManagerBridge& projectManager_;
+    ui::ProjectManagerBridge& projectManager_;
     core::Uuid glyphId_;
-    UndoableCharacterField* unicodeField_;
+    ui::UndoableCharacterField* unicodeField_;
     QLabel* nameText_;
-    std::vector<UndoableSlider*> sliders_;
+    std::vector<ui::UndoableSlider*> sliders_;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

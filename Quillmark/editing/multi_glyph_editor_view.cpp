@@ -12,9 +12,10 @@
 #include "Quillmark/editing/multi_metrics_panel.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
-MultiGlyphEditorView::MultiGlyphEditorView(ProjectManagerBridge& projectManager, QWidget* parent)
+MultiGlyphEditorView::MultiGlyphEditorView(ui::ProjectManagerBridge& projectManager,
+                                           QWidget* parent)
     : QWidget(parent), projectManager_(projectManager) {
     setObjectName("multiGlyphEditor");
     auto* layout = new QHBoxLayout(this);
@@ -24,7 +25,8 @@ MultiGlyphEditorView::MultiGlyphEditorView(ProjectManagerBridge& projectManager,
     loading_ = new EditorLoadingView(this);
     layout->addWidget(loading_);
 
-    connect(&projectManager_, &ProjectManagerBridge::changed, this, &MultiGlyphEditorView::refresh);
+    connect(&projectManager_, &ui::ProjectManagerBridge::changed, this,
+            &MultiGlyphEditorView::refresh);
 }
 
 void MultiGlyphEditorView::showEvent(QShowEvent* event) {
@@ -73,4 +75,4 @@ void MultiGlyphEditorView::refresh() {
                         project.capHeight);
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

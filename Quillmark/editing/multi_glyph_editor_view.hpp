@@ -6,16 +6,20 @@
 #include <QWidget>
 
 namespace quillmark::ui {
+class ProjectManagerBridge;
+}  // namespace quillmark::ui
+
+namespace quillmark::editing {
 
 class MultiGlyphOverlayCanvas;
 class MultiMetricsPanel;
-class ProjectManagerBridge;
 
 class MultiGlyphEditorView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit MultiGlyphEditorView(ProjectManagerBridge& projectManager, QWidget* parent = nullptr);
+    explicit MultiGlyphEditorView(ui::ProjectManagerBridge& projectManager,
+                                  QWidget* parent = nullptr);
 
     bool isFullyLoaded() const { return isFullyLoaded_; }
     // Re-reads the selected glyphs and the font's guide values.
@@ -32,7 +36,7 @@ class MultiGlyphEditorView : public QWidget {
   private:
     void finishLoading();
 
-    ProjectManagerBridge& projectManager_;
+    ui::ProjectManagerBridge& projectManager_;
     bool isFullyLoaded_ = false;
     bool loadPosted_ = false;
     QWidget* loading_;
@@ -40,4 +44,4 @@ class MultiGlyphEditorView : public QWidget {
     MultiMetricsPanel* panel_ = nullptr;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

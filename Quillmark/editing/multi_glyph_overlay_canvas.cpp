@@ -5,7 +5,7 @@
 
 #include "Quillmark/ui/outline_path.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
 std::optional<MultiGlyphOverlayCanvas::Mapping> MultiGlyphOverlayCanvas::mapping(QSizeF size,
                                                                                  double ascender,
@@ -46,18 +46,18 @@ void MultiGlyphOverlayCanvas::paintEvent(QPaintEvent*) {
         QColor color;
     };
     const Guide guides[] = {
-        {0, style::withOpacity(style::baselineGuide, 0.3)},
-        {xHeight_, style::withOpacity(style::xHeightGuide, 0.2)},
-        {capHeight_, style::withOpacity(style::capHeightGuide, 0.2)},
-        {ascender_, style::withOpacity(style::ascenderGuide, 0.2)},
-        {descender_, style::withOpacity(style::descenderGuide, 0.2)},
+        {0, ui::style::withOpacity(ui::style::baselineGuide, 0.3)},
+        {xHeight_, ui::style::withOpacity(ui::style::xHeightGuide, 0.2)},
+        {capHeight_, ui::style::withOpacity(ui::style::capHeightGuide, 0.2)},
+        {ascender_, ui::style::withOpacity(ui::style::ascenderGuide, 0.2)},
+        {descender_, ui::style::withOpacity(ui::style::descenderGuide, 0.2)},
     };
     for (const Guide& guide : guides) {
         const double y = m->map({0, guide.y}).y();
         painter.setPen(QPen(guide.color, 1));
         painter.drawLine(QPointF(0, y), QPointF(w, y));
     }
-    painter.setPen(QPen(style::withOpacity(style::baselineGuide, 0.6), 1.5));
+    painter.setPen(QPen(ui::style::withOpacity(ui::style::baselineGuide, 0.6), 1.5));
     painter.drawLine(QPointF(m->originX, 0), QPointF(m->originX, height()));
 
     for (std::size_t i = 0; i < glyphs_.size(); ++i) {
@@ -65,9 +65,9 @@ void MultiGlyphOverlayCanvas::paintEvent(QPaintEvent*) {
             continue;  // still uses up its colour
         }
         const QPainterPath path =
-            outlinePath(glyphs_[i].fontPath, [&](core::Point p) { return m->map(p); });
-        painter.fillPath(path, style::withOpacity(colors[i % colors.size()], glyphOpacity));
+            ui::outlinePath(glyphs_[i].fontPath, [&](core::Point p) { return m->map(p); });
+        painter.fillPath(path, ui::style::withOpacity(colors[i % colors.size()], glyphOpacity));
     }
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

@@ -11,14 +11,14 @@
 #include "Quillmark/core/model/glyph.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
 class MultiGlyphOverlayCanvas : public QWidget {
     Q_OBJECT
 
   public:
     // Glyph i takes colours[i mod 8]: blue, red, green, purple, orange, pink, cyan, yellow.
-    static inline const std::array<QColor, 8>& colors = style::overlayColors;
+    static inline const std::array<QColor, 8>& colors = ui::style::overlayColors;
     static constexpr double glyphOpacity = 0.4;
 
     // Font units to view points (y down): the descender 50 points above the bottom edge, the
@@ -52,4 +52,4 @@ class MultiGlyphOverlayCanvas : public QWidget {
     double capHeight_ = 700;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

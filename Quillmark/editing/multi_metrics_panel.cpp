@@ -10,7 +10,7 @@
 #include "Quillmark/editing/multi_value_slider.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
 namespace {
 
@@ -36,7 +36,7 @@ QLabel* addValueRow(QVBoxLayout* section, const QString& label, QWidget* parent)
     row->addWidget(new QLabel(label, parent));
     row->addStretch(1);
     auto* value = new QLabel(parent);
-    value->setForegroundRole(style::secondaryLabelRole);
+    value->setForegroundRole(ui::style::secondaryLabelRole);
     row->addWidget(value);
     section->addLayout(row);
     return value;
@@ -131,4 +131,4 @@ void MultiMetricsPanel::applyAdvanceWidth(double v) {
     }
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

@@ -15,7 +15,7 @@ namespace quillmark::core {
 class ProjectManager;
 }
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
 class MultiValueSlider;
 
@@ -53,4 +53,4 @@ class MultiMetricsPanel : public QWidget {
     QLabel* nameValue_;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

@@ -11,7 +11,7 @@
 #include "Quillmark/ui/slider_edit_tracker.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
 MultiValueSlider::MultiValueSlider(const QString& label, double lower, double upper, Kind kind,
                                    std::function<void(double)> onChange, QWidget* parent)
@@ -27,16 +27,16 @@ MultiValueSlider::MultiValueSlider(const QString& label, double lower, double up
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
 
-    const QFont caption = style::font(style::TextStyle::caption);
+    const QFont caption = ui::style::font(ui::style::TextStyle::caption);
     auto* captionRow = new QHBoxLayout;
     auto* title = new QLabel(label, this);
     title->setFont(caption);
-    title->setForegroundRole(style::secondaryLabelRole);
+    title->setForegroundRole(ui::style::secondaryLabelRole);
     captionRow->addWidget(title);
     captionRow->addStretch(1);
     valueLabel_ = new QLabel(this);
     valueLabel_->setObjectName("value");
-    valueLabel_->setFont(style::monospacedFont(style::TextStyle::caption));
+    valueLabel_->setFont(ui::style::monospacedFont(ui::style::TextStyle::caption));
     captionRow->addWidget(valueLabel_);
     column->addLayout(captionRow);
 
@@ -49,7 +49,7 @@ MultiValueSlider::MultiValueSlider(const QString& label, double lower, double up
     column->addWidget(slider_);
 
     // From a press to its release, or for one key or wheel step, the user moves the thumb.
-    new SliderEditTracker(slider_, [this](bool editing) {
+    new ui::SliderEditTracker(slider_, [this](bool editing) {
         isEditing_ = editing;
         refreshValueText();
     });
@@ -100,12 +100,12 @@ void MultiValueSlider::refreshValueText() {
     QPalette palette = valueLabel_->palette();
     if (!isEditing_ && !value_) {
         valueLabel_->setText(tr("Multiple"));
-        palette.setColor(QPalette::WindowText, style::caution);
+        palette.setColor(QPalette::WindowText, ui::style::caution);
     } else {
         valueLabel_->setText(formatted(isEditing_ ? sliderValue_ : *value_));
-        palette.setColor(QPalette::WindowText, style::secondaryLabel(this->palette()));
+        palette.setColor(QPalette::WindowText, ui::style::secondaryLabel(this->palette()));
     }
     valueLabel_->setPalette(palette);
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

@@ -9,7 +9,7 @@
 class QLabel;
 class QSlider;
 
-namespace quillmark::ui {
+namespace quillmark::editing {
 
 class MultiValueSlider : public QWidget {
     Q_OBJECT
@@ -58,4 +58,4 @@ class MultiValueSlider : public QWidget {
     QLabel* valueLabel_;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::editing

@@ -13,9 +13,9 @@
 #include "Quillmark/ui/project_manager_bridge.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::kerning {
 
-AddKerningPairSheet::AddKerningPairSheet(ProjectManagerBridge& projectManager,
+AddKerningPairSheet::AddKerningPairSheet(ui::ProjectManagerBridge& projectManager,
                                          PairAdded onPairAdded, QWidget* parent)
     : QDialog(parent), projectManager_(projectManager), onPairAdded_(std::move(onPairAdded)) {
     setObjectName("addKerningPairSheet");
@@ -30,7 +30,7 @@ AddKerningPairSheet::AddKerningPairSheet(ProjectManagerBridge& projectManager,
                                kerning_style::standardPadding, kerning_style::standardPadding);
     column->setSpacing(20);
     auto* title = new QLabel(tr("Add Kerning Pair"));
-    title->setFont(style::font(style::TextStyle::title));
+    title->setFont(ui::style::font(ui::style::TextStyle::title));
     column->addWidget(title, 0, Qt::AlignHCenter);
 
     auto* pickers = new QVBoxLayout;
@@ -134,4 +134,4 @@ void AddKerningPairSheet::setVisible(bool visible) {
     }
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::kerning

@@ -16,8 +16,11 @@ class ProjectManager;
 }
 
 namespace quillmark::ui {
-
 class ProjectManagerBridge;
+}  // namespace quillmark::ui
+
+namespace quillmark::kerning {
+
 class SearchableGlyphPicker;
 
 class AddKerningPairSheet : public QDialog {
@@ -26,7 +29,7 @@ class AddKerningPairSheet : public QDialog {
   public:
     using PairAdded = std::function<void(const core::Uuid&)>;
 
-    AddKerningPairSheet(ProjectManagerBridge& projectManager, PairAdded onPairAdded,
+    AddKerningPairSheet(ui::ProjectManagerBridge& projectManager, PairAdded onPairAdded,
                         QWidget* parent = nullptr);
 
     // The project's glyph names in plain code-point order, equal names kept.
@@ -49,7 +52,7 @@ class AddKerningPairSheet : public QDialog {
     core::ProjectManager& manager() const;
     void selectionChanged();
 
-    ProjectManagerBridge& projectManager_;
+    ui::ProjectManagerBridge& projectManager_;
     PairAdded onPairAdded_;
     std::string leftGlyph_;
     std::string rightGlyph_;
@@ -59,4 +62,4 @@ class AddKerningPairSheet : public QDialog {
     QPushButton* addButton_;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::kerning

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-namespace quillmark::ui {
+namespace quillmark::kerning {
 
 std::vector<core::KerningPair> missingCommonPairs(const core::FontProject& project) {
     // The existing keys are taken once, before any entry is added.
@@ -32,4 +32,4 @@ std::vector<core::KerningPair> missingCommonPairs(const core::FontProject& proje
     return added;
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::kerning

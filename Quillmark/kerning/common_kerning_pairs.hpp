@@ -8,7 +8,7 @@
 #include "Quillmark/core/model/font_project.hpp"
 #include "Quillmark/core/model/kerning_pair.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::kerning {
 
 struct CommonKerningPair {
     std::string_view left;
@@ -33,4 +33,4 @@ inline constexpr std::array<CommonKerningPair, 53> commonKerningPairs{{
 // whose names no pair of the project already joins, in table order.
 std::vector<core::KerningPair> missingCommonPairs(const core::FontProject& project);
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::kerning

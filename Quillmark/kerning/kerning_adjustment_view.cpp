@@ -21,7 +21,7 @@
 #include "Quillmark/ui/symbol_images.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::kerning {
 
 namespace {
 
@@ -42,8 +42,8 @@ QString signedWhole(double value) {
 
 }  // namespace
 
-KerningAdjustmentView::KerningAdjustmentView(ProjectManagerBridge& projectManager, int pairIndex,
-                                             QWidget* parent)
+KerningAdjustmentView::KerningAdjustmentView(ui::ProjectManagerBridge& projectManager,
+                                             int pairIndex, QWidget* parent)
     : QWidget(parent), projectManager_(projectManager), pairIndex_(pairIndex) {
     setObjectName("kerningAdjustmentView");
     const QPalette colors = palette();
@@ -60,9 +60,9 @@ KerningAdjustmentView::KerningAdjustmentView(ProjectManagerBridge& projectManage
     auto* header = new QHBoxLayout;
     header->setContentsMargins(kerning_style::standardPadding, kerning_style::standardPadding,
                                kerning_style::standardPadding, kerning_style::standardPadding);
-    QFont titleFont = style::font(style::TextStyle::sectionTitle);
+    QFont titleFont = ui::style::font(ui::style::TextStyle::sectionTitle);
     titleFont.setBold(true);
-    title_ = kerning_style::label({}, titleFont, style::primaryLabel(colors));
+    title_ = kerning_style::label({}, titleFont, ui::style::primaryLabel(colors));
     title_->setObjectName("kerningAdjustmentTitle");
     header->addWidget(title_);
     header->addStretch(1);
@@ -76,9 +76,10 @@ KerningAdjustmentView::KerningAdjustmentView(ProjectManagerBridge& projectManage
 
     // The canvas reads the shown pair afresh at every event, so these callbacks never go stale.
     canvas_ = new KerningCanvas;
-    host_ = new MouseTrackingView(
-        {.onMouseDown = [this](QPointF location,
-                               MouseButton button) { canvas_->handleMouseDown(location, button); },
+    host_ = new ui::MouseTrackingView(
+        {.onMouseDown = [this](
+                            QPointF location,
+                            ui::MouseButton button) { canvas_->handleMouseDown(location, button); },
          .onMouseDragged =
              [this](QPointF location) { canvas_->handleMouseDragged(location, host_->size()); },
          .onMouseUp = [this] { canvas_->handleMouseUp(); }},
@@ -94,33 +95,33 @@ KerningAdjustmentView::KerningAdjustmentView(ProjectManagerBridge& projectManage
     auto* valueRow = new QHBoxLayout;
     valueRow->addWidget(new QLabel(tr("Kerning Value:")));
     valueRow->addStretch(1);
-    value_ = kerning_style::label({}, style::monospacedFont(style::TextStyle::sectionTitle),
-                                  style::accent(colors));
+    value_ = kerning_style::label({}, ui::style::monospacedFont(ui::style::TextStyle::sectionTitle),
+                                  ui::style::accent(colors));
     value_->setObjectName("kerningValueText");
     valueRow->addWidget(value_);
     controls->addLayout(valueRow);
 
     auto* sliderRow = new QHBoxLayout;
-    sliderRow->addWidget(kerning_style::label("-200", style::font(style::TextStyle::caption),
-                                              style::secondaryLabel(colors)));
+    sliderRow->addWidget(kerning_style::label(
+        "-200", ui::style::font(ui::style::TextStyle::caption), ui::style::secondaryLabel(colors)));
     slider_ = new QSlider(Qt::Horizontal);
     slider_->setObjectName("kerningSlider");
     slider_->setRange(sliderMinimum, sliderMaximum);
     slider_->setSingleStep(1);
     slider_->setPageStep(10);
     // One press to its release, or one key or wheel step, is one edit.
-    session_ = new EditSession<double>(
+    session_ = new ui::EditSession<double>(
         projectManager_,
         [this] {
             const core::KerningPair* current = pair();
             return current ? current->value : 0.0;
         },
         [this] { return kerningStep(); }, this);
-    new SliderEditTracker(slider_, [this](bool editing) { handleSliderEditing(editing); });
+    new ui::SliderEditTracker(slider_, [this](bool editing) { handleSliderEditing(editing); });
     connect(slider_, &QSlider::valueChanged, this, [this](int position) { sliderMoved(position); });
     sliderRow->addWidget(slider_, 1);
-    sliderRow->addWidget(kerning_style::label("+200", style::font(style::TextStyle::caption),
-                                              style::secondaryLabel(colors)));
+    sliderRow->addWidget(kerning_style::label(
+        "+200", ui::style::font(ui::style::TextStyle::caption), ui::style::secondaryLabel(colors)));
     controls->addLayout(sliderRow);
     column->addLayout(controls);
     stack_->addWidget(content_);
@@ -131,19 +132,19 @@ KerningAdjustmentView::KerningAdjustmentView(ProjectManagerBridge& projectManage
     missingColumn->setSpacing(12);
     missingColumn->addStretch(1);
     auto* symbol = new QLabel;
-    symbol->setPixmap(symbolPixmap(Symbol::exclamationmarkTriangle, 48,
-                                   style::secondaryLabel(colors), devicePixelRatioF()));
+    symbol->setPixmap(ui::symbolPixmap(ui::Symbol::exclamationmarkTriangle, 48,
+                                       ui::style::secondaryLabel(colors), devicePixelRatioF()));
     symbol->setAlignment(Qt::AlignCenter);
     missingColumn->addWidget(symbol);
     auto* missingText = kerning_style::label(tr("Pair no longer exists"),
-                                             style::font(style::TextStyle::sectionTitle),
-                                             style::secondaryLabel(colors));
+                                             ui::style::font(ui::style::TextStyle::sectionTitle),
+                                             ui::style::secondaryLabel(colors));
     missingText->setAlignment(Qt::AlignCenter);
     missingColumn->addWidget(missingText);
     missingColumn->addStretch(1);
     stack_->addWidget(missing);
 
-    connect(&projectManager_, &ProjectManagerBridge::changed, this, [this] { refresh(); });
+    connect(&projectManager_, &ui::ProjectManagerBridge::changed, this, [this] { refresh(); });
     refresh();
 }
 
@@ -188,12 +189,12 @@ void KerningAdjustmentView::resetKerning() {
     registerKerningUndo(oldValue, 0);
 }
 
-std::optional<EditSession<double>::Step> KerningAdjustmentView::kerningStep() const {
+std::optional<ui::EditSession<double>::Step> KerningAdjustmentView::kerningStep() const {
     const core::KerningPair* current = pair();
     if (!current) {
         return std::nullopt;
     }
-    return EditSession<double>::Step{
+    return ui::EditSession<double>::Step{
         "Change Kerning " + current->leftGlyph + "/" + current->rightGlyph,
         manager().kerningValueSetter(current->id)};
 }
@@ -248,4 +249,4 @@ void KerningAdjustmentView::refresh() {
     });
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::kerning

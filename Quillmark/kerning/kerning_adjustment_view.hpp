@@ -20,10 +20,13 @@ class ProjectManager;
 }
 
 namespace quillmark::ui {
-
-class KerningCanvas;
 class MouseTrackingView;
 class ProjectManagerBridge;
+}  // namespace quillmark::ui
+
+namespace quillmark::kerning {
+
+class KerningCanvas;
 
 class KerningAdjustmentView : public QWidget {
     Q_OBJECT
@@ -32,7 +35,7 @@ class KerningAdjustmentView : public QWidget {
     static constexpr int sliderMinimum = -300;
     static constexpr int sliderMaximum = 300;
 
-    KerningAdjustmentView(ProjectManagerBridge& projectManager, int pairIndex,
+    KerningAdjustmentView(ui::ProjectManagerBridge& projectManager, int pairIndex,
                           QWidget* parent = nullptr);
 
     int pairIndex() const { return pairIndex_; }
@@ -51,7 +54,7 @@ class KerningAdjustmentView : public QWidget {
     QLabel* valueLabel() const { return value_; }
     QSlider* slider() const { return slider_; }
     KerningCanvas* canvas() const { return canvas_; }
-    MouseTrackingView* canvasHost() const { return host_; }
+    ui::MouseTrackingView* canvasHost() const { return host_; }
     // True while the "Pair no longer exists" view is shown.
     bool showsMissingPair() const;
 
@@ -62,11 +65,11 @@ class KerningAdjustmentView : public QWidget {
     core::ProjectManager& manager() const;
     // The step of an edit of the shown pair; it follows its pair by id, so a later list edit
     // never sends it to another pair.
-    std::optional<EditSession<double>::Step> kerningStep() const;
+    std::optional<ui::EditSession<double>::Step> kerningStep() const;
     void writeValue(double value);
     void sliderMoved(int position);
 
-    ProjectManagerBridge& projectManager_;
+    ui::ProjectManagerBridge& projectManager_;
     int pairIndex_;
 
     QStackedWidget* stack_;
@@ -74,10 +77,10 @@ class KerningAdjustmentView : public QWidget {
     QLabel* title_;
     QPushButton* reset_;
     KerningCanvas* canvas_;
-    MouseTrackingView* host_;
+    ui::MouseTrackingView* host_;
     QLabel* value_;
     QSlider* slider_;
-    EditSession<double>* session_;
+    ui::EditSession<double>* session_;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::kerning

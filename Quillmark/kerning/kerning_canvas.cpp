@@ -8,7 +8,7 @@
 #include "Quillmark/ui/outline_path.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::kerning {
 
 namespace {
 
@@ -26,7 +26,7 @@ struct Mapping {
 
 // The glyph's outline in canvas coordinates, shifted right by `offset` font units.
 QPainterPath glyphPath(const core::Glyph& glyph, const Mapping& mapping, double offset) {
-    return outlinePath(glyph.fontPath, [&](core::Point p) { return mapping.map(p, offset); });
+    return ui::outlinePath(glyph.fontPath, [&](core::Point p) { return mapping.map(p, offset); });
 }
 
 }  // namespace
@@ -57,8 +57,8 @@ KerningCanvas::Fit KerningCanvas::fitPair(QSizeF size, double leftAdvance, doubl
     return {std::isfinite(scale) && scale > 0 ? scale : 0.0, left};
 }
 
-void KerningCanvas::handleMouseDown(QPointF location, MouseButton button) {
-    if (button != MouseButton::left) {
+void KerningCanvas::handleMouseDown(QPointF location, ui::MouseButton button) {
+    if (button != ui::MouseButton::left) {
         return;
     }
     leftButtonDown_ = true;
@@ -111,15 +111,15 @@ void KerningCanvas::drawPair(QPainter& painter, QSizeF size) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
 
-    painter.setPen(QPen(style::withOpacity(style::baselineGuide, 0.3), 1));
+    painter.setPen(QPen(ui::style::withOpacity(ui::style::baselineGuide, 0.3), 1));
     painter.drawLine(QPointF(mapping.x(0), mapping.y(0)),
                      QPointF(mapping.x(leftAdvance + rightAdvance + k), mapping.y(0)));
 
-    const QColor outlineColor = style::primaryLabel(colors);
+    const QColor outlineColor = ui::style::primaryLabel(colors);
     painter.fillPath(glyphPath(*inputs_.leftGlyph, mapping, 0), outlineColor);
 
-    QPen dashed(style::withOpacity(style::edgeGuide, 0.5), 1.5, Qt::CustomDashLine, Qt::FlatCap,
-                Qt::MiterJoin);
+    QPen dashed(ui::style::withOpacity(ui::style::edgeGuide, 0.5), 1.5, Qt::CustomDashLine,
+                Qt::FlatCap, Qt::MiterJoin);
     // Qt measures dashes in pen widths.
     dashed.setDashPattern({5 / 1.5, 3 / 1.5});
     dashed.setDashOffset(0);
@@ -135,7 +135,7 @@ void KerningCanvas::drawPair(QPainter& painter, QSizeF size) const {
         const double leftTip = mapping.x(leftAdvance);
         const double rightTip = mapping.x(leftAdvance + k);
         const double back = k > 0 ? 6 : -6;
-        painter.setPen(QPen(style::accent(colors), 2));
+        painter.setPen(QPen(ui::style::accent(colors), 2));
         painter.drawLine(QPointF(leftTip, arrowY), QPointF(rightTip, arrowY));
         for (const auto& [tip, toward] :
              {std::pair{leftTip, leftTip + back}, std::pair{rightTip, rightTip - back}}) {
@@ -148,8 +148,8 @@ void KerningCanvas::drawPair(QPainter& painter, QSizeF size) const {
 
 void KerningCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), style::textBackground(palette()));
+    painter.fillRect(rect(), ui::style::textBackground(palette()));
     drawPair(painter, size());
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::kerning

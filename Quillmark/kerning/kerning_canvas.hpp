@@ -14,7 +14,7 @@
 
 class QPainter;
 
-namespace quillmark::ui {
+namespace quillmark::kerning {
 
 class KerningCanvas : public QWidget {
   public:
@@ -25,7 +25,7 @@ class KerningCanvas : public QWidget {
     struct Inputs {
         std::optional<core::Glyph> leftGlyph;
         std::optional<core::Glyph> rightGlyph;
-        Binding<double> kerningValue;
+        ui::Binding<double> kerningValue;
         // (old value, new value)
         std::function<void(double, double)> registerUndo;
     };
@@ -51,7 +51,7 @@ class KerningCanvas : public QWidget {
     // kerning pulls the right glyph back past the left one.
     static Fit fitPair(QSizeF size, double leftAdvance, double rightAdvance, double kerning);
 
-    void handleMouseDown(QPointF location, MouseButton button);
+    void handleMouseDown(QPointF location, ui::MouseButton button);
     void handleMouseDragged(QPointF location, QSizeF size);
     void handleMouseUp();
 
@@ -70,4 +70,4 @@ class KerningCanvas : public QWidget {
     bool leftButtonDown_ = false;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::kerning

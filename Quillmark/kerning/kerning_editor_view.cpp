@@ -25,13 +25,13 @@
 #include "Quillmark/ui/symbol_images.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::kerning {
 
 namespace {
 
-QLabel* symbolLabel(Symbol symbol, int size, const QColor& color) {
+QLabel* symbolLabel(ui::Symbol symbol, int size, const QColor& color) {
     auto* label = new QLabel;
-    label->setPixmap(symbolPixmap(symbol, size, color, label->devicePixelRatioF()));
+    label->setPixmap(ui::symbolPixmap(symbol, size, color, label->devicePixelRatioF()));
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
@@ -57,7 +57,7 @@ class TintedBox : public QWidget {
 
 }  // namespace
 
-KerningEditorView::KerningEditorView(ProjectManagerBridge& projectManager, QWidget* parent)
+KerningEditorView::KerningEditorView(ui::ProjectManagerBridge& projectManager, QWidget* parent)
     : QWidget(parent), projectManager_(projectManager) {
     setObjectName("kerningEditorView");
     auto* columns = new QHBoxLayout(this);
@@ -73,7 +73,7 @@ KerningEditorView::KerningEditorView(ProjectManagerBridge& projectManager, QWidg
     detail_->addWidget(placeholder_);
     columns->addWidget(detail_, 1);
 
-    connect(&projectManager_, &ProjectManagerBridge::changed, this, [this] { refresh(); });
+    connect(&projectManager_, &ui::ProjectManagerBridge::changed, this, [this] { refresh(); });
     refresh();
 }
 
@@ -92,12 +92,13 @@ QWidget* KerningEditorView::makeListPanel() {
     auto* header = new QHBoxLayout;
     header->setContentsMargins(kerning_style::standardPadding, kerning_style::standardPadding,
                                kerning_style::standardPadding, kerning_style::standardPadding);
-    header->addWidget(kerning_style::label(
-        tr("Kerning Pairs"), style::font(style::TextStyle::headline), style::primaryLabel(colors)));
+    header->addWidget(kerning_style::label(tr("Kerning Pairs"),
+                                           ui::style::font(ui::style::TextStyle::headline),
+                                           ui::style::primaryLabel(colors)));
     header->addStretch(1);
     addButton_ = new QToolButton;
     addButton_->setObjectName("addKerningPairButton");
-    addButton_->setIcon(symbolIcon(Symbol::plus, colors.buttonText().color(), 1.0));
+    addButton_->setIcon(ui::symbolIcon(ui::Symbol::plus, colors.buttonText().color(), 1.0));
     addButton_->setToolTip(tr("Add Kerning Pair"));
     addButton_->setAccessibleName(tr("Add Kerning Pair"));
     connect(addButton_, &QToolButton::clicked, this, [this] { setShowAddPairSheet(true); });
@@ -123,11 +124,11 @@ QWidget* KerningEditorView::makeListPanel() {
     emptyColumn->setSpacing(12);
     emptyColumn->addStretch(1);
     emptyColumn->addWidget(
-        symbolLabel(Symbol::arrowLeftArrowRight, 32, style::secondaryLabel(colors)));
+        symbolLabel(ui::Symbol::arrowLeftArrowRight, 32, ui::style::secondaryLabel(colors)));
     for (const auto& [text, font] :
-         {std::pair{tr("No Kerning Pairs"), style::font(style::TextStyle::subheadline)},
-          std::pair{tr("Click + to add pairs"), style::font(style::TextStyle::caption)}}) {
-        QLabel* label = kerning_style::label(text, font, style::secondaryLabel(colors));
+         {std::pair{tr("No Kerning Pairs"), ui::style::font(ui::style::TextStyle::subheadline)},
+          std::pair{tr("Click + to add pairs"), ui::style::font(ui::style::TextStyle::caption)}}) {
+        QLabel* label = kerning_style::label(text, font, ui::style::secondaryLabel(colors));
         label->setAlignment(Qt::AlignCenter);
         emptyColumn->addWidget(label);
     }
@@ -157,13 +158,14 @@ QWidget* KerningEditorView::makeListPanel() {
     generateButton_ = new QPushButton(tr("Generate Common"));
     generateButton_->setObjectName("generateCommonPairsButton");
     generateButton_->setFocusPolicy(Qt::TabFocus);
-    generateButton_->setIcon(symbolIcon(Symbol::wandAndStars, colors.buttonText().color(), 1.0));
+    generateButton_->setIcon(
+        ui::symbolIcon(ui::Symbol::wandAndStars, colors.buttonText().color(), 1.0));
     connect(generateButton_, &QPushButton::clicked, this, [this] { generateCommonPairs(); });
     bottom->addWidget(generateButton_);
     bottom->addStretch(1);
     deleteButton_ = new QToolButton;
     deleteButton_->setObjectName("deleteKerningPairButton");
-    deleteButton_->setIcon(symbolIcon(Symbol::trashStriped, style::failure, 1.0));
+    deleteButton_->setIcon(ui::symbolIcon(ui::Symbol::trashStriped, ui::style::failure, 1.0));
     deleteButton_->setToolTip(tr("Delete Pair"));
     deleteButton_->setAccessibleName(tr("Delete Pair"));
     connect(deleteButton_, &QToolButton::clicked, this, [this] {
@@ -178,7 +180,7 @@ QWidget* KerningEditorView::makeListPanel() {
 
 QWidget* KerningEditorView::makePlaceholder() {
     const QPalette colors = palette();
-    const QColor secondary = style::secondaryLabel(colors);
+    const QColor secondary = ui::style::secondaryLabel(colors);
     auto* placeholder = new QWidget;
     placeholder->setObjectName("kerningPlaceholder");
     auto* column = new QVBoxLayout(placeholder);
@@ -186,13 +188,14 @@ QWidget* KerningEditorView::makePlaceholder() {
                                kerning_style::standardPadding, kerning_style::standardPadding);
     column->setSpacing(20);
     column->addStretch(1);
-    column->addWidget(symbolLabel(Symbol::sliderHorizontal3, 48, secondary));
-    QLabel* title = kerning_style::label(tr("Select a kerning pair"),
-                                         style::font(style::TextStyle::sectionTitle), secondary);
+    column->addWidget(symbolLabel(ui::Symbol::sliderHorizontal3, 48, secondary));
+    QLabel* title =
+        kerning_style::label(tr("Select a kerning pair"),
+                             ui::style::font(ui::style::TextStyle::sectionTitle), secondary);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
 
-    auto* about = new TintedBox(style::withOpacity(style::accent(colors), 0.1), 8);
+    auto* about = new TintedBox(ui::style::withOpacity(ui::style::accent(colors), 0.1), 8);
     about->setObjectName("aboutKerningBox");
     about->setMaximumWidth(500);
     about->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
@@ -200,18 +203,19 @@ QWidget* KerningEditorView::makePlaceholder() {
     aboutRow->setContentsMargins(kerning_style::standardPadding, kerning_style::standardPadding,
                                  kerning_style::standardPadding, kerning_style::standardPadding);
     aboutRow->setSpacing(8);
-    const int iconSize = QFontMetrics(style::font(style::TextStyle::sectionTitle)).height();
-    QLabel* icon = symbolLabel(Symbol::infoCircleFill, iconSize, style::accent(colors));
+    const int iconSize = QFontMetrics(ui::style::font(ui::style::TextStyle::sectionTitle)).height();
+    QLabel* icon = symbolLabel(ui::Symbol::infoCircleFill, iconSize, ui::style::accent(colors));
     aboutRow->addWidget(icon, 0, Qt::AlignTop);
     auto* aboutText = new QVBoxLayout;
     aboutText->setSpacing(4);
-    aboutText->addWidget(kerning_style::label(
-        tr("About Kerning"), style::font(style::TextStyle::headline), style::primaryLabel(colors)));
+    aboutText->addWidget(kerning_style::label(tr("About Kerning"),
+                                              ui::style::font(ui::style::TextStyle::headline),
+                                              ui::style::primaryLabel(colors)));
     QLabel* paragraph = kerning_style::label(
         tr("Kerning adjusts the spacing between specific letter pairs to improve visual balance "
            "and readability. Use negative values to bring letters closer together (like 'AV') "
            "and positive values to add space between them."),
-        style::font(style::TextStyle::subheadline), secondary);
+        ui::style::font(ui::style::TextStyle::subheadline), secondary);
     paragraph->setWordWrap(true);
     aboutText->addWidget(paragraph);
     aboutRow->addLayout(aboutText, 1);
@@ -223,7 +227,7 @@ QWidget* KerningEditorView::makePlaceholder() {
     column->addLayout(aboutLine);
 
     QLabel* tip = kerning_style::label(tr("Tip: Click on a pair in the list to start adjusting"),
-                                       style::font(style::TextStyle::caption), secondary);
+                                       ui::style::font(ui::style::TextStyle::caption), secondary);
     tip->setAlignment(Qt::AlignCenter);
     column->addWidget(tip);
     column->addStretch(1);
@@ -231,8 +235,8 @@ QWidget* KerningEditorView::makePlaceholder() {
 }
 
 std::vector<core::KerningPair> KerningEditorView::filteredPairs() const {
-    return ui::filteredPairs(manager().currentProject().kerningPairs,
-                             searchField_->text().toStdString());
+    return kerning::filteredPairs(manager().currentProject().kerningPairs,
+                                  searchField_->text().toStdString());
 }
 
 void KerningEditorView::generateCommonPairs() {
@@ -348,4 +352,4 @@ void KerningEditorView::rowSelected(const QModelIndex& index) {
     manager().setSelectedKerningPairId(pairs[static_cast<std::size_t>(index.row())].id);
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::kerning

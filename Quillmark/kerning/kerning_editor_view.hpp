@@ -20,11 +20,14 @@ class ProjectManager;
 }
 
 namespace quillmark::ui {
+class ProjectManagerBridge;
+}  // namespace quillmark::ui
+
+namespace quillmark::kerning {
 
 class AddKerningPairSheet;
 class KerningAdjustmentView;
 class KerningPairListModel;
-class ProjectManagerBridge;
 
 class KerningEditorView : public QWidget {
     Q_OBJECT
@@ -32,7 +35,7 @@ class KerningEditorView : public QWidget {
   public:
     static constexpr int listPanelWidth = 280;
 
-    explicit KerningEditorView(ProjectManagerBridge& projectManager, QWidget* parent = nullptr);
+    explicit KerningEditorView(ui::ProjectManagerBridge& projectManager, QWidget* parent = nullptr);
 
     // The pairs the list shows: filtered by the search text, in plain name order.
     std::vector<core::KerningPair> filteredPairs() const;
@@ -70,7 +73,7 @@ class KerningEditorView : public QWidget {
     void refreshDetail();
     void rowSelected(const QModelIndex& index);
 
-    ProjectManagerBridge& projectManager_;
+    ui::ProjectManagerBridge& projectManager_;
     AddKerningPairSheet* sheet_ = nullptr;
 
     QToolButton* addButton_ = nullptr;
@@ -87,4 +90,4 @@ class KerningEditorView : public QWidget {
     bool updatingSelection_ = false;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::kerning

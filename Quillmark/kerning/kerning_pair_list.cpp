@@ -6,7 +6,7 @@
 #include "Quillmark/kerning/kerning_pair_row.hpp"
 #include "Quillmark/kerning/kerning_text.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::kerning {
 
 std::vector<std::size_t> filteredPairPositions(const std::vector<core::KerningPair>& pairs,
                                                std::string_view filterText) {
@@ -136,4 +136,4 @@ QVariant KerningPairListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::kerning

@@ -11,7 +11,7 @@
 #include "Quillmark/core/model/kerning_pair.hpp"
 #include "Quillmark/core/model/uuid.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::kerning {
 
 // The pairs whose left or right name contains filterText (case-insensitive; all when it is
 // empty), stably sorted by left name + right name in code-point order.
@@ -61,4 +61,4 @@ class KerningPairListModel : public QAbstractListModel {
     bool hasSources_ = false;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::kerning

@@ -7,7 +7,7 @@
 #include "Quillmark/kerning/kerning_pair_list.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::kerning {
 
 namespace {
 
@@ -37,14 +37,14 @@ void KerningPairRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
                                             -verticalPadding);
 
     painter->save();
-    painter->setFont(style::monospacedFont(style::TextStyle::body));
+    painter->setFont(ui::style::monospacedFont(ui::style::TextStyle::body));
     painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
                       QString::fromStdString(row.namesText()));
 
-    painter->setFont(style::monospacedFont(style::TextStyle::caption));
+    painter->setFont(ui::style::monospacedFont(ui::style::TextStyle::caption));
     QColor valueColor =
-        row.valueIsAccented() ? style::accent(palette) : style::secondaryLabel(palette);
+        row.valueIsAccented() ? ui::style::accent(palette) : ui::style::secondaryLabel(palette);
     if (selected) {
         valueColor = palette.color(QPalette::HighlightedText);
     }
@@ -57,8 +57,8 @@ void KerningPairRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 QSize KerningPairRowDelegate::sizeHint(const QStyleOptionViewItem& option,
                                        const QModelIndex& index) const {
     const auto row = index.data(KerningPairListModel::rowRole).value<KerningPairRow>();
-    const QFontMetrics names(style::monospacedFont(style::TextStyle::body));
-    const QFontMetrics value(style::monospacedFont(style::TextStyle::caption));
+    const QFontMetrics names(ui::style::monospacedFont(ui::style::TextStyle::body));
+    const QFontMetrics value(ui::style::monospacedFont(ui::style::TextStyle::caption));
     const int width = names.horizontalAdvance(QString::fromStdString(row.namesText())) +
                       value.horizontalAdvance(QString::fromStdString(row.valueText())) +
                       4 * horizontalPadding;
@@ -66,4 +66,4 @@ QSize KerningPairRowDelegate::sizeHint(const QStyleOptionViewItem& option,
     return {width, names.height() + 2 * verticalPadding};
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::kerning

@@ -7,7 +7,7 @@
 
 #include "Quillmark/core/model/kerning_pair.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::kerning {
 
 struct KerningPairRow {
     core::KerningPair pair;
@@ -29,4 +29,4 @@ class KerningPairRowDelegate : public QStyledItemDelegate {
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::kerning

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPalette>
 
-namespace quillmark::ui::kerning_style {
+namespace quillmark::kerning::kerning_style {
 
 QFrame* divider(Qt::Orientation orientation) {
     auto* line = new QFrame;
@@ -22,4 +22,4 @@ QLabel* label(const QString& text, const QFont& font, const QColor& color) {
     return label;
 }
 
-}  // namespace quillmark::ui::kerning_style
+}  // namespace quillmark::kerning::kerning_style

@@ -8,7 +8,7 @@
 class QFrame;
 class QLabel;
 
-namespace quillmark::ui::kerning_style {
+namespace quillmark::kerning::kerning_style {
 
 // The platform's standard padding around rows and blocks.
 inline constexpr int standardPadding = 12;
@@ -18,4 +18,4 @@ QFrame* divider(Qt::Orientation orientation);
 // A text in this font and colour.
 QLabel* label(const QString& text, const QFont& font, const QColor& color);
 
-}  // namespace quillmark::ui::kerning_style
+}  // namespace quillmark::kerning::kerning_style

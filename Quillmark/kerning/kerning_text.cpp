@@ -5,7 +5,7 @@
 
 #include "Quillmark/platform/unicode.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::kerning {
 
 namespace {
 
@@ -29,4 +29,4 @@ std::u32string plainOrderKey(std::string_view text) {
     return std::u32string(points.begin(), points.end());
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::kerning

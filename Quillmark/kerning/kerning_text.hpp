@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillmark::ui {
+namespace quillmark::kerning {
 
 // True when text contains part, ignoring case in the user's locale and treating canonically
 // equivalent texts alike. An empty part is contained in nothing.
@@ -15,4 +15,4 @@ bool localizedCaseInsensitiveContains(std::string_view text, std::string_view pa
 // folding (upper case before lower case); compare keys with <.
 std::u32string plainOrderKey(std::string_view text);
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::kerning

@@ -19,7 +19,7 @@
 #include "Quillmark/ui/symbol_images.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::kerning {
 
 namespace {
 
@@ -36,15 +36,15 @@ class GlyphRow : public QWidget {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12, 8, 12, 8);
         auto* text = new QLabel(QString::fromStdString(name));
-        text->setFont(style::monospacedFont(style::TextStyle::body));
+        text->setFont(ui::style::monospacedFont(ui::style::TextStyle::body));
         row->addWidget(text);
         row->addStretch(1);
         if (selected) {
             auto* mark = new QLabel;
             mark->setObjectName("checkmark");
-            const int size = QFontMetrics(style::font(style::TextStyle::caption)).height();
-            mark->setPixmap(
-                symbolPixmap(Symbol::checkmark, size, style::accent(colors), devicePixelRatioF()));
+            const int size = QFontMetrics(ui::style::font(ui::style::TextStyle::caption)).height();
+            mark->setPixmap(ui::symbolPixmap(ui::Symbol::checkmark, size, ui::style::accent(colors),
+                                             devicePixelRatioF()));
             row->addWidget(mark);
         }
     }
@@ -53,7 +53,7 @@ class GlyphRow : public QWidget {
     void paintEvent(QPaintEvent*) override {
         if (selected_) {
             QPainter painter(this);
-            painter.fillRect(rect(), style::withOpacity(style::accent(palette()), 0.1));
+            painter.fillRect(rect(), ui::style::withOpacity(ui::style::accent(palette()), 0.1));
         }
     }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
@@ -90,9 +90,9 @@ class SearchableGlyphPicker::FieldFrame : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override {
-        const QPen stroke = focused ? QPen(style::accent(palette()), 2)
-                                    : QPen(style::withOpacity(Qt::gray, 0.3), 1);
-        paintRounded(this, style::textBackground(palette()), 6, stroke);
+        const QPen stroke = focused ? QPen(ui::style::accent(palette()), 2)
+                                    : QPen(ui::style::withOpacity(Qt::gray, 0.3), 1);
+        paintRounded(this, ui::style::textBackground(palette()), 6, stroke);
     }
 };
 
@@ -114,11 +114,12 @@ class SearchableGlyphPicker::DropDown : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override {
-        paintRounded(this, style::textBackground(palette()), 6, Qt::NoPen);
+        paintRounded(this, ui::style::textBackground(palette()), 6, Qt::NoPen);
     }
 };
 
-SearchableGlyphPicker::SearchableGlyphPicker(const QString& label, Binding<std::string> selection,
+SearchableGlyphPicker::SearchableGlyphPicker(const QString& label,
+                                             ui::Binding<std::string> selection,
                                              std::vector<std::string> glyphs, QWidget* parent)
     : QWidget(parent), selection_(std::move(selection)), glyphs_(std::move(glyphs)) {
     setObjectName("searchableGlyphPicker");
@@ -126,9 +127,9 @@ SearchableGlyphPicker::SearchableGlyphPicker(const QString& label, Binding<std::
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     auto* caption = new QLabel(label);
-    caption->setFont(style::font(style::TextStyle::headline));
+    caption->setFont(ui::style::font(ui::style::TextStyle::headline));
     QPalette captionColors = caption->palette();
-    captionColors.setColor(QPalette::WindowText, style::secondaryLabel(captionColors));
+    captionColors.setColor(QPalette::WindowText, ui::style::secondaryLabel(captionColors));
     caption->setPalette(captionColors);
     column->addWidget(caption);
 
@@ -147,12 +148,12 @@ SearchableGlyphPicker::SearchableGlyphPicker(const QString& label, Binding<std::
     row->addWidget(field_, 1);
     chip_ = new QLabel;
     chip_->setObjectName("glyphPickerChip");
-    chip_->setFont(style::monospacedFont(style::TextStyle::body));
+    chip_->setFont(ui::style::monospacedFont(ui::style::TextStyle::body));
     chip_->setContentsMargins(8, 4, 8, 4);
-    const QColor accent = style::accent(palette());
+    const QColor accent = ui::style::accent(palette());
     chip_->setStyleSheet(
         QString("QLabel { color: %1; background: %2; border-radius: 4px; }")
-            .arg(accent.name(), style::withOpacity(accent, 0.15).name(QColor::HexArgb)));
+            .arg(accent.name(), ui::style::withOpacity(accent, 0.15).name(QColor::HexArgb)));
     row->addWidget(chip_);
     column->addWidget(frame_);
 
@@ -321,4 +322,4 @@ void SearchableGlyphPicker::resizeEvent(QResizeEvent* event) {
     placeDropDown();
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::kerning

@@ -13,7 +13,7 @@
 class QLabel;
 class QLineEdit;
 
-namespace quillmark::ui {
+namespace quillmark::kerning {
 
 class SearchableGlyphPicker : public QWidget {
     Q_OBJECT
@@ -21,7 +21,7 @@ class SearchableGlyphPicker : public QWidget {
   public:
     static constexpr int maximumDropDownRows = 10;
 
-    SearchableGlyphPicker(const QString& label, Binding<std::string> selection,
+    SearchableGlyphPicker(const QString& label, ui::Binding<std::string> selection,
                           std::vector<std::string> glyphs, QWidget* parent = nullptr);
     ~SearchableGlyphPicker() override;
 
@@ -56,7 +56,7 @@ class SearchableGlyphPicker : public QWidget {
     void refreshDropDown();
     void placeDropDown();
 
-    Binding<std::string> selection_;
+    ui::Binding<std::string> selection_;
     std::vector<std::string> glyphs_;
     FieldFrame* frame_;
     QLineEdit* field_;
@@ -65,4 +65,4 @@ class SearchableGlyphPicker : public QWidget {
     QPointer<DropDown> dropDown_;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::kerning

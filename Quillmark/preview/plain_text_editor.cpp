@@ -6,9 +6,9 @@
 #include <QTextFrameFormat>
 #include <utility>
 
-namespace quillmark::ui {
+namespace quillmark::preview {
 
-PlainTextEditor::PlainTextEditor(Binding<std::string> text, const QFont& font, QSizeF insets,
+PlainTextEditor::PlainTextEditor(ui::Binding<std::string> text, const QFont& font, QSizeF insets,
                                  QWidget* parent)
     : QTextEdit(parent), text_(std::move(text)), font_(font), insets_(insets) {
     setObjectName("previewTextEditor");
@@ -91,4 +91,4 @@ void PlainTextEditor::textDidChange() {
     }
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::preview

@@ -10,14 +10,14 @@
 
 #include "Quillmark/ui/binding.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::preview {
 
 class PlainTextEditor : public QTextEdit {
     Q_OBJECT
 
   public:
     // insets: the horizontal (width) and vertical (height) inset of the text, in points.
-    PlainTextEditor(Binding<std::string> text, const QFont& font, QSizeF insets,
+    PlainTextEditor(ui::Binding<std::string> text, const QFont& font, QSizeF insets,
                     QWidget* parent = nullptr);
 
     // Pushes the bound text, the font and the insets into the editor; equal values are left
@@ -36,11 +36,11 @@ class PlainTextEditor : public QTextEdit {
     void applyInsets();
     void textDidChange();
 
-    Binding<std::string> text_;
+    ui::Binding<std::string> text_;
     QFont font_;
     QSizeF insets_;
     std::string shown_;  // the bound text the editor's content stands for
     bool applying_ = false;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::preview

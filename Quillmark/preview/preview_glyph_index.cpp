@@ -2,7 +2,7 @@
 
 #include "Quillmark/platform/unicode.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::preview {
 
 void PreviewGlyphIndex::update(const std::vector<core::Glyph>& glyphs,
                                const std::vector<core::KerningPair>& kerningPairs) {
@@ -87,4 +87,4 @@ std::optional<std::size_t> PreviewGlyphIndex::pairPosition(const std::string& co
     return found == kerning_.end() ? std::nullopt : std::optional<std::size_t>(found->second);
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::preview

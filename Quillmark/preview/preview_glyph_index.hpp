@@ -16,7 +16,7 @@
 #include "Quillmark/core/model/glyph.hpp"
 #include "Quillmark/core/model/kerning_pair.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::preview {
 
 class PreviewGlyphIndex {
   public:
@@ -73,4 +73,4 @@ class PreviewGlyphIndex {
     std::unordered_map<std::pair<std::string, std::string>, std::size_t, NamePairHash> kerning_;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::preview

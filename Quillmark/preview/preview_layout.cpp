@@ -7,7 +7,7 @@
 
 #include "Quillmark/platform/unicode.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::preview {
 
 namespace {
 
@@ -209,4 +209,4 @@ std::vector<CharacterPairInfo> PreviewLayout::characterPairBoxes() const {
     return boxes;
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::preview

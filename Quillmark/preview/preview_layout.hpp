@@ -15,7 +15,7 @@
 #include "Quillmark/core/model/kerning_pair.hpp"
 #include "Quillmark/preview/preview_glyph_index.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::preview {
 
 // The font-wide values the preview reads.
 struct PreviewMetrics {
@@ -121,4 +121,4 @@ class PreviewLayout {
 // line separator and paragraph separator, each a separator of its own.
 std::vector<std::string> splitPreviewLines(std::string_view text);
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::preview

@@ -22,7 +22,7 @@
 #include "Quillmark/ui/project_manager_bridge.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::preview {
 
 namespace {
 
@@ -95,7 +95,7 @@ QLabel* symbolLabel(bool chevron, int size, const QColor& color, QWidget* parent
 
 }  // namespace
 
-PreviewPanel::PreviewPanel(ProjectManagerBridge& projectManager, QWidget* parent)
+PreviewPanel::PreviewPanel(ui::ProjectManagerBridge& projectManager, QWidget* parent)
     : QWidget(parent),
       projectManager_(projectManager),
       previewText_(TextPreset::presets().front().text),
@@ -115,7 +115,8 @@ PreviewPanel::PreviewPanel(ProjectManagerBridge& projectManager, QWidget* parent
 
     observerId_ = projectManager_.manager().addChangedObserver(
         [this](const core::ProjectManager::Change&) { ++listsRevision_; });
-    connect(&projectManager_, &ProjectManagerBridge::changed, this, [this] { refreshPreview(); });
+    connect(&projectManager_, &ui::ProjectManagerBridge::changed, this,
+            [this] { refreshPreview(); });
     refreshHeader();
     refreshPreview();
 }
@@ -131,7 +132,7 @@ QWidget* PreviewPanel::makeHeader() {
 
     auto* title = new QLabel(tr("Font Preview"), header);
     title->setObjectName("previewTitle");
-    title->setFont(style::font(style::TextStyle::headline));
+    title->setFont(ui::style::font(ui::style::TextStyle::headline));
     row->addWidget(title);
     row->addStretch(1);
 
@@ -150,15 +151,16 @@ QWidget* PreviewPanel::makeHeader() {
     presetName_->setObjectName("presetName");
     presetName_->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->addWidget(presetName_);
-    label->addWidget(symbolLabel(
-        true, QFontMetrics(style::font(style::TextStyle::caption)).height(), text, presetButton_));
+    label->addWidget(
+        symbolLabel(true, QFontMetrics(ui::style::font(ui::style::TextStyle::caption)).height(),
+                    text, presetButton_));
 
     presetMenu_ = new QMenu(presetButton_);
     presetMenu_->setObjectName("presetMenu");
     auto* group = new QActionGroup(presetMenu_);
     group->setExclusive(true);
     for (const TextPreset& preset : TextPreset::presets()) {
-        QAction* item = presetMenu_->addAction(verbatimMenuText(preset.name));
+        QAction* item = presetMenu_->addAction(ui::verbatimMenuText(preset.name));
         item->setCheckable(true);
         group->addAction(item);
         connect(item, &QAction::triggered, this, [this, &preset] { choosePreset(preset); });
@@ -170,7 +172,7 @@ QWidget* PreviewPanel::makeHeader() {
     auto* size = new QHBoxLayout;
     size->setSpacing(8);
     auto* sizeTitle = new QLabel(tr("Size:"), header);
-    sizeTitle->setFont(style::font(style::TextStyle::subheadline));
+    sizeTitle->setFont(ui::style::font(ui::style::TextStyle::subheadline));
     size->addWidget(sizeTitle);
     sizeSlider_ = new QSlider(Qt::Horizontal, header);
     sizeSlider_->setObjectName("fontSizeSlider");
@@ -188,7 +190,7 @@ QWidget* PreviewPanel::makeHeader() {
     size->addWidget(sizeSlider_);
     sizeLabel_ = new QLabel(header);
     sizeLabel_->setObjectName("fontSizeLabel");
-    sizeLabel_->setFont(style::font(style::TextStyle::subheadline));
+    sizeLabel_->setFont(ui::style::font(ui::style::TextStyle::subheadline));
     sizeLabel_->setFixedWidth(40);
     sizeLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     size->addWidget(sizeLabel_);
@@ -295,4 +297,4 @@ void PreviewPanel::handleGlyphClicked(const std::string& glyphName) {
     }
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::preview

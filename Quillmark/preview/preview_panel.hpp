@@ -16,9 +16,12 @@ class QSlider;
 class QToolButton;
 
 namespace quillmark::ui {
+class ProjectManagerBridge;
+}  // namespace quillmark::ui
+
+namespace quillmark::preview {
 
 class PlainTextEditor;
-class ProjectManagerBridge;
 class VectorPreviewView;
 
 class PreviewPanel : public QWidget {
@@ -30,7 +33,7 @@ class PreviewPanel : public QWidget {
     // The slider runs in hundredths of a point, so it moves without steps.
     static constexpr int sliderUnitsPerPoint = 100;
 
-    explicit PreviewPanel(ProjectManagerBridge& projectManager, QWidget* parent = nullptr);
+    explicit PreviewPanel(ui::ProjectManagerBridge& projectManager, QWidget* parent = nullptr);
     ~PreviewPanel() override;
 
     const std::string& previewText() const { return previewText_; }
@@ -61,7 +64,7 @@ class PreviewPanel : public QWidget {
     // Hands the outline preview the current text, size, tab and project.
     void refreshPreview();
 
-    ProjectManagerBridge& projectManager_;
+    ui::ProjectManagerBridge& projectManager_;
     std::string previewText_;
     TextPreset selectedPreset_;
     double fontSize_ = 48;
@@ -79,4 +82,4 @@ class PreviewPanel : public QWidget {
     VectorPreviewView* preview_ = nullptr;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::preview

@@ -2,7 +2,7 @@
 
 #include "Quillmark/platform/unicode.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::preview {
 
 namespace {
 
@@ -74,10 +74,10 @@ const std::vector<TextPreset>& TextPreset::presets() {
     return list;
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::preview
 
-std::size_t std::hash<quillmark::ui::TextPreset>::operator()(
-    const quillmark::ui::TextPreset& preset) const noexcept {
+std::size_t std::hash<quillmark::preview::TextPreset>::operator()(
+    const quillmark::preview::TextPreset& preset) const noexcept {
     std::size_t seed = std::hash<quillmark::core::Uuid>{}(preset.id);
     for (const std::string* part : {&preset.name, &preset.text}) {
         seed ^= std::hash<std::string>{}(*part) + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);

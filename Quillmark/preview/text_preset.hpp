@@ -8,7 +8,7 @@
 
 #include "Quillmark/core/model/uuid.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::preview {
 
 struct TextPreset {
     core::Uuid id;
@@ -22,9 +22,9 @@ struct TextPreset {
     static const std::vector<TextPreset>& presets();
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::preview
 
 template <>
-struct std::hash<quillmark::ui::TextPreset> {
-    std::size_t operator()(const quillmark::ui::TextPreset& preset) const noexcept;
+struct std::hash<quillmark::preview::TextPreset> {
+    std::size_t operator()(const quillmark::preview::TextPreset& preset) const noexcept;
 };

@@ -13,7 +13,7 @@
 #include "Quillmark/platform/unicode.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::preview {
 
 namespace {
 
@@ -375,12 +375,12 @@ void VectorPreviewView::drawPairHighlight(QPainter& painter) const {
                    platform::unicode::canonicallyEqual(pair.rightGlyph, hoveredPair_->rightGlyph);
         });
     drawHighlight(painter, hoveredPair_->bounds,
-                  exists ? style::kernedPairHighlight : style::pairHighlight);
+                  exists ? ui::style::kernedPairHighlight : ui::style::pairHighlight);
 }
 
 void VectorPreviewView::drawGlyphHighlight(QPainter& painter) const {
     if (hoveredGlyph_) {
-        drawHighlight(painter, hoveredGlyph_->bounds, style::glyphHighlight);
+        drawHighlight(painter, hoveredGlyph_->bounds, ui::style::glyphHighlight);
     }
 }
 
@@ -470,4 +470,4 @@ void VectorPreviewView::handleGlyphTap() {
     }
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::preview

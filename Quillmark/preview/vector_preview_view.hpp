@@ -21,7 +21,7 @@
 
 class QPainter;
 
-namespace quillmark::ui {
+namespace quillmark::preview {
 
 class VectorPreviewView : public QScrollArea {
     Q_OBJECT
@@ -141,4 +141,4 @@ class VectorPreviewView : public QScrollArea {
     OverlayKind overlayKind_ = OverlayKind::none;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::preview

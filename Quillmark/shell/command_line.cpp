@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
-namespace quillmark::ui {
+namespace quillmark::shell {
 
 namespace {
 
@@ -74,4 +74,4 @@ int CommandLine::answer() const {
     return 0;
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

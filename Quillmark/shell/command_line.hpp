@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace quillmark::ui {
+namespace quillmark::shell {
 
 class CommandLine {
   public:
@@ -36,4 +36,4 @@ class CommandLine {
     QString projectPath_;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

@@ -15,21 +15,21 @@
 #include "Quillmark/ui/view_environment.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::shell {
 
 namespace {
 
-QLabel* dimmedLabel(const QString& text, style::TextStyle textStyle, QWidget* parent) {
+QLabel* dimmedLabel(const QString& text, ui::style::TextStyle textStyle, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    label->setFont(style::font(textStyle));
-    label->setForegroundRole(style::secondaryLabelRole);
+    label->setFont(ui::style::font(textStyle));
+    label->setForegroundRole(ui::style::secondaryLabelRole);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
 
 }  // namespace
 
-EmptyStateView::EmptyStateView(const ViewEnvironment& environment, QWidget* parent)
+EmptyStateView::EmptyStateView(const ui::ViewEnvironment& environment, QWidget* parent)
     : QWidget(parent), environment_(environment) {
     setObjectName("emptyState");
     setAcceptDrops(true);
@@ -40,13 +40,13 @@ EmptyStateView::EmptyStateView(const ViewEnvironment& environment, QWidget* pare
     layout->addStretch(1);
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(symbolPixmap(Symbol::docTextImage, 64, style::secondaryLabel(palette()),
-                                 devicePixelRatioF()));
+    icon->setPixmap(ui::symbolPixmap(ui::Symbol::docTextImage, 64,
+                                     ui::style::secondaryLabel(palette()), devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     layout->addWidget(icon);
 
     auto* heading = new QLabel(tr("No Glyphs Yet"), this);
-    heading->setFont(style::font(style::TextStyle::largeTitle));
+    heading->setFont(ui::style::font(ui::style::TextStyle::largeTitle));
     heading->setAlignment(Qt::AlignCenter);
     layout->addWidget(heading);
 
@@ -57,7 +57,7 @@ EmptyStateView::EmptyStateView(const ViewEnvironment& environment, QWidget* pare
     connect(importButton_, &QPushButton::clicked, this, [&manager] { manager.importSVGs(); });
 
     layout->addWidget(
-        dimmedLabel(tr("or drag and drop files here"), style::TextStyle::callout, this));
+        dimmedLabel(tr("or drag and drop files here"), ui::style::TextStyle::callout, this));
 
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
@@ -69,7 +69,7 @@ EmptyStateView::EmptyStateView(const ViewEnvironment& environment, QWidget* pare
 
     auto* sample = new QVBoxLayout;
     sample->setSpacing(8);
-    sample->addWidget(dimmedLabel(tr("New to Quillmark?"), style::TextStyle::body, this));
+    sample->addWidget(dimmedLabel(tr("New to Quillmark?"), ui::style::TextStyle::body, this));
     sampleButton_ = new QPushButton(tr("Open Sample Project"), this);
     sampleButton_->setObjectName("sampleButton");
     sample->addWidget(sampleButton_, 0, Qt::AlignHCenter);
@@ -80,15 +80,15 @@ EmptyStateView::EmptyStateView(const ViewEnvironment& environment, QWidget* pare
 }
 
 void EmptyStateView::dragEnterEvent(QDragEnterEvent* event) {
-    acceptSvgDrag(event);
+    ui::acceptSvgDrag(event);
 }
 
 void EmptyStateView::dragMoveEvent(QDragMoveEvent* event) {
-    acceptSvgDrag(event);
+    ui::acceptSvgDrag(event);
 }
 
 void EmptyStateView::dropEvent(QDropEvent* event) {
-    performSvgDrop(event, environment_.dropDelegate);
+    ui::performSvgDrop(event, environment_.dropDelegate);
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

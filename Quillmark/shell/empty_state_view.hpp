@@ -7,14 +7,16 @@
 class QPushButton;
 
 namespace quillmark::ui {
-
 struct ViewEnvironment;
+}  // namespace quillmark::ui
+
+namespace quillmark::shell {
 
 class EmptyStateView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit EmptyStateView(const ViewEnvironment& environment, QWidget* parent = nullptr);
+    explicit EmptyStateView(const ui::ViewEnvironment& environment, QWidget* parent = nullptr);
 
     QPushButton* importButton() const { return importButton_; }
     QPushButton* sampleButton() const { return sampleButton_; }
@@ -25,9 +27,9 @@ class EmptyStateView : public QWidget {
     void dropEvent(QDropEvent* event) override;
 
   private:
-    const ViewEnvironment& environment_;
+    const ui::ViewEnvironment& environment_;
     QPushButton* importButton_;
     QPushButton* sampleButton_;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

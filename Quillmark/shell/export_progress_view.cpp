@@ -187,9 +187,9 @@ void ExportProgressView::revealEnded(const platform::Workspace::Outcome& outcome
     }
     unsetCursor();
     if (!outcome.wasTaken()) {
-        ui::showNotOpenedAlert(
+        shell::showNotOpenedAlert(
             this, QStringLiteral("folderNotShownAlert"), tr("Could Not Show the Folder"),
-            ui::notOpenedReason(outcome, tr("Nothing on this computer can open a folder.")),
+            shell::notOpenedReason(outcome, tr("Nothing on this computer can open a folder.")),
             tr("The font is in:\n") + folder);
     }
 }

@@ -10,7 +10,7 @@
 #include "Quillmark/ui/symbol_images.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::shell {
 
 namespace {
 
@@ -26,9 +26,9 @@ QWidget* makeRow(const Warning& warning, core::ProjectManager& manager, QWidget*
     const bool critical = warning.severity == Warning::Severity::critical;
     auto* icon = new QLabel(row);
     icon->setObjectName(critical ? "criticalIcon" : "warningIcon");
-    icon->setPixmap(symbolPixmap(
-        critical ? Symbol::exclamationmarkCircleFill : Symbol::exclamationmarkTriangleFill, 14,
-        critical ? style::failure : style::caution, row->devicePixelRatioF()));
+    icon->setPixmap(ui::symbolPixmap(
+        critical ? ui::Symbol::exclamationmarkCircleFill : ui::Symbol::exclamationmarkTriangleFill,
+        14, critical ? ui::style::failure : ui::style::caution, row->devicePixelRatioF()));
     layout->addWidget(icon, 0, Qt::AlignTop);
 
     auto* text = new QVBoxLayout;
@@ -37,7 +37,7 @@ QWidget* makeRow(const Warning& warning, core::ProjectManager& manager, QWidget*
     title->setObjectName("exportWarningTitle");
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
-    QFont callout = style::font(style::TextStyle::callout);
+    QFont callout = ui::style::font(ui::style::TextStyle::callout);
     callout.setWeight(QFont::Medium);
     title->setFont(callout);
     text->addWidget(title);
@@ -51,7 +51,7 @@ QWidget* makeRow(const Warning& warning, core::ProjectManager& manager, QWidget*
         button->setFocusPolicy(Qt::TabFocus);
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setFont(style::font(style::TextStyle::subheadline));
+        button->setFont(ui::style::font(ui::style::TextStyle::subheadline));
         button->setStyleSheet(
             "QPushButton { color: palette(link); border: none; padding: 0;"
             " text-align: left; }");
@@ -70,13 +70,13 @@ QWidget* makeRow(const Warning& warning, core::ProjectManager& manager, QWidget*
 
 }  // namespace
 
-ExportWarningsView::ExportWarningsView(ProjectManagerBridge& projectManager, QWidget* parent)
+ExportWarningsView::ExportWarningsView(ui::ProjectManagerBridge& projectManager, QWidget* parent)
     : QFrame(parent), projectManager_(projectManager), rows_(new QVBoxLayout(this)) {
     setObjectName("exportWarnings");
     setStyleSheet("#exportWarnings { background: palette(base); border-radius: 8px; }");
     rows_->setContentsMargins(10, 10, 10, 10);
     rows_->setSpacing(8);
-    connect(&projectManager_, &ProjectManagerBridge::changed, this, [this] { refresh(); });
+    connect(&projectManager_, &ui::ProjectManagerBridge::changed, this, [this] { refresh(); });
     refresh();
 }
 
@@ -109,4 +109,4 @@ void ExportWarningsView::refresh() {
     setVisible(!findings.empty());
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

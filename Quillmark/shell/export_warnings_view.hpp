@@ -13,14 +13,17 @@
 class QVBoxLayout;
 
 namespace quillmark::ui {
-
 class ProjectManagerBridge;
+}  // namespace quillmark::ui
+
+namespace quillmark::shell {
 
 class ExportWarningsView : public QFrame {
     Q_OBJECT
 
   public:
-    explicit ExportWarningsView(ProjectManagerBridge& projectManager, QWidget* parent = nullptr);
+    explicit ExportWarningsView(ui::ProjectManagerBridge& projectManager,
+                                QWidget* parent = nullptr);
 
     // Runs the checks again and shows their current findings.
     void refresh();
@@ -30,10 +33,10 @@ class ExportWarningsView : public QFrame {
     using Shown = std::tuple<std::string, std::string, core::ExportWarning::Severity,
                              std::optional<core::ExportWarning::FixAction>>;
 
-    ProjectManagerBridge& projectManager_;
+    ui::ProjectManagerBridge& projectManager_;
     QVBoxLayout* rows_;
     // The findings the rows show; none before the first refresh.
     std::optional<std::vector<Shown>> shown_;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

@@ -12,7 +12,7 @@
 
 #include "Quillmark/ui/view_style.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::shell {
 
 std::optional<QString> LicensesView::loadLicenseText(
     const std::optional<std::filesystem::path>& licenseFile) {
@@ -55,11 +55,11 @@ LicensesView::LicensesView(std::optional<std::filesystem::path> licenseFile, QWi
     headings->setSpacing(4);
     auto* title = new QLabel(tr("Third-Party Software Licenses"), header);
     title->setObjectName("licensesTitle");
-    title->setFont(style::font(style::TextStyle::title));
+    title->setFont(ui::style::font(ui::style::TextStyle::title));
     auto* subtitle =
         new QLabel(tr("Quillmark includes the following open-source components"), header);
-    subtitle->setFont(style::font(style::TextStyle::callout));
-    subtitle->setForegroundRole(style::secondaryLabelRole);
+    subtitle->setFont(ui::style::font(ui::style::TextStyle::callout));
+    subtitle->setForegroundRole(ui::style::secondaryLabelRole);
     headings->addWidget(title);
     headings->addWidget(subtitle);
     headerLayout->addLayout(headings);
@@ -81,7 +81,7 @@ LicensesView::LicensesView(std::optional<std::filesystem::path> licenseFile, QWi
         textView_->setReadOnly(true);
         // Selectable and copyable, but keys (Return among them) go on to the sheet.
         textView_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        textView_->setFont(style::monospacedFont(style::TextStyle::callout));
+        textView_->setFont(ui::style::monospacedFont(ui::style::TextStyle::callout));
         // Long lines wrap at the sheet's width: the notices scroll only vertically.
         textView_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         textView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -101,7 +101,7 @@ LicensesView::LicensesView(std::optional<std::filesystem::path> licenseFile, QWi
         auto* message = new QLabel(tr("Unable to load license information"), missing);
         message->setObjectName("licenseMissing");
         message->setAlignment(Qt::AlignCenter);
-        message->setForegroundRole(style::secondaryLabelRole);
+        message->setForegroundRole(ui::style::secondaryLabelRole);
         missingLayout->addWidget(symbol);
         missingLayout->addWidget(message);
         missingLayout->addStretch(1);
@@ -109,4 +109,4 @@ LicensesView::LicensesView(std::optional<std::filesystem::path> licenseFile, QWi
     }
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

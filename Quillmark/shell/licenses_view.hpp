@@ -9,7 +9,7 @@
 
 class QPlainTextEdit;
 
-namespace quillmark::ui {
+namespace quillmark::shell {
 
 class LicensesView : public QDialog {
     Q_OBJECT
@@ -30,4 +30,4 @@ class LicensesView : public QDialog {
     QPlainTextEdit* textView_ = nullptr;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

@@ -39,14 +39,14 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QUILLMARK_VERSION);
     // The help, the version and a mistaken line are answered without a display; a line with an
     // unknown option waits for the application, which takes the toolkit's own options out of it.
-    if (const ui::CommandLine early(argumentsOf(argc, argv));
-        early.request() != ui::CommandLine::Request::start && !early.hasUnknownOption()) {
+    if (const shell::CommandLine early(argumentsOf(argc, argv));
+        early.request() != shell::CommandLine::Request::start && !early.hasUnknownOption()) {
         const QCoreApplication terminal(argc, argv);  // the usage names the program as run
         return early.answer();
     }
     QApplication application(argc, argv);
-    const ui::CommandLine commandLine(QApplication::arguments());
-    if (commandLine.request() != ui::CommandLine::Request::start) {
+    const shell::CommandLine commandLine(QApplication::arguments());
+    if (commandLine.request() != shell::CommandLine::Request::start) {
         return commandLine.answer();
     }
     QApplication::setDesktopFileName("quillmark");
@@ -73,11 +73,11 @@ int main(int argc, char* argv[]) {
     const core::SVGDropDelegate dropDelegate(
         {.projectManager = projectManager, .mainQueue = mainQueue, .background = background});
 
-    ui::QuillmarkApp app({.projectManager = projectManager,
-                          .recentProjects = recentProjects,
-                          .workspace = workspace,
-                          .dropDelegate = dropDelegate,
-                          .resources = resources});
+    shell::QuillmarkApp app({.projectManager = projectManager,
+                             .recentProjects = recentProjects,
+                             .workspace = workspace,
+                             .dropDelegate = dropDelegate,
+                             .resources = resources});
     dialogs.setWindow(&app.window());
     // The window opens with the frame and the glyph column it had when the last run ended.
     app.window().restoreWindowState(settings);
@@ -90,10 +90,10 @@ int main(int argc, char* argv[]) {
             projectManager.openProjectFile(path);
         });
     }
-    std::unique_ptr<ui::WidgetPlacesWriter> places;
-    if (const QByteArray path = qgetenv(ui::WidgetPlacesWriter::environmentVariable);
+    std::unique_ptr<shell::WidgetPlacesWriter> places;
+    if (const QByteArray path = qgetenv(shell::WidgetPlacesWriter::environmentVariable);
         !path.isEmpty()) {
-        places = std::make_unique<ui::WidgetPlacesWriter>(QString::fromLocal8Bit(path));
+        places = std::make_unique<shell::WidgetPlacesWriter>(QString::fromLocal8Bit(path));
     }
     const int status = QApplication::exec();
     // Work still running on the pool refers to the services above: let it end first.

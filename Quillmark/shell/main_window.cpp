@@ -28,7 +28,7 @@
 #include "Quillmark/ui/project_manager_bridge.hpp"
 #include "Quillmark/ui/symbol_images.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::shell {
 
 namespace {
 
@@ -43,10 +43,10 @@ constexpr int pickerClearance = 8;
 
 }  // namespace
 
-MainWindow::MainWindow(ViewEnvironment environment, QWidget* parent)
+MainWindow::MainWindow(ui::ViewEnvironment environment, QWidget* parent)
     : QMainWindow(parent),
       environment_(std::move(environment)),
-      glyphColumnWidth_(GlyphSplitView::sidebarIdealWidth) {
+      glyphColumnWidth_(editing::GlyphSplitView::sidebarIdealWidth) {
     setObjectName("mainWindow");
     core::ProjectManager& manager = environment_.projectManager.manager();
 
@@ -126,7 +126,7 @@ MainWindow::MainWindow(ViewEnvironment environment, QWidget* parent)
         {[&manager] { return manager.exportStatus(); }, [](core::ExportStatus) {}},
         environment_.workspace, this);
 
-    connect(&environment_.projectManager, &ProjectManagerBridge::changed, this,
+    connect(&environment_.projectManager, &ui::ProjectManagerBridge::changed, this,
             [this] { refresh(); });
     refresh();
 
@@ -176,7 +176,7 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 
 void MainWindow::setGlyphGridShown(bool shown) {
     glyphGridShown_ = shown;
-    for (GlyphSplitView* tab : findChildren<GlyphSplitView*>()) {
+    for (editing::GlyphSplitView* tab : findChildren<editing::GlyphSplitView*>()) {
         tab->setGridShown(shown);
     }
     emit glyphGridShownChanged(shown);
@@ -187,9 +187,9 @@ void MainWindow::restoreWindowState(const platform::SettingsStore& settings) {
         restoreGeometry(QByteArray(frame->data(), static_cast<qsizetype>(frame->size())));
     }
     if (const auto width = settings.integer(platform::glyphColumnWidthSettingsKey);
-        width && *width >= GlyphSplitView::sidebarMinWidth && *width <= 100000) {
+        width && *width >= editing::GlyphSplitView::sidebarMinWidth && *width <= 100000) {
         glyphColumnWidth_ = static_cast<int>(*width);
-        for (GlyphSplitView* tab : findChildren<GlyphSplitView*>()) {
+        for (editing::GlyphSplitView* tab : findChildren<editing::GlyphSplitView*>()) {
             tab->setGridColumnWidth(glyphColumnWidth_);
         }
     }
@@ -232,7 +232,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     // grid does.
     const bool selectAll = event->key() == Qt::Key_A &&
                            (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
-    const auto* grid = findChild<GlyphGridView*>();
+    const auto* grid = findChild<editing::GlyphGridView*>();
     if (selectAll && qobject_cast<QAbstractSlider*>(QApplication::focusWidget()) && grid &&
         grid->isVisible()) {
         event->accept();
@@ -282,8 +282,9 @@ void MainWindow::refresh() {
     const std::pair<bool, QRgb> toggleLook{showPreview_, palette().buttonText().color().rgba()};
     if (toggleLook_ != toggleLook) {
         toggleLook_ = toggleLook;
-        previewToggle_->setIcon(symbolIcon(showPreview_ ? Symbol::eyeFill : Symbol::eyeSlash,
-                                           palette().buttonText().color()));
+        previewToggle_->setIcon(
+            ui::symbolIcon(showPreview_ ? ui::Symbol::eyeFill : ui::Symbol::eyeSlash,
+                           palette().buttonText().color()));
     }
 
     refreshDetail();
@@ -292,14 +293,14 @@ void MainWindow::refresh() {
 
 QWidget* MainWindow::makeTabContent() {
     if (environment_.projectManager.manager().selectedTab() == 0) {
-        auto* tab = new GlyphSplitView(environment_);
+        auto* tab = new editing::GlyphSplitView(environment_);
         tab->setGridColumnWidth(glyphColumnWidth_);
         tab->setGridShown(glyphGridShown_);
-        connect(tab, &GlyphSplitView::gridColumnWidthChanged, this,
+        connect(tab, &editing::GlyphSplitView::gridColumnWidthChanged, this,
                 [this](int width) { glyphColumnWidth_ = width; });
         return tab;
     }
-    return new KerningEditorView(environment_.projectManager);
+    return new kerning::KerningEditorView(environment_.projectManager);
 }
 
 void MainWindow::refreshDetail() {
@@ -327,9 +328,9 @@ void MainWindow::refreshDetail() {
     if (branch.empty) {
         detailContent_ = new EmptyStateView(environment_);
     } else if (branch.preview) {
-        detailContent_ =
-            new ResizableSplitView(makeTabContent(), new PreviewPanel(environment_.projectManager),
-                                   minTopHeight, minBottomHeight);
+        detailContent_ = new ResizableSplitView(
+            makeTabContent(), new preview::PreviewPanel(environment_.projectManager), minTopHeight,
+            minBottomHeight);
     } else {
         detailContent_ = makeTabContent();
     }
@@ -350,4 +351,4 @@ void MainWindow::refreshExportSheet() {
     }
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

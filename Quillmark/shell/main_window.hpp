@@ -23,7 +23,7 @@ namespace quillmark::exporting {
 class ExportProgressView;
 }
 
-namespace quillmark::ui {
+namespace quillmark::shell {
 
 class ProjectSidebar;
 class TitleView;
@@ -40,7 +40,7 @@ class MainWindow : public QMainWindow {
     // The size a window opens at without a stored frame, within the screen's free area.
     static constexpr QSize defaultSize{1440, 900};
 
-    explicit MainWindow(ViewEnvironment environment, QWidget* parent = nullptr);
+    explicit MainWindow(ui::ViewEnvironment environment, QWidget* parent = nullptr);
 
     // Re-reads the controller; called on every change it announces.
     void refresh();
@@ -68,7 +68,7 @@ class MainWindow : public QMainWindow {
     QButtonGroup* tabSegments() const { return tabSegments_; }
     QToolButton* previewToggle() const { return previewToggle_; }
     exporting::ExportProgressView* exportSheet() const { return exportSheet_; }
-    const ViewEnvironment& environment() const { return environment_; }
+    const ui::ViewEnvironment& environment() const { return environment_; }
 
   signals:
     void glyphGridShownChanged(bool shown);
@@ -100,7 +100,7 @@ class MainWindow : public QMainWindow {
     // default or restored size was for the client area alone.
     void fitOnceDecorated();
 
-    ViewEnvironment environment_;
+    ui::ViewEnvironment environment_;
     bool showPreview_ = true;
     // What the preview toggle's icon was last drawn for.
     std::optional<std::pair<bool, QRgb>> toggleLook_;
@@ -120,4 +120,4 @@ class MainWindow : public QMainWindow {
     exporting::ExportProgressView* exportSheet_;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

@@ -7,7 +7,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace quillmark::ui {
+namespace quillmark::shell {
 
 namespace {
 
@@ -77,4 +77,4 @@ NotOpenedAlert* showNotOpenedAlert(QWidget* parent, const QString& objectName, c
     return alert;
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

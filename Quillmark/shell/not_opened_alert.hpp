@@ -10,7 +10,7 @@
 class QLabel;
 class QPushButton;
 
-namespace quillmark::ui {
+namespace quillmark::shell {
 
 class NotOpenedAlert : public QDialog {
     Q_OBJECT
@@ -37,4 +37,4 @@ QString notOpenedReason(const platform::Workspace::Outcome& outcome, const QStri
 NotOpenedAlert* showNotOpenedAlert(QWidget* parent, const QString& objectName, const QString& title,
                                    const QString& reason, const QString& where);
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

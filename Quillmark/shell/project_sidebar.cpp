@@ -16,7 +16,7 @@
 #include "Quillmark/ui/undoable_text_field.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::shell {
 
 namespace {
 
@@ -24,7 +24,7 @@ using core::FontProject;
 using core::ProjectManager;
 
 // A binding to one text of the document, written as a binding into currentProject writes it.
-Binding<std::string> textBinding(ProjectManager& manager, std::string FontProject::*field) {
+ui::Binding<std::string> textBinding(ProjectManager& manager, std::string FontProject::*field) {
     return {[&manager, field] { return manager.currentProject().*field; },
             [&manager, field](std::string value) {
                 manager.editProject([&](FontProject& project) { project.*field = value; });
@@ -32,8 +32,8 @@ Binding<std::string> textBinding(ProjectManager& manager, std::string FontProjec
 }
 
 // A binding to one metric, written through the controller's checked setter.
-Binding<double> metricBinding(ProjectManager& manager, double FontProject::*field,
-                              bool (ProjectManager::*checkedSetter)(double)) {
+ui::Binding<double> metricBinding(ProjectManager& manager, double FontProject::*field,
+                                  bool (ProjectManager::*checkedSetter)(double)) {
     return {[&manager, field] { return manager.currentProject().*field; },
             [&manager, checkedSetter](double value) { (manager.*checkedSetter)(value); }};
 }
@@ -47,7 +47,7 @@ QGroupBox* section(const QString& title, QWidget* parent) {
 
 }  // namespace
 
-ProjectSidebar::ProjectSidebar(ProjectManagerBridge& projectManager, QWidget* parent)
+ProjectSidebar::ProjectSidebar(ui::ProjectManagerBridge& projectManager, QWidget* parent)
     : QWidget(parent), projectManager_(projectManager) {
     setObjectName("projectSidebar");
     ProjectManager& manager = projectManager_.manager();
@@ -61,23 +61,23 @@ ProjectSidebar::ProjectSidebar(ProjectManagerBridge& projectManager, QWidget* pa
     formLayout->setSpacing(12);
 
     QGroupBox* info = section(tr("Font Information"), form);
-    info->layout()->addWidget(new UndoableTextField(tr("Font Name"),
-                                                    textBinding(manager, &FontProject::name),
-                                                    "Change Font Name", projectManager_, info));
-    info->layout()->addWidget(new UndoableTextField(tr("Designer"),
-                                                    textBinding(manager, &FontProject::designer),
-                                                    "Change Designer", projectManager_, info));
-    info->layout()->addWidget(new UndoableTextField(tr("Version"),
-                                                    textBinding(manager, &FontProject::version),
-                                                    "Change Version", projectManager_, info));
+    info->layout()->addWidget(new ui::UndoableTextField(tr("Font Name"),
+                                                        textBinding(manager, &FontProject::name),
+                                                        "Change Font Name", projectManager_, info));
+    info->layout()->addWidget(
+        new ui::UndoableTextField(tr("Designer"), textBinding(manager, &FontProject::designer),
+                                  "Change Designer", projectManager_, info));
+    info->layout()->addWidget(new ui::UndoableTextField(tr("Version"),
+                                                        textBinding(manager, &FontProject::version),
+                                                        "Change Version", projectManager_, info));
     formLayout->addWidget(info);
 
     QGroupBox* metrics = section(tr("Font Metrics"), form);
     auto* unitsPerEm =
-        new UndoableIntField(tr("Units Per Em"),
-                             {[&manager] { return manager.currentProject().unitsPerEm; },
-                              [&manager](std::int64_t value) { manager.setUnitsPerEm(value); }},
-                             "Change Units Per Em", projectManager_, metrics);
+        new ui::UndoableIntField(tr("Units Per Em"),
+                                 {[&manager] { return manager.currentProject().unitsPerEm; },
+                                  [&manager](std::int64_t value) { manager.setUnitsPerEm(value); }},
+                                 "Change Units Per Em", projectManager_, metrics);
     unitsPerEm->setRefusal(
         [&manager](std::int64_t value) { return manager.unitsPerEmRefusal(value); });
     metrics->layout()->addWidget(unitsPerEm);
@@ -98,9 +98,9 @@ ProjectSidebar::ProjectSidebar(ProjectManagerBridge& projectManager, QWidget* pa
         {"x-Height", &FontProject::xHeight, &ProjectManager::setXHeight, nullptr},
     };
     for (const MetricRow& row : rows) {
-        auto* field =
-            new UndoableDecimalField(tr(row.label), metricBinding(manager, row.field, row.setter),
-                                     std::string("Change ") + row.label, projectManager_, metrics);
+        auto* field = new ui::UndoableDecimalField(
+            tr(row.label), metricBinding(manager, row.field, row.setter),
+            std::string("Change ") + row.label, projectManager_, metrics);
         if (row.refusal) {
             field->setRefusal([&manager, refusal = row.refusal](double value) {
                 return (manager.*refusal)(value);
@@ -113,7 +113,7 @@ ProjectSidebar::ProjectSidebar(ProjectManagerBridge& projectManager, QWidget* pa
     QGroupBox* glyphs = section(tr("Glyphs"), form);
     glyphCount_ = new QLabel(glyphs);
     glyphCount_->setObjectName("glyphCount");
-    glyphCount_->setForegroundRole(style::secondaryLabelRole);
+    glyphCount_->setForegroundRole(ui::style::secondaryLabelRole);
     glyphs->layout()->addWidget(glyphCount_);
     formLayout->addWidget(glyphs);
     formLayout->addStretch(1);
@@ -138,9 +138,9 @@ ProjectSidebar::ProjectSidebar(ProjectManagerBridge& projectManager, QWidget* pa
     warningsLayout->addWidget(warnings_);
     layout->addWidget(warningsContainer_);
 
-    exportButton_ =
-        new QPushButton(symbolIcon(Symbol::squareAndArrowUp, palette().buttonText().color()),
-                        tr("Export Font"), this);
+    exportButton_ = new QPushButton(
+        ui::symbolIcon(ui::Symbol::squareAndArrowUp, palette().buttonText().color()),
+        tr("Export Font"), this);
     exportButton_->setObjectName("exportButton");
     exportButton_->setFocusPolicy(Qt::TabFocus);  // a click leaves the focus where it was
     exportButton_->setMinimumHeight(32);
@@ -152,7 +152,7 @@ ProjectSidebar::ProjectSidebar(ProjectManagerBridge& projectManager, QWidget* pa
     connect(exportButton_, &QPushButton::clicked, this,
             [this] { projectManager_.manager().requestExport(); });
 
-    connect(&projectManager_, &ProjectManagerBridge::changed, this, [this] { refresh(); });
+    connect(&projectManager_, &ui::ProjectManagerBridge::changed, this, [this] { refresh(); });
     refresh();
 }
 
@@ -164,4 +164,4 @@ void ProjectSidebar::refresh() {
     exportButton_->setEnabled(!glyphs.empty());
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

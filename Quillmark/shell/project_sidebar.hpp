@@ -8,15 +8,18 @@ class QLabel;
 class QPushButton;
 
 namespace quillmark::ui {
+class ProjectManagerBridge;
+}  // namespace quillmark::ui
+
+namespace quillmark::shell {
 
 class ExportWarningsView;
-class ProjectManagerBridge;
 
 class ProjectSidebar : public QWidget {
     Q_OBJECT
 
   public:
-    explicit ProjectSidebar(ProjectManagerBridge& projectManager, QWidget* parent = nullptr);
+    explicit ProjectSidebar(ui::ProjectManagerBridge& projectManager, QWidget* parent = nullptr);
 
     void refresh();
 
@@ -26,11 +29,11 @@ class ProjectSidebar : public QWidget {
     QWidget* warningsContainer() const { return warningsContainer_; }
 
   private:
-    ProjectManagerBridge& projectManager_;
+    ui::ProjectManagerBridge& projectManager_;
     QLabel* glyphCount_;
     QWidget* warningsContainer_;
     ExportWarningsView* warnings_;
     QPushButton* exportButton_;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

@@ -19,7 +19,7 @@
 #include "Quillmark/ui/menu_text.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::shell {
 
 namespace {
 
@@ -39,14 +39,14 @@ QuillmarkApp::QuillmarkApp(Services services)
     : projectManager_(services.projectManager),
       recentProjects_(services.recentProjects),
       resources_(services.resources),
-      bridge_(std::make_unique<ProjectManagerBridge>(services.projectManager)),
-      keyGuard_(std::make_unique<EditingKeyGuard>()),
-      focusReturn_(std::make_unique<DialogFocusReturn>()) {
-    window_ = std::make_unique<MainWindow>(
-        ViewEnvironment{*bridge_, services.workspace, services.dropDelegate, services.resources});
+      bridge_(std::make_unique<ui::ProjectManagerBridge>(services.projectManager)),
+      keyGuard_(std::make_unique<ui::EditingKeyGuard>()),
+      focusReturn_(std::make_unique<ui::DialogFocusReturn>()) {
+    window_ = std::make_unique<MainWindow>(ui::ViewEnvironment{
+        *bridge_, services.workspace, services.dropDelegate, services.resources});
     installCommands();
 
-    connect(bridge_.get(), &ProjectManagerBridge::changed, this, [this] { refreshCommands(); });
+    connect(bridge_.get(), &ui::ProjectManagerBridge::changed, this, [this] { refreshCommands(); });
     // The grid's state also comes back with the window's stored frame.
     connect(window_.get(), &MainWindow::glyphGridShownChanged, this,
             [this](bool shown) { command(tr("Show Glyph Grid"))->setChecked(shown); });
@@ -176,7 +176,7 @@ void QuillmarkApp::rebuildOpenRecentMenu() {
     }
     for (const std::string& path : recent) {
         const QString title = QString::fromStdString(std::filesystem::path(path).stem().string());
-        QAction* item = openRecentMenu_->addAction(verbatimMenuText(title));
+        QAction* item = openRecentMenu_->addAction(ui::verbatimMenuText(title));
         connect(item, &QAction::triggered, this,
                 [this, path] { projectManager_.openRecentProject(path); });
     }
@@ -243,4 +243,4 @@ void QuillmarkApp::clearRecentProjects() {
     recentProjects_.saveRecentProjects();
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

@@ -20,9 +20,12 @@ class RecentProjectsManager;
 }  // namespace quillmark::core
 
 namespace quillmark::ui {
-
 class DialogFocusReturn;
 class EditingKeyGuard;
+}  // namespace quillmark::ui
+
+namespace quillmark::shell {
+
 class MainWindow;
 
 class QuillmarkApp : public QObject {
@@ -42,7 +45,7 @@ class QuillmarkApp : public QObject {
     ~QuillmarkApp() override;
 
     MainWindow& window() const { return *window_; }
-    ProjectManagerBridge& bridge() const { return *bridge_; }
+    ui::ProjectManagerBridge& bridge() const { return *bridge_; }
 
     // The menu commands.
     void performUndoOrRedo(bool redo);
@@ -71,9 +74,9 @@ class QuillmarkApp : public QObject {
     core::ProjectManager& projectManager_;
     core::RecentProjectsManager& recentProjects_;
     core::ResourceLocations resources_;
-    std::unique_ptr<ProjectManagerBridge> bridge_;
-    std::unique_ptr<EditingKeyGuard> keyGuard_;
-    std::unique_ptr<DialogFocusReturn> focusReturn_;  // every dialog gives the focus back
+    std::unique_ptr<ui::ProjectManagerBridge> bridge_;
+    std::unique_ptr<ui::EditingKeyGuard> keyGuard_;
+    std::unique_ptr<ui::DialogFocusReturn> focusReturn_;  // every dialog gives the focus back
     std::unique_ptr<MainWindow> window_;
     bool showLicenses_ = false;
     bool helpOpening_ = false;
@@ -84,4 +87,4 @@ class QuillmarkApp : public QObject {
     bool refreshPending_ = false;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

@@ -4,7 +4,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-namespace quillmark::ui {
+namespace quillmark::shell {
 
 namespace {
 
@@ -88,4 +88,4 @@ void ResizableSplitView::placeDividerOnce() {
     needsInitialLayout_ = false;
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

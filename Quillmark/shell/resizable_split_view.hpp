@@ -7,7 +7,7 @@
 
 class QSplitter;
 
-namespace quillmark::ui {
+namespace quillmark::shell {
 
 class ResizableSplitView : public QWidget {
     Q_OBJECT
@@ -40,4 +40,4 @@ class ResizableSplitView : public QWidget {
     bool needsInitialLayout_ = true;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

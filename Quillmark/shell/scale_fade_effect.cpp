@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 
-namespace quillmark::ui {
+namespace quillmark::shell {
 
 void ScaleFadeEffect::setFactor(qreal factor) {
     factor_ = std::clamp(factor, 0.0, 1.0);
@@ -28,4 +28,4 @@ void ScaleFadeEffect::draw(QPainter* painter) {
     painter->restore();
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

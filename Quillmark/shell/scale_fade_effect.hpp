@@ -4,7 +4,7 @@
 
 #include <QGraphicsEffect>
 
-namespace quillmark::ui {
+namespace quillmark::shell {
 
 class ScaleFadeEffect : public QGraphicsEffect {
     Q_OBJECT
@@ -26,4 +26,4 @@ class ScaleFadeEffect : public QGraphicsEffect {
     qreal factor_ = 1.0;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

@@ -8,7 +8,7 @@
 #include "Quillmark/ui/symbol_images.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::shell {
 
 namespace {
 
@@ -20,24 +20,25 @@ constexpr int badgeOffset = 85;
 TitleView::TitleView(QWidget* parent)
     : QWidget(parent), title_(new QLabel(this)), badge_(new QWidget(this)) {
     setObjectName("titleView");
-    title_->setFont(style::font(style::TextStyle::headline));
+    title_->setFont(ui::style::font(ui::style::TextStyle::headline));
     title_->setTextFormat(Qt::PlainText);
 
     badge_->setObjectName("savedBadge");
     badge_->setAttribute(Qt::WA_StyledBackground);
-    badge_->setStyleSheet(QStringLiteral("#savedBadge { background: %1; border-radius: 12px; }"
-                                         " QLabel { color: %2; background: transparent; }")
-                              .arg(style::withOpacity(style::success, 0.15).name(QColor::HexArgb),
-                                   style::success.name()));
+    badge_->setStyleSheet(
+        QStringLiteral("#savedBadge { background: %1; border-radius: 12px; }"
+                       " QLabel { color: %2; background: transparent; }")
+            .arg(ui::style::withOpacity(ui::style::success, 0.15).name(QColor::HexArgb),
+                 ui::style::success.name()));
     auto* row = new QHBoxLayout(badge_);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(4);
-    QFont caption = style::font(style::TextStyle::callout);
+    QFont caption = ui::style::font(ui::style::TextStyle::callout);
     caption.setWeight(QFont::Medium);
     const int symbolSize = QFontMetrics(caption).height();
     auto* symbol = new QLabel(badge_);
-    symbol->setPixmap(
-        symbolPixmap(Symbol::checkmarkCircleFill, symbolSize, style::success, devicePixelRatioF()));
+    symbol->setPixmap(ui::symbolPixmap(ui::Symbol::checkmarkCircleFill, symbolSize,
+                                       ui::style::success, devicePixelRatioF()));
     auto* text = new QLabel(tr("Saved!"), badge_);
     text->setFont(caption);
     row->addWidget(symbol);
@@ -102,4 +103,4 @@ void TitleView::placeBadge() {
                         (height() - badge.height()) / 2, badge.width(), badge.height());
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

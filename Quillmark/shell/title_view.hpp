@@ -7,7 +7,7 @@
 class QLabel;
 class QPropertyAnimation;
 
-namespace quillmark::ui {
+namespace quillmark::shell {
 
 class ScaleFadeEffect;
 
@@ -41,4 +41,4 @@ class TitleView : public QWidget {
     bool badgeShown_ = false;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

@@ -8,7 +8,7 @@
 
 #include "Quillmark/editing/glyph_grid_cells.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::shell {
 
 namespace {
 
@@ -67,7 +67,7 @@ QString WidgetPlacesWriter::places() {
                     QStringLiteral("alert %1 / %2\n")
                         .arg(alert->text().simplified(), alert->informativeText().simplified());
             }
-            if (auto* cells = qobject_cast<GlyphGridCells*>(widget)) {
+            if (auto* cells = qobject_cast<editing::GlyphGridCells*>(widget)) {
                 const QRect card = cells->cardRect(0).toAlignedRect();
                 if (cells->cardAt(card.center()) == std::size_t(0)) {
                     lines += placeLine(QStringLiteral("firstGlyphCard"), globalRect(cells, card));
@@ -86,4 +86,4 @@ void WidgetPlacesWriter::write() const {
     }
 }
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

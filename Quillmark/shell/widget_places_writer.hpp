@@ -7,7 +7,7 @@
 #include <QString>
 #include <QTimer>
 
-namespace quillmark::ui {
+namespace quillmark::shell {
 
 class WidgetPlacesWriter : public QObject {
   public:
@@ -28,4 +28,4 @@ class WidgetPlacesWriter : public QObject {
     QTimer timer_;
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::shell

@@ -148,11 +148,11 @@ struct App {
                                 .mainQueue = mainQueue,
                                 .background = background,
                                 .log = [](const std::string&) {}}};
-    ui::QuillmarkApp app{{.projectManager = manager,
-                          .recentProjects = recent,
-                          .workspace = workspace,
-                          .dropDelegate = drop,
-                          .resources = {}}};
+    shell::QuillmarkApp app{{.projectManager = manager,
+                             .recentProjects = recent,
+                             .workspace = workspace,
+                             .dropDelegate = drop,
+                             .resources = {}}};
 
     App(int glyphs, int pairs) {
         app.window().resize(1280, 860);
@@ -274,7 +274,7 @@ void BM_KerningSliderStep(benchmark::State& state) {
 
 void BM_PreviewKeystroke(benchmark::State& state) {
     App app(static_cast<int>(state.range(0)), static_cast<int>(state.range(0)));
-    auto* editor = app.find<ui::PlainTextEditor>();
+    auto* editor = app.find<preview::PlainTextEditor>();
     editor->setPlainText(QString::fromStdString(sampleText(5000)));
     editor->moveCursor(QTextCursor::End);
     editor->setFocus();

@@ -21,7 +21,7 @@ class AddKerningPairSheetTest : public QObject {
 
     std::unique_ptr<testing::KerningHarness> harness;
     std::unique_ptr<QWidget> window;
-    ui::AddKerningPairSheet* sheet = nullptr;
+    kerning::AddKerningPairSheet* sheet = nullptr;
     std::vector<core::Uuid> reported;
 
     void open(const Names& glyphs) {
@@ -29,7 +29,7 @@ class AddKerningPairSheetTest : public QObject {
         window = std::make_unique<QWidget>();
         window->resize(900, 700);
         window->show();
-        sheet = new ui::AddKerningPairSheet(
+        sheet = new kerning::AddKerningPairSheet(
             harness->bridge, [this](const core::Uuid& id) { reported.push_back(id); },
             window.get());
         sheet->open();
@@ -39,7 +39,7 @@ class AddKerningPairSheetTest : public QObject {
     }
 
     // Clicks into the picker's field and types.
-    void type(ui::SearchableGlyphPicker* picker, const QString& text) {
+    void type(kerning::SearchableGlyphPicker* picker, const QString& text) {
         QTest::mouseClick(picker->lineEdit(), Qt::LeftButton);
         QVERIFY(picker->lineEdit()->hasFocus());
         picker->lineEdit()->selectAll();
@@ -51,8 +51,8 @@ class AddKerningPairSheetTest : public QObject {
         harness->settle();
     }
 
-    static Names shown(ui::SearchableGlyphPicker* picker) { return picker->dropDownNames(); }
-    static QString chip(ui::SearchableGlyphPicker* picker) {
+    static Names shown(kerning::SearchableGlyphPicker* picker) { return picker->dropDownNames(); }
+    static QString chip(kerning::SearchableGlyphPicker* picker) {
         return picker->chip()->isVisible() ? picker->chip()->text() : QString();
     }
 
@@ -82,13 +82,13 @@ class AddKerningPairSheetTest : public QObject {
 
     void addPairAppendsAndSelectsThroughThePlusButton() {
         harness->load({"V", "A", "T"}, {testing::pair("A", "T", -20)});
-        ui::KerningEditorView view(harness->bridge);
+        kerning::KerningEditorView view(harness->bridge);
         view.resize(900, 600);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QTest::mouseClick(view.addButton(), Qt::LeftButton);
         harness->settle();
-        ui::AddKerningPairSheet* presented = view.addPairSheet();
+        kerning::AddKerningPairSheet* presented = view.addPairSheet();
         QVERIFY(presented && presented->isVisible());
         QCOMPARE(presented->windowModality(), Qt::WindowModal);
 
@@ -124,7 +124,7 @@ class AddKerningPairSheetTest : public QObject {
 
     void typingFiltersAndReturnPicksTheFirstMatch() {
         open({"B", "a", "A"});
-        ui::SearchableGlyphPicker* right = sheet->rightPicker();
+        kerning::SearchableGlyphPicker* right = sheet->rightPicker();
         type(right, "");
         QCOMPARE(shown(right), (Names{"A", "B", "a"}));
 
@@ -147,7 +147,7 @@ class AddKerningPairSheetTest : public QObject {
 
     void lowerCaseDoesNotPickAnUpperCaseName() {
         open({"A", "V"});
-        ui::SearchableGlyphPicker* left = sheet->leftPicker();
+        kerning::SearchableGlyphPicker* left = sheet->leftPicker();
         type(left, "v");
         QCOMPARE(shown(left), Names{"V"});
         QCOMPARE(sheet->leftGlyph(), std::string("A"));
@@ -156,7 +156,7 @@ class AddKerningPairSheetTest : public QObject {
 
     void noMatchShowsNoDropDownAndReturnDoesNothing() {
         open({"A", "V"});
-        ui::SearchableGlyphPicker* left = sheet->leftPicker();
+        kerning::SearchableGlyphPicker* left = sheet->leftPicker();
         type(left, "zz");
         QVERIFY(!left->dropDown());
         QTest::keyClick(left->lineEdit(), Qt::Key_Return);
@@ -172,7 +172,7 @@ class AddKerningPairSheetTest : public QObject {
             glyphs.push_back(std::string("g") + letter);
         }
         open(glyphs);
-        ui::SearchableGlyphPicker* left = sheet->leftPicker();
+        kerning::SearchableGlyphPicker* left = sheet->leftPicker();
         type(left, "G");
         QCOMPARE(shown(left).size(), std::size_t(10));
         QCOMPARE(shown(left).front(), std::string("ga"));

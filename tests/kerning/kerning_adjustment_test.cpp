@@ -24,7 +24,7 @@ class KerningAdjustmentTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<testing::KerningHarness> harness;
-    std::unique_ptr<ui::KerningAdjustmentView> pane;
+    std::unique_ptr<kerning::KerningAdjustmentView> pane;
 
     core::ProjectManager& manager() { return harness->manager; }
     platform::UndoManager& undo() { return harness->manager.undoManager(); }
@@ -34,7 +34,7 @@ class KerningAdjustmentTest : public QObject {
     void show(std::vector<core::KerningPair> pairs, int index = 0,
               std::vector<std::string> glyphs = {"A", "V"}) {
         harness->load(glyphs, std::move(pairs));
-        pane = std::make_unique<ui::KerningAdjustmentView>(harness->bridge, index);
+        pane = std::make_unique<kerning::KerningAdjustmentView>(harness->bridge, index);
         pane->resize(800, 600);
         pane->show();
         QVERIFY(QTest::qWaitForWindowExposed(pane.get()));
@@ -91,7 +91,9 @@ class KerningAdjustmentTest : public QObject {
     }
 
     // Points per font unit of the canvas for the pair's current value.
-    double canvasScale() { return ui::KerningCanvas::fitScale(host()->size(), 1000 + value()); }
+    double canvasScale() {
+        return kerning::KerningCanvas::fitScale(host()->size(), 1000 + value());
+    }
 
     void undoOnce() {
         QVERIFY(undo().canUndo());
@@ -190,8 +192,8 @@ class KerningAdjustmentTest : public QObject {
         // Tall enough that the width limits the scale, so the drawing rescales with the value.
         pane->resize(800, 1400);
         harness->settle();
-        QVERIFY(ui::KerningCanvas::fitScale(host()->size(), 1000) !=
-                ui::KerningCanvas::fitScale(host()->size(), 1050));
+        QVERIFY(kerning::KerningCanvas::fitScale(host()->size(), 1000) !=
+                kerning::KerningCanvas::fitScale(host()->size(), 1050));
         const double scale = canvasScale();
         // The drawing rescales as the total width changes; the drag keeps the press's scale.
         dragCanvas(Qt::LeftButton, {300, 200}, {{320, 260}, {350, 100}});
@@ -241,7 +243,7 @@ class KerningAdjustmentTest : public QObject {
         dragSlider({30});
         QCOMPARE(value(1), 30.0);
 
-        ui::KerningEditorView editor(harness->bridge);
+        kerning::KerningEditorView editor(harness->bridge);
         editor.deletePair(first.id);
         harness->settle();
         undoOnce();
@@ -284,7 +286,7 @@ class KerningAdjustmentTest : public QObject {
         QFETCH(QSizeF, size);
         QFETCH(double, total);
         QFETCH(double, scale);
-        QCOMPARE(ui::KerningCanvas::fitScale(size, total), scale);
+        QCOMPARE(kerning::KerningCanvas::fitScale(size, total), scale);
     }
 
     void fitPairCoversTheDrawnExtent_data() {
@@ -316,15 +318,15 @@ class KerningAdjustmentTest : public QObject {
         QFETCH(double, kerning);
         QFETCH(double, scale);
         QFETCH(double, left);
-        const ui::KerningCanvas::Fit fit =
-            ui::KerningCanvas::fitPair(size, leftAdvance, rightAdvance, kerning);
+        const kerning::KerningCanvas::Fit fit =
+            kerning::KerningCanvas::fitPair(size, leftAdvance, rightAdvance, kerning);
         QCOMPARE(fit.scale, scale);
         QCOMPARE(fit.left, left);
     }
 
     void negativeTotalAdvanceStaysInViewAndDragsForward() {
         // Two glyphs 80 wide with a value of -190: the advances and the value sum to -30.
-        ui::KerningCanvas canvas;
+        kerning::KerningCanvas canvas;
         double k = -190;
         canvas.setInputs({.leftGlyph = testing::squareGlyph("i", 80, 60),
                           .rightGlyph = testing::squareGlyph("l", 80, 60),
@@ -359,12 +361,12 @@ class KerningAdjustmentTest : public QObject {
         // Glyphs without advance in a canvas exactly as wide as its margins give 0/0 for the
         // scale; no such number may reach the document.
         double k = 0;
-        ui::KerningCanvas canvas;
+        kerning::KerningCanvas canvas;
         canvas.setInputs({.leftGlyph = testing::squareGlyph("A", 0),
                           .rightGlyph = testing::squareGlyph("V", 0),
                           .kerningValue = {[&] { return k; }, [&](double v) { k = v; }},
                           .registerUndo = {}});
-        QVERIFY(std::isnan(ui::KerningCanvas::fitScale({80, 80}, 0)));
+        QVERIFY(std::isnan(kerning::KerningCanvas::fitScale({80, 80}, 0)));
         canvas.handleMouseDown({40, 40}, ui::MouseButton::left);
         canvas.handleMouseDragged({40, 40}, {80, 80});
         canvas.handleMouseUp();
@@ -374,7 +376,7 @@ class KerningAdjustmentTest : public QObject {
     void drawingPlacesTheRightGlyphByTheValueAndShowsTheArrow() {
         // Squares of side 400 advancing by 500; canvas 1080 x 1080 gives scale 1 (width-bound
         // at value 0): the left square spans x 40..440, the right one starts at 540 + k.
-        ui::KerningCanvas canvas;
+        kerning::KerningCanvas canvas;
         double k = 0;
         canvas.setInputs({.leftGlyph = testing::squareGlyph("A"),
                           .rightGlyph = testing::squareGlyph("V"),
@@ -390,7 +392,7 @@ class KerningAdjustmentTest : public QObject {
         auto inked = [](const QImage& image, double x, double y) {
             return image.pixelColor(int(x), int(y)).lightness() < 200;
         };
-        const double s0 = ui::KerningCanvas::fitScale({1080, 1080}, 1000);
+        const double s0 = kerning::KerningCanvas::fitScale({1080, 1080}, 1000);
         QCOMPARE(s0, 1.0);
         QImage plain = render();
         QVERIFY(inked(plain, 240, 1080 - 240));   // inside the left square

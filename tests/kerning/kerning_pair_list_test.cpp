@@ -21,13 +21,13 @@ class KerningPairListTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<testing::KerningHarness> harness;
-    std::unique_ptr<ui::KerningEditorView> view;
+    std::unique_ptr<kerning::KerningEditorView> view;
 
     core::ProjectManager& manager() { return harness->manager; }
 
     void show(const std::vector<std::string>& glyphs, std::vector<core::KerningPair> pairs = {}) {
         harness->load(glyphs, std::move(pairs));
-        view = std::make_unique<ui::KerningEditorView>(harness->bridge);
+        view = std::make_unique<kerning::KerningEditorView>(harness->bridge);
         view->resize(900, 600);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
@@ -132,8 +132,8 @@ class KerningPairListTest : public QObject {
 
         // Composed and decomposed names sort together, by the composed form.
         std::vector<std::string> lefts;
-        for (const auto& sorted :
-             ui::filteredPairs({pair("e\u0301", "x"), pair("\u00e9", "a"), pair("f", "a")}, "")) {
+        for (const auto& sorted : kerning::filteredPairs(
+                 {pair("e\u0301", "x"), pair("\u00e9", "a"), pair("f", "a")}, "")) {
             lefts.push_back(sorted.leftGlyph + sorted.rightGlyph);
         }
         QCOMPARE(lefts, (std::vector<std::string>{"fa", "\u00e9a", "e\u0301x"}));
@@ -261,7 +261,7 @@ class KerningPairListTest : public QObject {
         QFETCH(double, value);
         QFETCH(QString, text);
         QFETCH(bool, accented);
-        const ui::KerningPairRow row{pair("A", "period", value)};
+        const kerning::KerningPairRow row{pair("A", "period", value)};
         QCOMPARE(QString::fromStdString(row.namesText()), QString("A period"));
         QCOMPARE(QString::fromStdString(row.valueText()), text);
         QCOMPARE(row.valueIsAccented(), accented);

@@ -11,7 +11,7 @@
 #include <QTextBlock>
 #include <QTextFrame>
 
-namespace quillmark::ui {
+namespace quillmark::preview {
 
 class PlainTextEditorTest : public QObject {
     Q_OBJECT
@@ -23,17 +23,17 @@ class PlainTextEditorTest : public QObject {
     void makeEditor(std::string text) {
         bound_ = std::move(text);
         writes_ = 0;
-        editor_ = std::make_unique<PlainTextEditor>(Binding<std::string>{[this] { return bound_; },
-                                                                         [this](std::string value) {
-                                                                             bound_ =
-                                                                                 std::move(value);
-                                                                             ++writes_;
-                                                                             // The owner is
-                                                                             // re-evaluated after
-                                                                             // each edit.
-                                                                             editor_->updateView();
-                                                                         }},
-                                                    QFont("DejaVu Sans", 12), QSizeF(8, 6));
+        editor_ = std::make_unique<PlainTextEditor>(
+            ui::Binding<std::string>{[this] { return bound_; },
+                                     [this](std::string value) {
+                                         bound_ = std::move(value);
+                                         ++writes_;
+                                         // The owner is
+                                         // re-evaluated after
+                                         // each edit.
+                                         editor_->updateView();
+                                     }},
+            QFont("DejaVu Sans", 12), QSizeF(8, 6));
         editor_->resize(300, 84);
         editor_->show();
         QVERIFY(QTest::qWaitForWindowExposed(editor_.get()));
@@ -100,7 +100,7 @@ class PlainTextEditorTest : public QObject {
     }
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::preview
 
-QTEST_MAIN(quillmark::ui::PlainTextEditorTest)
+QTEST_MAIN(quillmark::preview::PlainTextEditorTest)
 #include "plain_text_editor_test.moc"

@@ -6,7 +6,7 @@
 
 #include "preview_fixtures.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::preview {
 namespace {
 
 using testing::boxGlyph;
@@ -332,4 +332,4 @@ TEST(PreviewHitBoxes, PairBoxesOnLaterLinesAndDegenerateWidths) {
 }
 
 }  // namespace
-}  // namespace quillmark::ui
+}  // namespace quillmark::preview

@@ -18,7 +18,7 @@
 #include "preview_fixtures.hpp"
 #include "tests/support/view_harness.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::preview {
 
 using testing::boxGlyph;
 using testing::pair;
@@ -277,7 +277,7 @@ class PreviewPanelTest : public QObject {
     }
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::preview
 
-QTEST_MAIN(quillmark::ui::PreviewPanelTest)
+QTEST_MAIN(quillmark::preview::PreviewPanelTest)
 #include "preview_panel_test.moc"

@@ -11,7 +11,7 @@
 
 #include "preview_fixtures.hpp"
 
-namespace quillmark::ui {
+namespace quillmark::preview {
 
 using testing::boxGlyph;
 using testing::pair;
@@ -248,7 +248,7 @@ class VectorPreviewViewTest : public QObject {
     }
 };
 
-}  // namespace quillmark::ui
+}  // namespace quillmark::preview
 
-QTEST_MAIN(quillmark::ui::VectorPreviewViewTest)
+QTEST_MAIN(quillmark::preview::VectorPreviewViewTest)
 #include "vector_preview_view_test.moc"

@@ -60,11 +60,11 @@ struct BasicAppHarness {
                                 .mainQueue = mainQueue,
                                 .background = background,
                                 .log = [](const std::string&) {}}};
-    ui::QuillmarkApp app{{.projectManager = manager,
-                          .recentProjects = recent,
-                          .workspace = desktop,
-                          .dropDelegate = drop,
-                          .resources = resources}};
+    shell::QuillmarkApp app{{.projectManager = manager,
+                             .recentProjects = recent,
+                             .workspace = desktop,
+                             .dropDelegate = drop,
+                             .resources = resources}};
 
     explicit BasicAppHarness(platform::Workspace* givenDesktop = nullptr)
         : desktop(givenDesktop != nullptr ? *givenDesktop : workspace) {
@@ -76,7 +76,7 @@ struct BasicAppHarness {
         settle();
     }
 
-    ui::MainWindow& window() { return app.window(); }
+    shell::MainWindow& window() { return app.window(); }
 
     // Lets the posted work (announcements, queued alerts, refreshes) run.
     static void settle() { processEventsAndDeletions(4); }

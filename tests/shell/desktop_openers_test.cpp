@@ -19,7 +19,7 @@
 
 using namespace quillmark;
 using core::ExportStatus;
-using ui::NotOpenedAlert;
+using shell::NotOpenedAlert;
 
 class DesktopOpenersTest : public QObject {
     Q_OBJECT
@@ -135,7 +135,7 @@ class DesktopOpenersTest : public QObject {
         platform::qt::QtWorkspace workspace(present ? opener(status) : path("no-such-opener"));
         testing::AppHarness harness(&workspace);
         harness.app.command("Quillmark Help")->trigger();
-        const QString address = QString::fromLatin1(ui::QuillmarkApp::helpPageAddress);
+        const QString address = QString::fromLatin1(shell::QuillmarkApp::helpPageAddress);
         if (present) {
             QTRY_COMPARE(given(), QStringList{address});
         }
@@ -170,7 +170,7 @@ class DesktopOpenersTest : public QObject {
             help->trigger();
             QTest::qWait(100);
         }
-        const QString address = QString::fromLatin1(ui::QuillmarkApp::helpPageAddress);
+        const QString address = QString::fromLatin1(shell::QuillmarkApp::helpPageAddress);
         QTRY_COMPARE(given(), QStringList{address});
         QVERIFY(!help->isEnabled());
         QVERIFY(harness.window().findChildren<NotOpenedAlert*>().isEmpty());

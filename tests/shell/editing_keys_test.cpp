@@ -70,7 +70,7 @@ class EditingKeysTest : public QObject {
     void cleanup() { harness.reset(); }
 
     void textFieldsKeepTheirEditingKeys() {
-        auto* preview = find<ui::PlainTextEditor>();
+        auto* preview = find<preview::PlainTextEditor>();
         preview->setPlainText("The quick fox");
         for (QWidget* field : std::initializer_list<QWidget*>{fontNameField(), preview}) {
             // Line edits move by line, text edits by document with Ctrl.
@@ -86,7 +86,7 @@ class EditingKeysTest : public QObject {
             QCOMPARE(manager().selectedGlyphIds().size(), std::size_t(1));
         }
         QCOMPARE(manager().currentProject().name, std::string("y Sans "));
-        QCOMPARE(find<ui::PreviewPanel>()->previewText(), std::string("he quick "));
+        QCOMPARE(find<preview::PreviewPanel>()->previewText(), std::string("he quick "));
         QVERIFY(preview->textCursor().hasSelection());  // Ctrl+A selected the text
     }
 
@@ -96,7 +96,7 @@ class EditingKeysTest : public QObject {
         });
         manager().setSelectedTab(1);
         testing::AppHarness::settle();
-        auto* kerning = find<ui::KerningEditorView>();
+        auto* kerning = find<kerning::KerningEditorView>();
         focus(kerning->generateButton());
         key(kerning->generateButton(), Qt::Key_Delete);
         QCOMPARE(glyphCount(), std::size_t(2));
@@ -107,7 +107,7 @@ class EditingKeysTest : public QObject {
 
         manager().setSelectedTab(0);
         selectFirstGlyph();
-        auto* grid = find<ui::GlyphGridView>();
+        auto* grid = find<editing::GlyphGridView>();
         focus(grid->sizeSlider());
         key(grid->sizeSlider(), Qt::Key_Delete);
         QCOMPARE(glyphCount(), std::size_t(2));
@@ -117,12 +117,14 @@ class EditingKeysTest : public QObject {
     }
 
     void clickedSlidersTakeTheFocusAndLeaveSelectAllToTheGlyphs() {
-        auto* grid = find<ui::GlyphGridView>();
+        auto* grid = find<editing::GlyphGridView>();
         // The single glyph's editor is built anew once every glyph is selected: found each time.
         const std::function<QSlider*()> sliders[] = {
             [grid] { return grid->sizeSlider(); },
-            [this] { return find<ui::MetricsPanel>()->slider("Left Sidebearing")->slider(); },
-            [this] { return find<ui::PreviewPanel>()->findChild<QSlider*>("fontSizeSlider"); }};
+            [this] { return find<editing::MetricsPanel>()->slider("Left Sidebearing")->slider(); },
+            [this] {
+                return find<preview::PreviewPanel>()->findChild<QSlider*>("fontSizeSlider");
+            }};
         for (const auto& sliderNow : sliders) {
             selectFirstGlyph();
             QSlider* slider = sliderNow();
@@ -138,7 +140,7 @@ class EditingKeysTest : public QObject {
         }
         focus(grid);
         // An empty spot of the outline preview.
-        auto* preview = find<ui::VectorPreviewView>();
+        auto* preview = find<preview::VectorPreviewView>();
         QTest::mouseClick(
             preview->viewport(), Qt::LeftButton, {},
             QPoint(preview->viewport()->width() - 2, preview->viewport()->height() - 2));
@@ -153,8 +155,8 @@ class EditingKeysTest : public QObject {
     // Tab goes through the grid, its sort button, its size slider and the editor pane's
     // Unicode field and five metric sliders, in that order; Shift+Tab goes back the same way.
     void tabReachesTheGridAndTheEditorPane() {
-        auto* grid = find<ui::GlyphGridView>();
-        auto* metrics = find<ui::MetricsPanel>();
+        auto* grid = find<editing::GlyphGridView>();
+        auto* metrics = find<editing::MetricsPanel>();
         QList<QWidget*> expected{grid, static_cast<QWidget*>(grid->sortButton()),
                                  static_cast<QWidget*>(grid->sizeSlider())};
         expected.append(metrics->findChild<QLineEdit*>());
@@ -177,7 +179,7 @@ class EditingKeysTest : public QObject {
 
     // Tab types a tab in the preview text; Ctrl+Tab and Ctrl+Shift+Tab move the focus out.
     void ctrlTabLeavesThePreviewText() {
-        auto* preview = find<ui::PlainTextEditor>();
+        auto* preview = find<preview::PlainTextEditor>();
         preview->setPlainText("ab");
         focus(preview);
         key(preview, Qt::Key_Tab);

@@ -150,7 +150,7 @@ class ExportProgressViewTest : public QObject {
         workspace.answer = outcome;
         auto sheet = makeSheet();
         button(*sheet, "Show in Folder")->click();
-        auto* alert = sheet->findChild<ui::NotOpenedAlert*>("folderNotShownAlert");
+        auto* alert = sheet->findChild<shell::NotOpenedAlert*>("folderNotShownAlert");
         QVERIFY(alert);
         QTRY_VERIFY(alert->isVisible());
         QCOMPARE(alert->windowTitle(), QString("Could Not Show the Folder"));
@@ -193,7 +193,7 @@ class ExportProgressViewTest : public QObject {
         show->click();
         QCOMPARE(workspace.revealedFiles().size(), before + 2);
         workspace.answerRunning(Outcome::openerFailed(3));
-        QCOMPARE(sheet->findChildren<ui::NotOpenedAlert*>().size(), 1);
+        QCOMPARE(sheet->findChildren<shell::NotOpenedAlert*>().size(), 1);
     }
 
     // Space on Show in Folder, and Space again while the opener runs: the second press does
@@ -217,7 +217,7 @@ class ExportProgressViewTest : public QObject {
         QVERIFY(sheet->isVisible());
         QCOMPARE(workspace.revealedFiles().size(), before + 1);
         workspace.answerRunning(Outcome::openerFailed(3));
-        QCOMPARE(sheet->findChildren<ui::NotOpenedAlert*>().size(), 1);
+        QCOMPARE(sheet->findChildren<shell::NotOpenedAlert*>().size(), 1);
         QCOMPARE(sheet->focusWidget(), show);
     }
 

@@ -12,7 +12,7 @@
 #include <QTextLayout>
 #include <fstream>
 
-using quillmark::ui::LicensesView;
+using quillmark::shell::LicensesView;
 
 class LicensesViewTest : public QObject {
     Q_OBJECT

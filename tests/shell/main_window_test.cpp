@@ -36,7 +36,7 @@ class MainWindowTest : public QObject {
 
     std::unique_ptr<testing::AppHarness> harness;
 
-    ui::MainWindow& window() { return harness->window(); }
+    shell::MainWindow& window() { return harness->window(); }
     core::ProjectManager& manager() { return harness->manager; }
     bool enabled(const char* title) { return harness->app.command(title)->isEnabled(); }
     void trigger(const char* title) {
@@ -47,8 +47,8 @@ class MainWindowTest : public QObject {
     // The tab view inside the split, or the detail content itself without the preview.
     QString tabName() {
         if (auto* split = qobject_cast<QWidget*>(window().detailContent());
-            split && dynamic_cast<ui::ResizableSplitView*>(split)) {
-            return static_cast<ui::ResizableSplitView*>(split)
+            split && dynamic_cast<shell::ResizableSplitView*>(split)) {
+            return static_cast<shell::ResizableSplitView*>(split)
                 ->topPane()
                 ->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
                 ->metaObject()
@@ -75,7 +75,7 @@ class MainWindowTest : public QObject {
         }
         return nullptr;
     }
-    ui::GlyphSplitView* glyphTab() { return window().findChild<ui::GlyphSplitView*>(); }
+    editing::GlyphSplitView* glyphTab() { return window().findChild<editing::GlyphSplitView*>(); }
 
     // Drags the divider between the grid and the editor by dx, as the mouse does.
     void dragGlyphDivider(int dx) {
@@ -103,7 +103,7 @@ class MainWindowTest : public QObject {
     TabWidths tabWidthsAt(QSize size) {
         window().resize(size);
         testing::AppHarness::settle();
-        auto* canvas = window().findChild<ui::GlyphCanvas*>();
+        auto* canvas = window().findChild<editing::GlyphCanvas*>();
         auto* metrics = window().findChild<QWidget*>("metricsPanel");
         if (canvas == nullptr || metrics == nullptr) {
             return {-1, -1, -1, -1};
@@ -116,7 +116,7 @@ class MainWindowTest : public QObject {
         testing::AppHarness::settle();
         manager().selectGlyph(manager().currentProject().glyphs.at(2).id);
         testing::AppHarness::settle();
-        QTRY_VERIFY(window().findChild<ui::GlyphCanvas*>() != nullptr);
+        QTRY_VERIFY(window().findChild<editing::GlyphCanvas*>() != nullptr);
     }
 
     // How far the tab picker's centre lies from the window's centre.
@@ -142,7 +142,7 @@ class MainWindowTest : public QObject {
 
     void windowStartsWithTheEmptyStateAndItsLimits() {
         QCOMPARE(window().minimumSize(), QSize(900, 600));
-        QCOMPARE(window().sidebar()->width(), ui::MainWindow::sidebarWidth);
+        QCOMPARE(window().sidebar()->width(), shell::MainWindow::sidebarWidth);
         QCOMPARE(window().sidebar()->minimumWidth(), window().sidebar()->maximumWidth());
         QVERIFY(window().showPreview());
         QCOMPARE(detailName(), QString("emptyState"));
@@ -261,7 +261,7 @@ class MainWindowTest : public QObject {
         if (!harness->resources.find("Sample.fontproj")) {
             QSKIP("the sample project is not among the resources yet");
         }
-        window().findChild<ui::EmptyStateView*>()->sampleButton()->click();
+        window().findChild<shell::EmptyStateView*>()->sampleButton()->click();
         testing::AppHarness::settle();
         QCOMPARE(window().titleView()->titleLabel()->text(),
                  QString("Quillmark - SVG Letter Loom"));
@@ -276,20 +276,20 @@ class MainWindowTest : public QObject {
         harness->importFixtures({"A.svg"});
         QVERIFY(window().tabPicker()->isVisibleTo(&window()));
         QVERIFY(window().previewToggle()->isEnabled());
-        auto* split = dynamic_cast<ui::ResizableSplitView*>(window().detailContent());
+        auto* split = dynamic_cast<shell::ResizableSplitView*>(window().detailContent());
         QVERIFY(split);
         QCOMPARE(tabName(),
-                 QString("quillmark::ui::GlyphSplitView"));  // the import shows the glyph tab
-        QVERIFY(split->bottomPane()->findChild<ui::PreviewPanel*>());
+                 QString("quillmark::editing::GlyphSplitView"));  // the import shows the glyph tab
+        QVERIFY(split->bottomPane()->findChild<preview::PreviewPanel*>());
         QCOMPARE(window().tabSegments()->checkedId(), 0);
 
         window().tabSegments()->button(1)->click();
         testing::AppHarness::settle();
         QCOMPARE(manager().selectedTab(), 1);
-        QCOMPARE(tabName(), QString("quillmark::ui::KerningEditorView"));
+        QCOMPARE(tabName(), QString("quillmark::kerning::KerningEditorView"));
         manager().setSelectedTab(7);
         testing::AppHarness::settle();
-        QCOMPARE(tabName(), QString("quillmark::ui::KerningEditorView"));
+        QCOMPARE(tabName(), QString("quillmark::kerning::KerningEditorView"));
         QCOMPARE(window().tabSegments()->checkedId(), -1);
         manager().setSelectedTab(0);
         testing::AppHarness::settle();
@@ -297,10 +297,10 @@ class MainWindowTest : public QObject {
         window().previewToggle()->click();
         testing::AppHarness::settle();
         QVERIFY(!window().showPreview());
-        QCOMPARE(tabName(), QString("quillmark::ui::GlyphSplitView"));
+        QCOMPARE(tabName(), QString("quillmark::editing::GlyphSplitView"));
         window().previewToggle()->click();
         testing::AppHarness::settle();
-        split = dynamic_cast<ui::ResizableSplitView*>(window().detailContent());
+        split = dynamic_cast<shell::ResizableSplitView*>(window().detailContent());
         QVERIFY(split);
         QTRY_VERIFY(!split->needsInitialLayout());
         QCOMPARE(split->dividerPosition(), int(0.65 * split->splitter()->height()));
@@ -314,9 +314,9 @@ class MainWindowTest : public QObject {
 
     void previewPanelKeepsItsTextAcrossTabsAndStartsFreshWhenShownAgain() {
         harness->importFixtures({"A.svg"});
-        auto* split = dynamic_cast<ui::ResizableSplitView*>(window().detailContent());
+        auto* split = dynamic_cast<shell::ResizableSplitView*>(window().detailContent());
         QVERIFY(split);
-        auto* panel = split->bottomPane()->findChild<ui::PreviewPanel*>();
+        auto* panel = split->bottomPane()->findChild<preview::PreviewPanel*>();
         QVERIFY(panel);
         const std::string firstPresetText = panel->previewText();
         panel->textEditor()->setFocus();
@@ -330,9 +330,9 @@ class MainWindowTest : public QObject {
 
         window().tabSegments()->button(1)->click();
         testing::AppHarness::settle();
-        QCOMPARE(tabName(), QString("quillmark::ui::KerningEditorView"));
+        QCOMPARE(tabName(), QString("quillmark::kerning::KerningEditorView"));
         QCOMPARE(window().detailContent(), static_cast<QWidget*>(split));
-        QCOMPARE(split->bottomPane()->findChild<ui::PreviewPanel*>(), panel);
+        QCOMPARE(split->bottomPane()->findChild<preview::PreviewPanel*>(), panel);
         QCOMPARE(panel->previewText(), typed);
         QCOMPARE(split->dividerPosition(), dragged);
 
@@ -340,9 +340,9 @@ class MainWindowTest : public QObject {
         testing::AppHarness::settle();
         window().previewToggle()->click();
         testing::AppHarness::settle();
-        split = dynamic_cast<ui::ResizableSplitView*>(window().detailContent());
+        split = dynamic_cast<shell::ResizableSplitView*>(window().detailContent());
         QVERIFY(split);
-        QCOMPARE(split->bottomPane()->findChild<ui::PreviewPanel*>()->previewText(),
+        QCOMPARE(split->bottomPane()->findChild<preview::PreviewPanel*>()->previewText(),
                  firstPresetText);
     }
 
@@ -378,15 +378,17 @@ class MainWindowTest : public QObject {
         harness->importFixtures({"A.svg"});
         QVERIFY(item->isEnabled());
         QVERIFY(item->isChecked());
-        QCOMPARE(glyphTab()->grid()->minimumWidth(), ui::GlyphSplitView::sidebarMinWidth);
-        QCOMPARE(glyphTab()->splitter()->sizes().value(0), ui::GlyphSplitView::sidebarIdealWidth);
+        QCOMPARE(glyphTab()->grid()->minimumWidth(), editing::GlyphSplitView::sidebarMinWidth);
+        QCOMPARE(glyphTab()->splitter()->sizes().value(0),
+                 editing::GlyphSplitView::sidebarIdealWidth);
 
         dragGlyphDivider(-150);
         QCOMPARE(glyphTab()->splitter()->sizes().value(0), 450);
         QCOMPARE(window().glyphColumnWidth(), 450);
         // The divider stops at the grid's minimum.
         dragGlyphDivider(-400);
-        QCOMPARE(glyphTab()->splitter()->sizes().value(0), ui::GlyphSplitView::sidebarMinWidth);
+        QCOMPARE(glyphTab()->splitter()->sizes().value(0),
+                 editing::GlyphSplitView::sidebarMinWidth);
         dragGlyphDivider(150);
         QCOMPARE(window().glyphColumnWidth(), 450);
 
@@ -432,13 +434,14 @@ class MainWindowTest : public QObject {
                                    .arg(w.canvas)
                                    .arg(w.sidebar);
             QVERIFY2(window().size() == c.window, qPrintable(at));
-            QVERIFY2(w.grid >= ui::GlyphSplitView::sidebarMinWidth &&
-                         w.grid <= ui::GlyphSplitView::sidebarIdealWidth,
+            QVERIFY2(w.grid >= editing::GlyphSplitView::sidebarMinWidth &&
+                         w.grid <= editing::GlyphSplitView::sidebarIdealWidth,
                      qPrintable(at));
-            QVERIFY2(w.metrics == 280 && w.sidebar == ui::MainWindow::sidebarWidth, qPrintable(at));
+            QVERIFY2(w.metrics == 280 && w.sidebar == shell::MainWindow::sidebarWidth,
+                     qPrintable(at));
             QVERIFY2(w.canvas >= c.leastCanvas, qPrintable(at));
         }
-        QCOMPARE(glyphTab()->grid()->width(), ui::GlyphSplitView::sidebarIdealWidth);
+        QCOMPARE(glyphTab()->grid()->width(), editing::GlyphSplitView::sidebarIdealWidth);
 
         // Narrowing the window step by step: the grid shrinks first, and the canvas only once
         // the grid is at its minimum; widening gives the same widths back.
@@ -457,8 +460,8 @@ class MainWindowTest : public QObject {
                                        .arg(before.canvas);
                 QVERIFY2(now.grid <= before.grid && now.canvas <= before.canvas, qPrintable(at));
                 // While the grid gives way, the canvas keeps one width.
-                if (now.grid < ui::GlyphSplitView::sidebarIdealWidth &&
-                    now.grid > ui::GlyphSplitView::sidebarMinWidth) {
+                if (now.grid < editing::GlyphSplitView::sidebarIdealWidth &&
+                    now.grid > editing::GlyphSplitView::sidebarMinWidth) {
                     QVERIFY2(now.canvas >= 450, qPrintable(at));
                     keptCanvas.insert(now.canvas);
                 }
@@ -482,7 +485,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(window().glyphColumnWidth(), 400);
         QCOMPARE(tabWidthsAt({1440, 900}).grid, 400);
         const TabWidths small = tabWidthsAt({1280, 720});
-        QCOMPARE(small.grid, ui::GlyphSplitView::sidebarMinWidth);
+        QCOMPARE(small.grid, editing::GlyphSplitView::sidebarMinWidth);
         QVERIFY(small.canvas >= 400);
         QCOMPARE(tabWidthsAt({1920, 1080}).grid, 400);
 
@@ -492,7 +495,7 @@ class MainWindowTest : public QObject {
         dragGlyphDivider(150);
         QCOMPARE(window().glyphColumnWidth(), 450);
         QCOMPARE(tabWidthsAt({1280, 800}).grid, 450);
-        QCOMPARE(tabWidthsAt({1300, 800}).grid, ui::GlyphSplitView::sidebarMinWidth);
+        QCOMPARE(tabWidthsAt({1300, 800}).grid, editing::GlyphSplitView::sidebarMinWidth);
     }
 
     // The window comes down to its least content size, menu bar and toolbar included, with the
@@ -508,9 +511,9 @@ class MainWindowTest : public QObject {
                 manager().setSelectedTab(1);
                 testing::AppHarness::settle();
             }
-            window().resize(ui::MainWindow::minimumContentSize);
+            window().resize(shell::MainWindow::minimumContentSize);
             testing::AppHarness::settle();
-            QCOMPARE(window().size(), ui::MainWindow::minimumContentSize);
+            QCOMPARE(window().size(), shell::MainWindow::minimumContentSize);
             for (QWidget* part : {static_cast<QWidget*>(window().sidebar()),
                                   static_cast<QWidget*>(window().sidebar()->warningsView()),
                                   window().detailContent()}) {
@@ -535,7 +538,7 @@ class MainWindowTest : public QObject {
         }
         window().resize(800, 500);
         testing::AppHarness::settle();
-        QCOMPARE(window().size(), ui::MainWindow::minimumContentSize);
+        QCOMPARE(window().size(), shell::MainWindow::minimumContentSize);
     }
 
     // The sample's glyph on the glyph tab: its guide names stand apart and within the canvas at
@@ -561,9 +564,9 @@ class MainWindowTest : public QObject {
             for (const QSize& size : sizes) {
                 window().resize(size);
                 testing::AppHarness::settle();
-                auto* canvas = window().findChild<ui::GlyphCanvas*>();
+                auto* canvas = window().findChild<editing::GlyphCanvas*>();
                 QVERIFY(canvas != nullptr);
-                if (!ui::CanvasMapping::of(canvas->size(), canvas->metrics()).isUsable()) {
+                if (!editing::CanvasMapping::of(canvas->size(), canvas->metrics()).isUsable()) {
                     QVERIFY(canvas->guideLabels(canvas->size()).empty());
                     continue;
                 }
@@ -587,21 +590,21 @@ class MainWindowTest : public QObject {
         QCOMPARE(window().glyphColumnWidth(), 400);
         window().saveWindowState(harness->settings);
 
-        ui::MainWindow next(window().environment());
+        shell::MainWindow next(window().environment());
         next.restoreWindowState(harness->settings);
         QCOMPARE(next.size(), QSize(1700, 900));
         QCOMPARE(next.glyphColumnWidth(), 400);
         next.show();
         testing::AppHarness::settle();
-        QCOMPARE(next.findChild<ui::GlyphSplitView*>()->splitter()->sizes().value(0), 400);
+        QCOMPARE(next.findChild<editing::GlyphSplitView*>()->splitter()->sizes().value(0), 400);
 
         // A width below the grid's minimum, or a value of another shape, is not taken.
         harness->settings.setInteger(platform::glyphColumnWidthSettingsKey, 20);
         harness->settings.setText(platform::windowGeometrySettingsKey, "not a frame");
-        ui::MainWindow third(window().environment());
+        shell::MainWindow third(window().environment());
         const QSize opened = third.size();
         third.restoreWindowState(harness->settings);
-        QCOMPARE(third.glyphColumnWidth(), ui::GlyphSplitView::sidebarIdealWidth);
+        QCOMPARE(third.glyphColumnWidth(), editing::GlyphSplitView::sidebarIdealWidth);
         QCOMPARE(third.size(), opened);
     }
 
@@ -630,7 +633,7 @@ class MainWindowTest : public QObject {
                                 .arg(next.window().frameGeometry().height())));
         QVERIFY(!next.window().glyphGridShown());
         QVERIFY(!next.app.command("Show Glyph Grid")->isChecked());
-        QVERIFY(!next.window().findChild<ui::GlyphSplitView*>()->isGridShown());
+        QVERIFY(!next.window().findChild<editing::GlyphSplitView*>()->isGridShown());
     }
 
     void sidebarCountsGlyphsAndStartsTheExport() {
@@ -700,13 +703,13 @@ class MainWindowTest : public QObject {
     void helpOpensTheHelpPage() {
         trigger("Quillmark Help");
         QCOMPARE(harness->workspace.openedUrls(),
-                 std::vector<std::string>{ui::QuillmarkApp::helpPageAddress});
+                 std::vector<std::string>{shell::QuillmarkApp::helpPageAddress});
     }
 
     void licencesSheetShowsTheNoticesAndReturnClosesIt() {
         trigger("Third-Party Licenses...");
         QVERIFY(harness->app.showLicenses());
-        ui::LicensesView* sheet = harness->app.licensesSheet();
+        shell::LicensesView* sheet = harness->app.licensesSheet();
         QVERIFY(sheet && sheet->isVisible());
         QVERIFY(sheet->windowModality() == Qt::WindowModal);
         QVERIFY(sheet->textView()->toPlainText().contains("simdjson"));

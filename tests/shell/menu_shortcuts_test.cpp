@@ -19,7 +19,7 @@ class MenuShortcutsTest : public QObject {
 
     QWidget* textField(const QString& kind) {
         if (kind == "preview text") {
-            return harness->window().findChild<ui::PlainTextEditor*>();
+            return harness->window().findChild<preview::PlainTextEditor*>();
         }
         const QString label = kind == "line" ? "Font Name" : "Ascender";
         for (QLineEdit* edit : harness->window().sidebar()->findChildren<QLineEdit*>()) {
@@ -33,7 +33,7 @@ class MenuShortcutsTest : public QObject {
         if (auto* line = qobject_cast<QLineEdit*>(field)) {
             return line->text();
         }
-        return static_cast<ui::PlainTextEditor*>(field)->toPlainText();
+        return static_cast<preview::PlainTextEditor*>(field)->toPlainText();
     }
 
   private slots:
@@ -69,7 +69,7 @@ class MenuShortcutsTest : public QObject {
         QVERIFY(!action->shortcut().isEmpty());
         QWidget* edit = textField(field);
         QVERIFY(edit);
-        if (auto* preview = qobject_cast<ui::PlainTextEditor*>(edit)) {
+        if (auto* preview = qobject_cast<preview::PlainTextEditor*>(edit)) {
             preview->setPlainText("The quick fox");
             QTextCursor start = preview->textCursor();
             start.movePosition(QTextCursor::Start);

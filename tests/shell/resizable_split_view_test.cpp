@@ -8,7 +8,7 @@
 #include <QSplitterHandle>
 #include <QTest>
 
-using quillmark::ui::ResizableSplitView;
+using quillmark::shell::ResizableSplitView;
 
 class ResizableSplitViewTest : public QObject {
     Q_OBJECT

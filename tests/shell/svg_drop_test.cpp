@@ -156,7 +156,7 @@ class SvgDropTest : public QObject {
 
     void droppingOnTheEmptyStateImportsAndShowsTheGlyphTab() {
         testing::AppHarness h;
-        auto* empty = h.window().findChild<ui::EmptyStateView*>();
+        auto* empty = h.window().findChild<shell::EmptyStateView*>();
         QVERIFY(empty && empty->acceptDrops());
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(QString::fromStdString(fixture("A.svg").string())),
@@ -173,14 +173,14 @@ class SvgDropTest : public QObject {
         QCOMPARE(drop.dropAction(), Qt::CopyAction);
         QTRY_COMPARE(h.manager.currentProject().glyphs.size(), std::size_t(2));
         testing::AppHarness::settle();
-        QVERIFY(!h.window().findChild<ui::EmptyStateView*>() ||
-                !h.window().findChild<ui::EmptyStateView*>()->isVisible());
-        QVERIFY(h.window().findChild<ui::GlyphSplitView*>());
+        QVERIFY(!h.window().findChild<shell::EmptyStateView*>() ||
+                !h.window().findChild<shell::EmptyStateView*>()->isVisible());
+        QVERIFY(h.window().findChild<editing::GlyphSplitView*>());
 
         QMimeData pictures;
         pictures.setUrls(
             {QUrl::fromLocalFile(QString::fromStdString(fixture("picture.png").string()))});
-        ui::EmptyStateView fresh(h.window().environment());
+        shell::EmptyStateView fresh(h.window().environment());
         QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &pictures, Qt::LeftButton,
                                 Qt::NoModifier);
         refused.setAccepted(false);

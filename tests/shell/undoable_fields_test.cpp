@@ -258,7 +258,7 @@ class UndoableFieldsTest : public QObject {
 
     // Where the sidebar's fields, the glyph count and the export button stand.
     std::vector<QRect> sidebarPlaces() {
-        ui::ProjectSidebar* sidebar = harness->window().sidebar();
+        shell::ProjectSidebar* sidebar = harness->window().sidebar();
         std::vector<QRect> places;
         std::vector<QWidget*> widgets{sidebar->findChild<QLabel*>("glyphCount"),
                                       sidebar->exportButton()};

@@ -78,7 +78,7 @@ class ViewStylesTest : public QObject {
     std::unique_ptr<testing::AppHarness> harness;
 
     core::ProjectManager& manager() { return harness->manager; }
-    ui::MainWindow& window() { return harness->window(); }
+    shell::MainWindow& window() { return harness->window(); }
 
     void showGlyphs(std::vector<std::size_t> indexes) {
         core::ProjectManager::GlyphIdSet ids;
@@ -98,8 +98,8 @@ class ViewStylesTest : public QObject {
     void cleanup() { harness.reset(); }
 
     void titlesShareOneFont() {
-        ui::AddKerningPairSheet sheet(window().environment().projectManager, {});
-        ui::LicensesView licences(std::nullopt);
+        kerning::AddKerningPairSheet sheet(window().environment().projectManager, {});
+        shell::LicensesView licences(std::nullopt);
         compareFonts({{"glyph grid", window().findChild<QLabel*>("glyphGridTitle")},
                       {"add pair sheet", labelWithText(&sheet, "Add Kerning Pair")},
                       {"licences", licences.findChild<QLabel*>("licensesTitle")},
@@ -129,24 +129,24 @@ class ViewStylesTest : public QObject {
     }
 
     void bothGlyphCanvasesDrawEachGuideInOneColour() {
-        const ui::CanvasMetrics metrics;
+        const editing::CanvasMetrics metrics;
         const QSize size(600, 500);
-        ui::GlyphCanvas single(window().environment().projectManager, core::Uuid(), metrics);
+        editing::GlyphCanvas single(window().environment().projectManager, core::Uuid(), metrics);
         QImage singleImage(size, QImage::Format_ARGB32);
         singleImage.fill(Qt::white);
         {
             QPainter painter(&singleImage);
             single.drawCanvas(painter, size);
         }
-        const ui::CanvasMapping singleMapping = ui::CanvasMapping::of(size, metrics);
+        const editing::CanvasMapping singleMapping = editing::CanvasMapping::of(size, metrics);
 
-        ui::MultiGlyphOverlayCanvas overlay;
+        editing::MultiGlyphOverlayCanvas overlay;
         overlay.setContent({}, metrics.ascender, metrics.descender, metrics.xHeight,
                            metrics.capHeight);
         overlay.resize(size);
         const QImage overlayImage = overlay.grab().toImage();
         const auto overlayMapping =
-            ui::MultiGlyphOverlayCanvas::mapping(size, metrics.ascender, metrics.descender);
+            editing::MultiGlyphOverlayCanvas::mapping(size, metrics.ascender, metrics.descender);
         QVERIFY(overlayMapping);
 
         for (const auto& [name, value] :

@@ -100,15 +100,16 @@ class GuideLineRecorder : public QPaintDevice {
 
 // The drawn line each guide name belongs to, in the order of the names: the line of the name's
 // colour; of the two grey lines, the upper one is the ascender's and the lower the descender's.
-inline std::vector<DrawnGuideLine> linesOfGuideLabels(const ui::GlyphCanvas& canvas, QSizeF size,
-                                                      const std::vector<ui::GuideLabel>& labels) {
+inline std::vector<DrawnGuideLine> linesOfGuideLabels(
+    const editing::GlyphCanvas& canvas, QSizeF size,
+    const std::vector<editing::GuideLabel>& labels) {
     GuideLineRecorder recorder(size);
     {
         QPainter painter(&recorder);
         canvas.drawCanvas(painter, size);
     }
     std::vector<DrawnGuideLine> found;
-    for (const ui::GuideLabel& label : labels) {
+    for (const editing::GuideLabel& label : labels) {
         std::vector<DrawnGuideLine> ofColour;
         for (const DrawnGuideLine& line : recorder.lines()) {
             if (line.colour.rgb() == label.colour.rgb()) {
@@ -126,8 +127,8 @@ inline std::vector<DrawnGuideLine> linesOfGuideLabels(const ui::GlyphCanvas& can
     return found;
 }
 
-inline void checkGuideLabelsApart(const ui::GlyphCanvas& canvas, QSizeF size) {
-    const std::vector<ui::GuideLabel> labels = canvas.guideLabels(size);
+inline void checkGuideLabelsApart(const editing::GlyphCanvas& canvas, QSizeF size) {
+    const std::vector<editing::GuideLabel> labels = canvas.guideLabels(size);
     QCOMPARE(labels.size(), std::size_t(5));
     const std::vector<DrawnGuideLine> lines = linesOfGuideLabels(canvas, size, labels);
     QCOMPARE(lines.size(), labels.size());

@@ -18,7 +18,7 @@
 #include "tests/support/guide_label_checks.hpp"
 
 using namespace quillmark;
-using ui::GlyphCanvas;
+using editing::GlyphCanvas;
 
 namespace {
 
@@ -44,9 +44,9 @@ class GlyphEditorTest : public QObject {
     std::unique_ptr<GlyphCanvas> canvas;
 
     void makeCanvas(std::size_t index = 0) {
-        canvas =
-            std::make_unique<GlyphCanvas>(harness->bridge, harness->id(index),
-                                          ui::CanvasMetrics::of(harness->manager.currentProject()));
+        canvas = std::make_unique<GlyphCanvas>(
+            harness->bridge, harness->id(index),
+            editing::CanvasMetrics::of(harness->manager.currentProject()));
         canvas->resize(halfScaleSize);
         canvas->show();
         testing::EditorHarness::settle();
@@ -91,7 +91,7 @@ class GlyphEditorTest : public QObject {
     void leftDragMovesBothWaysAsOneGroupOfTwoSteps() {
         // The square from 50 to 550: advance 600, both side bearings 50.
         makeCanvas();
-        QCOMPARE(ui::CanvasMapping::of(canvas->size(), canvas->metrics()).s, 0.5);
+        QCOMPARE(editing::CanvasMapping::of(canvas->size(), canvas->metrics()).s, 0.5);
         drag(Qt::LeftButton, {200, 300}, {{210, 296}, {225, 290}});
         checkGlyph({100, 20, 0, 600, 1});
         QCOMPARE(harness->glyph().boundingBox, (core::Rect{100, 20, 500, 500}));
@@ -207,7 +207,8 @@ class GlyphEditorTest : public QObject {
 
     void drawsGuidesMetricLinesAndTheFilledOutline() {
         makeCanvas();
-        const ui::CanvasMapping m = ui::CanvasMapping::of(canvas->size(), canvas->metrics());
+        const editing::CanvasMapping m =
+            editing::CanvasMapping::of(canvas->size(), canvas->metrics());
         const QColor base = canvas->palette().color(QPalette::Base);
         const QColor text = canvas->palette().color(QPalette::Text);
         QImage image = canvas->trackingView()->content()->grab().toImage();
@@ -225,7 +226,7 @@ class GlyphEditorTest : public QObject {
         image = canvas->trackingView()->content()->grab().toImage();
         QCOMPARE(pixel(image, m.x(300), m.y(250)), base);
         QVERIFY(isBluish(pixel(image, m.x(-40), m.y(0))));
-        const ui::GuideLabel baseline = canvas->guideLabels(halfScaleSize).front();
+        const editing::GuideLabel baseline = canvas->guideLabels(halfScaleSize).front();
         QCOMPARE(baseline.text, QString("Baseline"));
         bool labelDrawn = false;  // in blue, where the canvas places it
         const QRect box = baseline.rect.toAlignedRect();
@@ -268,7 +269,7 @@ class GlyphEditorTest : public QObject {
 
     void guideLabelsWithRoomStayBesideTheirLines() {
         makeCanvas();
-        const std::vector<ui::GuideLabel> labels = canvas->guideLabels(halfScaleSize);
+        const std::vector<editing::GuideLabel> labels = canvas->guideLabels(halfScaleSize);
         QCOMPARE(labels.size(), std::size_t(5));
         const std::vector<testing::DrawnGuideLine> lines =
             testing::linesOfGuideLabels(*canvas, halfScaleSize, labels);
@@ -291,18 +292,18 @@ class GlyphEditorTest : public QObject {
     }
 
     void editorLoadsOnTheNextTurnOfTheMainLoop() {
-        ui::GlyphEditorView editor(harness->bridge, harness->id());
+        editing::GlyphEditorView editor(harness->bridge, harness->id());
         editor.resize(900, 600);
         editor.show();
         QVERIFY(!editor.isFullyLoaded());
         QVERIFY(editor.canvas() == nullptr);
-        auto* loading = editor.findChild<ui::EditorLoadingView*>();
+        auto* loading = editor.findChild<editing::EditorLoadingView*>();
         QVERIFY(loading && loading->isVisible());
         QVERIFY(loading->findChild<QLabel*>()->text() == "Loading editor...");
 
         testing::EditorHarness::settle();
         QVERIFY(editor.isFullyLoaded());
-        QVERIFY(editor.findChild<ui::EditorLoadingView*>() == nullptr);
+        QVERIFY(editor.findChild<editing::EditorLoadingView*>() == nullptr);
         QVERIFY(editor.canvas()->isVisible());
         QCOMPARE(editor.metricsPanel()->width(), 280);
         QCOMPARE(editor.metricsPanel()->nameText()->text(), QString("A"));
@@ -311,10 +312,10 @@ class GlyphEditorTest : public QObject {
     }
 
     void panelSlidersWriteThroughTheMetricRules() {
-        ui::GlyphEditorView editor(harness->bridge, harness->id());
+        editing::GlyphEditorView editor(harness->bridge, harness->id());
         editor.show();
         testing::EditorHarness::settle();
-        ui::MetricsPanel* panel = editor.metricsPanel();
+        editing::MetricsPanel* panel = editor.metricsPanel();
         auto dragTo = [&](const QString& label, double value, bool release = true) {
             ui::UndoableSlider* control = panel->slider(label);
             QSlider* slider = control->slider();
@@ -360,7 +361,7 @@ class GlyphEditorTest : public QObject {
     }
 
     void unicodeFieldChangesTheCharacterOnly() {
-        ui::GlyphEditorView editor(harness->bridge, harness->id());
+        editing::GlyphEditorView editor(harness->bridge, harness->id());
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         testing::EditorHarness::settle();
@@ -380,7 +381,7 @@ class GlyphEditorTest : public QObject {
     }
 
     void fontMetricChangeReachesTheCanvasAtOnce() {
-        ui::GlyphEditorView editor(harness->bridge, harness->id());
+        editing::GlyphEditorView editor(harness->bridge, harness->id());
         editor.show();
         testing::EditorHarness::settle();
         QVERIFY(harness->manager.setAscender(900));
@@ -392,7 +393,7 @@ class GlyphEditorTest : public QObject {
         harness = std::make_unique<testing::EditorHarness>(
             std::vector<core::Glyph>{testing::squareGlyph("A"), testing::squareGlyph("B")});
         const core::Uuid a = harness->id(0);
-        ui::GlyphEditorView editor(harness->bridge, a);
+        editing::GlyphEditorView editor(harness->bridge, a);
         editor.resize(900, 600);
         editor.show();
         testing::EditorHarness::settle();

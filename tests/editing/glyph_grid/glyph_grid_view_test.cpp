@@ -67,14 +67,14 @@ class GlyphGridViewTest : public QObject {
         testing::GlyphTabHarness h;
         QWidget window;
         QLineEdit* field;
-        ui::GlyphGridView* grid;
+        editing::GlyphGridView* grid;
 
         explicit Window(std::vector<core::Glyph> glyphs) {
             h.setGlyphs(std::move(glyphs));
             auto* layout = new QVBoxLayout(&window);
             field = new QLineEdit(&window);
             layout->addWidget(field);
-            grid = new ui::GlyphGridView(h.bridge, h.drop, &window);
+            grid = new editing::GlyphGridView(h.bridge, h.drop, &window);
             layout->addWidget(grid);
             window.resize(700, 500);
             window.show();
@@ -176,7 +176,7 @@ class GlyphGridViewTest : public QObject {
         const std::vector<std::string> projectOrder =
             w.h.names(w.h.manager.currentProject().glyphs);
 
-        QCOMPARE(w.grid->sortOrder(), ui::GlyphSortOrder::unicode);
+        QCOMPARE(w.grid->sortOrder(), editing::GlyphSortOrder::unicode);
         QCOMPARE(w.grid->sortButton()->toolTip(), QString("Sort: Unicode"));
         QCOMPARE(w.h.names(w.grid->sortedGlyphs()),
                  (std::vector<std::string>{"Z", "a2", "a10", "b"}));
@@ -303,7 +303,7 @@ class GlyphGridViewTest : public QObject {
 
         // With cards of 120, columns are 120 to 150 wide with 16 between columns and rows.
         slider->setValue(120);
-        ui::GlyphGridCells* cells = w.grid->cards();
+        editing::GlyphGridCells* cells = w.grid->cards();
         for (int width : {300, 330, 420, 500, 700}) {
             cells->layOut(width);
             QVERIFY2(cells->columnWidth() >= 120 && cells->columnWidth() <= 150,
@@ -326,35 +326,38 @@ class GlyphGridViewTest : public QObject {
         const QFont body = ui::style::font(ui::style::TextStyle::body, base);
         const QFont title = ui::style::font(ui::style::TextStyle::title, base);
         QVERIFY(title.pointSizeF() > body.pointSizeF());
-        QCOMPARE(ui::GlyphCard::characterFont(base, 140, true).pointSizeF(), body.pointSizeF());
-        QCOMPARE(ui::GlyphCard::characterFont(base, 150, true).pointSizeF(), title.pointSizeF());
-        QVERIFY(ui::GlyphCard::characterFont(base, 120, true).bold());
-        QVERIFY(!ui::GlyphCard::characterFont(base, 120, false).bold());
-        QCOMPARE(ui::GlyphCard::characterText(boxGlyph("x")), QString("\u2014"));
-        QCOMPARE(ui::GlyphCard::characterText(boxGlyph("ffi", "ffi")), QString("ffi"));
+        QCOMPARE(editing::GlyphCard::characterFont(base, 140, true).pointSizeF(),
+                 body.pointSizeF());
+        QCOMPARE(editing::GlyphCard::characterFont(base, 150, true).pointSizeF(),
+                 title.pointSizeF());
+        QVERIFY(editing::GlyphCard::characterFont(base, 120, true).bold());
+        QVERIFY(!editing::GlyphCard::characterFont(base, 120, false).bold());
+        QCOMPARE(editing::GlyphCard::characterText(boxGlyph("x")), QString("\u2014"));
+        QCOMPARE(editing::GlyphCard::characterText(boxGlyph("ffi", "ffi")), QString("ffi"));
     }
 
     void previewFitsTheBoxIntoTheCanvas() {
         const QSizeF canvas(100, 100);
         // Tall and narrow: fitted by its height (80 points of the 100), centred.
-        QRectF tall = ui::GlyphPreview::fittedPath(boxGlyph("tall", {}, 0, 0, 100, 800), canvas)
-                          .boundingRect();
+        QRectF tall =
+            editing::GlyphPreview::fittedPath(boxGlyph("tall", {}, 0, 0, 100, 800), canvas)
+                .boundingRect();
         QCOMPARE(tall.height(), 80.0);
         QCOMPARE(tall.width(), 10.0);
         QCOMPARE(tall.center(), QPointF(50, 50));
         // Wide: fitted by its width; y goes down, so the top of the box is the smaller y.
         QRectF wide =
-            ui::GlyphPreview::fittedPath(boxGlyph("wide", {}, 100, -100, 900, 100), canvas)
+            editing::GlyphPreview::fittedPath(boxGlyph("wide", {}, 100, -100, 900, 100), canvas)
                 .boundingRect();
         QCOMPARE(wide.width(), 80.0);
         QCOMPARE(wide.height(), 20.0);
         QCOMPARE(wide.center(), QPointF(50, 50));
         // A zero-width line, or no outline, shows nothing.
-        QVERIFY(
-            ui::GlyphPreview::fittedPath(boxGlyph("line", {}, 10, 0, 10, 500), canvas).isEmpty());
+        QVERIFY(editing::GlyphPreview::fittedPath(boxGlyph("line", {}, 10, 0, 10, 500), canvas)
+                    .isEmpty());
         core::Glyph empty = boxGlyph("empty");
         empty.fontPath.clear();
-        QVERIFY(ui::GlyphPreview::fittedPath(empty, canvas).isEmpty());
+        QVERIFY(editing::GlyphPreview::fittedPath(empty, canvas).isEmpty());
 
         // The card draws it: the tile's centre is covered by the outline.
         QImage image(200, 250, QImage::Format_ARGB32);
@@ -363,8 +366,8 @@ class GlyphGridViewTest : public QObject {
         QPalette palette;
         palette.setColor(QPalette::Text, Qt::black);
         palette.setColor(QPalette::Base, Qt::white);
-        ui::GlyphCard::paint(painter, QPointF(0, 0), boxGlyph("A", "A"), false, 120, palette,
-                             QApplication::font());
+        editing::GlyphCard::paint(painter, QPointF(0, 0), boxGlyph("A", "A"), false, 120, palette,
+                                  QApplication::font());
         painter.end();
         QCOMPARE(image.pixelColor(60, 60), QColor(Qt::black));
     }

@@ -7,7 +7,7 @@
 #include <vector>
 
 using namespace quillmark;
-using ui::GlyphSortOrder;
+using editing::GlyphSortOrder;
 
 namespace {
 
@@ -20,7 +20,7 @@ core::Glyph glyph(std::string name, std::optional<std::string> unicode = std::nu
 
 std::vector<std::string> namesIn(const std::vector<core::Glyph>& glyphs, GlyphSortOrder order) {
     std::vector<std::string> names;
-    for (const core::Glyph& g : ui::sortedGlyphs(glyphs, order)) {
+    for (const core::Glyph& g : editing::sortedGlyphs(glyphs, order)) {
         names.push_back(g.name);
     }
     return names;
@@ -37,13 +37,13 @@ struct OrderCase {
 
 TEST(GlyphSortOrder, RawValuesAreTheMenuTextsInDeclarationOrder) {
     std::vector<std::string> texts;
-    for (GlyphSortOrder order : ui::allGlyphSortOrders) {
-        texts.emplace_back(ui::rawValue(order));
-        EXPECT_EQ(ui::glyphSortOrderFromRawValue(ui::rawValue(order)), order);
+    for (GlyphSortOrder order : editing::allGlyphSortOrders) {
+        texts.emplace_back(editing::rawValue(order));
+        EXPECT_EQ(editing::glyphSortOrderFromRawValue(editing::rawValue(order)), order);
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"ASCII", "Unicode", "Name", "Unicode Value"}));
     for (const char* other : {"ascii", "unicode value", "", "Name "}) {
-        EXPECT_EQ(ui::glyphSortOrderFromRawValue(other), std::nullopt) << other;
+        EXPECT_EQ(editing::glyphSortOrderFromRawValue(other), std::nullopt) << other;
     }
 }
 
@@ -103,17 +103,17 @@ TEST(GlyphSortOrder, NamesDifferingInCaseAreOrderedNotTied) {
 
 TEST(GlyphSortOrder, SortingCopiesAndLeavesTheListAlone) {
     const std::vector<core::Glyph> glyphs{glyph("b", "b"), glyph("a", "a")};
-    const std::vector<core::Glyph> sorted = ui::sortedGlyphs(glyphs, GlyphSortOrder::name);
+    const std::vector<core::Glyph> sorted = editing::sortedGlyphs(glyphs, GlyphSortOrder::name);
     ASSERT_EQ(sorted.size(), 2u);
     EXPECT_EQ(sorted[0].id, glyphs[1].id);
     EXPECT_EQ(glyphs[0].name, "b");
-    EXPECT_EQ(ui::firstScalar(glyph("n")), 0xFFFFFFFFu);
-    EXPECT_EQ(ui::firstScalar(glyph("e", "\u00e9x")), 0xE9u);
+    EXPECT_EQ(editing::firstScalar(glyph("n")), 0xFFFFFFFFu);
+    EXPECT_EQ(editing::firstScalar(glyph("e", "\u00e9x")), 0xE9u);
 }
 
 TEST(GlyphSortOrder, DisplayOrderSortsAgainOnlyWhenTheOrderCanHaveChanged) {
     std::vector<core::Glyph> glyphs{glyph("c", "c"), glyph("a", "a"), glyph("b", "b")};
-    ui::GlyphDisplayOrder order;
+    editing::GlyphDisplayOrder order;
     const auto shown = [&] {
         std::vector<std::string> names;
         for (std::size_t i = 0; i < order.size(); ++i) {
@@ -134,7 +134,7 @@ TEST(GlyphSortOrder, DisplayOrderSortsAgainOnlyWhenTheOrderCanHaveChanged) {
     const auto expectFresh = [&](GlyphSortOrder o) {
         EXPECT_TRUE(order.update(glyphs, o));
         std::vector<std::string> fresh;
-        for (const core::Glyph& g : ui::sortedGlyphs(glyphs, o)) {
+        for (const core::Glyph& g : editing::sortedGlyphs(glyphs, o)) {
             fresh.push_back(g.name);
         }
         EXPECT_EQ(shown(), fresh);

@@ -24,13 +24,13 @@ class GlyphTabSplitViewTest : public QObject {
     struct Tab {
         testing::GlyphTabHarness h;
         std::vector<core::Uuid> editorsBuilt;
-        ui::GlyphSplitView view{h.bridge, h.drop,
-                                [this](ui::ProjectManagerBridge&, const core::Uuid& id) {
-                                    editorsBuilt.push_back(id);
-                                    auto* editor = new QLabel("editor");
-                                    editor->setObjectName("singleEditor");
-                                    return editor;
-                                }};
+        editing::GlyphSplitView view{h.bridge, h.drop,
+                                     [this](ui::ProjectManagerBridge&, const core::Uuid& id) {
+                                         editorsBuilt.push_back(id);
+                                         auto* editor = new QLabel("editor");
+                                         editor->setObjectName("singleEditor");
+                                         return editor;
+                                     }};
 
         explicit Tab(std::vector<core::Glyph> glyphs) {
             h.setGlyphs(std::move(glyphs));
@@ -112,7 +112,7 @@ class GlyphTabSplitViewTest : public QObject {
         tab.h.manager.setSelectedGlyphIds(selection);
         tab.h.settle();
         QCOMPARE(tab.shown(), QString("multiGlyphEditor"));
-        auto* editor = static_cast<ui::MultiGlyphEditorView*>(tab.view.detail());
+        auto* editor = static_cast<editing::MultiGlyphEditorView*>(tab.view.detail());
         QTRY_VERIFY(editor->isFullyLoaded());
         tab.h.settle();
         QCOMPARE(tab.h.names(editor->canvas()->glyphs()), std::vector<std::string>{"a"});
@@ -123,12 +123,12 @@ class GlyphTabSplitViewTest : public QObject {
         h.setGlyphs({boxGlyph("a", "a"), boxGlyph("b", "b")});
         platform::RecordingWorkspace workspace;
         const ui::ViewEnvironment environment{h.bridge, workspace, h.drop, {}};
-        ui::GlyphSplitView view(environment);
+        editing::GlyphSplitView view(environment);
         view.resize(1000, 600);
         view.show();
         h.manager.selectGlyph(h.id("b"));
         h.settle();
-        auto* editor = dynamic_cast<ui::GlyphEditorView*>(view.detail());
+        auto* editor = dynamic_cast<editing::GlyphEditorView*>(view.detail());
         QVERIFY(editor);
         QCOMPARE(editor->glyphId(), h.id("b"));
         QTRY_VERIFY(editor->isFullyLoaded());
@@ -141,8 +141,8 @@ class GlyphTabSplitViewTest : public QObject {
         core::Glyph twin = boxGlyph("twin");
         twin.id = a.id;
         const std::vector<core::Glyph> list{c, a, b, twin};
-        const auto selected =
-            ui::GlyphSplitView::filterSelectedGlyphs(list, {b.id, a.id, core::Uuid::generate()});
+        const auto selected = editing::GlyphSplitView::filterSelectedGlyphs(
+            list, {b.id, a.id, core::Uuid::generate()});
         std::vector<std::string> names;
         for (const core::Glyph& g : selected) {
             names.push_back(g.name);
@@ -153,10 +153,10 @@ class GlyphTabSplitViewTest : public QObject {
     void gridSitsInTheSidebarColumn() {
         Tab tab({boxGlyph("a", "a")});
         QCOMPARE(tab.view.splitter()->widget(0), static_cast<QWidget*>(tab.view.grid()));
-        QCOMPARE(tab.view.grid()->minimumWidth(), ui::GlyphSplitView::sidebarMinWidth);
-        QVERIFY(tab.view.grid()->width() >= ui::GlyphSplitView::sidebarMinWidth);
+        QCOMPARE(tab.view.grid()->minimumWidth(), editing::GlyphSplitView::sidebarMinWidth);
+        QVERIFY(tab.view.grid()->width() >= editing::GlyphSplitView::sidebarMinWidth);
         // Clicking a card in the grid shows its editor.
-        ui::GlyphGridView* grid = tab.view.grid();
+        editing::GlyphGridView* grid = tab.view.grid();
         QTest::mouseClick(grid->cards(), Qt::LeftButton, {},
                           grid->cards()->cardRect(0).center().toPoint());
         tab.h.settle();

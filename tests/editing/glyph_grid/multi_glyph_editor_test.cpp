@@ -12,7 +12,7 @@
 
 using namespace quillmark;
 using testing::boxGlyph;
-using Metric = ui::MultiMetricsPanel::Metric;
+using Metric = editing::MultiMetricsPanel::Metric;
 
 namespace {
 
@@ -60,20 +60,22 @@ class MultiGlyphEditorTest : public QObject {
 
     struct Editor {
         testing::GlyphTabHarness h;
-        ui::MultiGlyphEditorView* view = nullptr;
+        editing::MultiGlyphEditorView* view = nullptr;
 
         explicit Editor(std::vector<core::Glyph> glyphs) {
             h.setGlyphs(std::move(glyphs));
             h.manager.selectAllGlyphs();
             h.settle();
-            view = new ui::MultiGlyphEditorView(h.bridge);
+            view = new editing::MultiGlyphEditorView(h.bridge);
             view->resize(900, 600);
             view->show();
             h.settle();
         }
         ~Editor() { delete view; }
 
-        ui::MultiValueSlider* slider(Metric metric) const { return view->panel()->slider(metric); }
+        editing::MultiValueSlider* slider(Metric metric) const {
+            return view->panel()->slider(metric);
+        }
         QString shown(Metric metric) const { return slider(metric)->valueLabel()->text(); }
     };
 
@@ -82,7 +84,7 @@ class MultiGlyphEditorTest : public QObject {
         testing::GlyphTabHarness h;
         h.setGlyphs({boxGlyph("a", "a"), boxGlyph("b", "b")});
         h.manager.selectAllGlyphs();
-        ui::MultiGlyphEditorView view(h.bridge);
+        editing::MultiGlyphEditorView view(h.bridge);
         view.show();
         QVERIFY(!view.isFullyLoaded());
         QVERIFY(view.loadingView()->isVisible());
@@ -92,7 +94,7 @@ class MultiGlyphEditorTest : public QObject {
         QVERIFY(view.isFullyLoaded());
         QVERIFY(!view.loadingView()->isVisible());
         QVERIFY(view.panel()->isVisible());
-        QCOMPARE(view.panel()->width(), ui::MultiMetricsPanel::panelWidth);
+        QCOMPARE(view.panel()->width(), editing::MultiMetricsPanel::panelWidth);
     }
 
     void characterRowsAndCommonValues() {
@@ -118,12 +120,13 @@ class MultiGlyphEditorTest : public QObject {
         std::vector<core::Glyph> glyphs{boxGlyph("a"), boxGlyph("b")};
         glyphs[0].storeMetrics({.advanceWidth = 50});
         glyphs[1].storeMetrics({.advanceWidth = 50.0000001});
-        QCOMPARE(ui::MultiMetricsPanel::commonValue(glyphs, Metric::advanceWidth), std::nullopt);
+        QCOMPARE(editing::MultiMetricsPanel::commonValue(glyphs, Metric::advanceWidth),
+                 std::nullopt);
         glyphs[0].storeMetrics({.verticalOffset = 0.0});
         glyphs[1].storeMetrics({.verticalOffset = -0.0});
-        QCOMPARE(ui::MultiMetricsPanel::commonValue(glyphs, Metric::verticalOffset),
+        QCOMPARE(editing::MultiMetricsPanel::commonValue(glyphs, Metric::verticalOffset),
                  std::optional<double>(0.0));
-        QCOMPARE(ui::MultiMetricsPanel::commonValue({}, Metric::scale), std::nullopt);
+        QCOMPARE(editing::MultiMetricsPanel::commonValue({}, Metric::scale), std::nullopt);
     }
 
     void scaleSliderRestsAtOneWhenScalesDiffer() {
@@ -145,7 +148,7 @@ class MultiGlyphEditorTest : public QObject {
                   withLeftSideBearing(boxGlyph("b", {}, 80, 0, 300, 700), 80)});
         const std::vector<core::Glyph> before = e.h.manager.currentProject().glyphs;
         e.h.manager.undoManager().removeAllActions();
-        ui::MultiValueSlider* lsb = e.slider(Metric::leftSideBearing);
+        editing::MultiValueSlider* lsb = e.slider(Metric::leftSideBearing);
 
         // While dragging, the caption shows the thumb's value and outside changes leave the
         // thumb where the pointer holds it.
@@ -190,7 +193,7 @@ class MultiGlyphEditorTest : public QObject {
 
     void outsideChangesLeaveTheThumbAloneWhileDragging() {
         Editor e({boxGlyph("a"), boxGlyph("b")});
-        ui::MultiValueSlider* offset = e.slider(Metric::verticalOffset);
+        editing::MultiValueSlider* offset = e.slider(Metric::verticalOffset);
         QSlider* slider = offset->slider();
         const int y = slider->height() / 2;
         const int x = thumbX(slider, slider->value());
@@ -250,7 +253,7 @@ class MultiGlyphEditorTest : public QObject {
         Editor e({boxGlyph("a", {}, 50, 0, 400, 700), boxGlyph("b", {}, 50, 0, 550, 700)});
         const std::vector<core::Glyph> before = e.h.manager.currentProject().glyphs;
         e.h.manager.undoManager().removeAllActions();
-        ui::MultiValueSlider* advance = e.slider(Metric::advanceWidth);
+        editing::MultiValueSlider* advance = e.slider(Metric::advanceWidth);
         advance->slider()->setValue(advance->positionOf(700));
         e.h.settle();
         QCOMPARE(e.h.glyph("a").advanceWidth(), 700.0);
@@ -287,7 +290,7 @@ class MultiGlyphEditorTest : public QObject {
                 boxGlyph("g" + std::to_string(i), {}, 100.0 * i, 100, 100.0 * i + 80, 300));
         }
         glyphs[1].fontPath.clear();  // no outline: drawn as nothing, colour still used up
-        ui::MultiGlyphOverlayCanvas canvas;
+        editing::MultiGlyphOverlayCanvas canvas;
         canvas.setContent(glyphs, 800, -200, 500, 700);
         canvas.resize(1000, 600);
         const QImage image = canvas.grab().toImage();
@@ -295,7 +298,7 @@ class MultiGlyphEditorTest : public QObject {
 
         auto centreOf = [&](int i) { return image.pixelColor(150 + 50 * i + 20, 350); };
         auto tinted = [&](int i) {
-            const QColor expected = ui::MultiGlyphOverlayCanvas::colors[i % 8];
+            const QColor expected = editing::MultiGlyphOverlayCanvas::colors[i % 8];
             const QColor seen = centreOf(i);
             auto mix = [](int over, int under) { return 0.4 * over + 0.6 * under; };
             return std::abs(seen.red() - mix(expected.red(), background.red())) <= 3 &&
