@@ -28,7 +28,7 @@ INKPRESS["inkpress"] = {"filesave", "fileread", "filemap", *INKPRESS}
 
 # What each folder (or single shared file) may include, besides itself.
 ALLOWED = {
-    "filesave": set(),
+    "filesave": {"fileread"},
     "fileread": set(),
     "filemap": set(),
     "Quillmark/platform": {"Quillmark/platform"},

@@ -57,6 +57,21 @@ answer_panel() {
     to=$panel keys Return
 }
 
+# Starts an export to $1 with Ctrl+E: passes its warnings with Export Anyway when they come,
+# then answers its panel.
+export_to() {
+    keys ctrl+e
+    for _ in $(seq 50); do
+        grep -qE '^(quillmarkAlert|quillmarkSavePanel) ' "$places" && break
+        sleep 0.1
+    done
+    if grep -q '^quillmarkAlert ' "$places"; then  # the export's warnings: Export Anyway
+        xdotool key Return
+        sleep 0.4
+    fi
+    answer_panel '^Export font' "$1"
+}
+
 # Saves a copy and reads back the glyph count, the font name and the space glyph's advance.
 read_copy='
 import json, sys

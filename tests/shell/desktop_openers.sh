@@ -55,16 +55,7 @@ sleep 1
 first_card=$(point_in firstGlyphCard 0.5 0.5)
 
 # Export, so that the sheet offers Show in Folder.
-keys ctrl+e
-for _ in $(seq 50); do
-    grep -qE '^(quillmarkAlert|quillmarkSavePanel) ' "$places" && break
-    sleep 0.1
-done
-if grep -q '^quillmarkAlert ' "$places"; then  # the export's warnings: Export Anyway
-    xdotool key Return
-    sleep 0.4
-fi
-answer_panel '^Export font' "$work/Exported.otf"
+export_to "$work/Exported.otf"
 place showInFolderButton >/dev/null || fail "the export shows no Show in Folder"
 sheet=$(find_window '^Export Font$') || fail "the export sheet has no window"
 to=$sheet keys Tab  # the sheet opens with nothing focused; Tab reaches Show in Folder

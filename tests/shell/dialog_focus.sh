@@ -71,13 +71,7 @@ echo "the Import panel, and Open's panel and alert, leave the focus with the win
 # A whole export: its warnings alert, its panel and its sheet, closed with Escape once the font
 # is written.
 unfocus
-keys ctrl+e
-for _ in $(seq 50); do grep -qE '^(quillmarkAlert|quillmarkSavePanel) ' "$places" && break; sleep 0.1; done
-if grep -q '^quillmarkAlert ' "$places"; then  # the export's warnings: Export Anyway
-    xdotool key Return
-    sleep 0.4
-fi
-answer_panel '^Export font' "$work/Focus.otf"
+export_to "$work/Focus.otf"
 sheet=$(find_window '^Export Font$') || fail "no export sheet"
 for _ in $(seq 100); do [ -s "$work/Focus.otf" ] && break; sleep 0.1; done
 [ -s "$work/Focus.otf" ] || fail "the export wrote no font"

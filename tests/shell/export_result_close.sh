@@ -73,16 +73,7 @@ sleep 1
 # Starts an export to $1 and waits for its sheet, while the stand-in generator waits; sets sheet
 # to the sheet's window.
 start_export() {
-    keys ctrl+e
-    for _ in $(seq 50); do
-        grep -qE '^(quillmarkAlert|quillmarkSavePanel) ' "$places" && break
-        sleep 0.1
-    done
-    if grep -q '^quillmarkAlert ' "$places"; then  # the export's warnings: Export Anyway
-        xdotool key Return
-        sleep 0.4
-    fi
-    answer_panel '^Export font' "$1"
+    export_to "$1"
     for _ in $(seq 50); do sheet_shown && break; sleep 0.1; done
     sheet_shown || fail "no export sheet for $1"
     sheet=$(find_window '^Export Font$') || fail "the export sheet has no window"
