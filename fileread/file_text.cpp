@@ -10,19 +10,18 @@
 
 #include "fileread/padding.hpp"
 #include "fileread/read_error.hpp"
+#include "fileread/system_read.hpp"
 #include "fileread/text_memory.hpp"
 
 namespace fileread {
 namespace {
 
-// One read of at most `count` bytes into `into`, at `offset` unless it is negative; the bytes
-// got, 0 at the end, and throws the system's error. Retries interrupted reads.
+// One read into `into` (see readRetrying); the bytes got, 0 at the end, and throws the system's
+// error.
 std::size_t readOnce(int fd, char* into, std::size_t count, off_t offset) {
-    for (;;) {
-        const ssize_t got = offset < 0 ? ::read(fd, into, count) : ::pread(fd, into, count, offset);
-        if (got >= 0) return static_cast<std::size_t>(got);
-        if (errno != EINTR) throw ReadError(ReadFailure::read, errno);
-    }
+    const ssize_t got = readRetrying(fd, into, count, offset);
+    if (got < 0) throw ReadError(ReadFailure::read, errno);
+    return static_cast<std::size_t>(got);
 }
 
 constexpr std::size_t streamReadSize = 64 * 1024;

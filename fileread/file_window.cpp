@@ -1,13 +1,12 @@
 #include "fileread/file_window.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "fileread/padding.hpp"
 #include "fileread/read_error.hpp"
+#include "fileread/system_read.hpp"
 #include "fileread/text_memory.hpp"
 
 namespace fileread {
@@ -126,10 +125,7 @@ void FileWindow::throwIfFailed() const {
 }
 
 bool FileWindow::readInto(char* into, std::size_t count) {
-    ssize_t got;
-    do {
-        got = ::pread(fd_, into, count, static_cast<off_t>(end_));
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = readRetrying(fd_, into, count, static_cast<off_t>(end_));
     if (got <= 0) {
         // A read error, or the file ends before the size it had: it changed while it was read.
         failed_ = true;
