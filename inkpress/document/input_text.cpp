@@ -24,28 +24,16 @@ Failure changedFailure(const std::string& path) {
 
 }  // namespace
 
-const char* InputText::data() const {
+std::string_view InputText::text() const {
     switch (from_) {
         case Source::mapping:
-            return mapping_.text().data();
+            return mapping_.text();
         case Source::text:
-            return text_.data();
+            return text_.text();
         case Source::copy:
             break;
     }
-    return buffer_.data();
-}
-
-std::size_t InputText::size() const {
-    switch (from_) {
-        case Source::mapping:
-            return mapping_.text().size();
-        case Source::text:
-            return text_.size();
-        case Source::copy:
-            break;
-    }
-    return buffer_.size();
+    return buffer_;
 }
 
 void InputText::release(const char* begin, const char* end) {

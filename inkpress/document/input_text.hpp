@@ -36,8 +36,8 @@ class InputText {
     }
 
     // With SIMDJSON_PADDING readable bytes after size().
-    const char* data() const;
-    std::size_t size() const;
+    const char* data() const { return text().data(); }
+    std::size_t size() const { return text().size(); }
 
     // Gives the whole pages inside [begin, end) back to the system; that text must not be read
     // again. Does nothing for text taken by assign().
@@ -66,6 +66,8 @@ class InputText {
 
   private:
     enum class Source { copy, text, mapping };
+
+    std::string_view text() const;
     static_assert(fileread::padding >= simdjson::SIMDJSON_PADDING);
 
     void checkUnchanged() const;
