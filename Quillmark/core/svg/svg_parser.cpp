@@ -258,11 +258,12 @@ const std::unordered_map<std::string, std::string>& SVGParser::characterNames() 
     return table;
 }
 
-std::optional<Glyph> SVGParser::parse(const std::filesystem::path& file) {
+SVGParser::ReadResult SVGParser::read(const std::filesystem::path& file) {
+    ReadResult result;
     const std::optional<std::string> text = readFile(file);
     if (!text || !unicode::isValidUtf8(*text)) {
-        printLine("Failed to read SVG file: ", fileURL(file));
-        return std::nullopt;
+        result.lines.push_back("Failed to read SVG file: " + fileURL(file));
+        return result;
     }
     const std::string base = baseName(file);
     const std::optional<std::string_view> pathData = findPathData(*text);
@@ -271,8 +272,8 @@ std::optional<Glyph> SVGParser::parse(const std::filesystem::path& file) {
         pathData ? PathConverter::controlPolygonBounds(PathConverter::parsePath(*pathData))
                  : std::nullopt;
     if (!viewBox) {
-        printLine("Failed to extract path data from: ", base);
-        return std::nullopt;
+        result.lines.push_back("Failed to extract path data from: " + base);
+        return result;
     }
     Glyph glyph;
     glyph.name = glyphName(base);
@@ -285,7 +286,14 @@ std::optional<Glyph> SVGParser::parse(const std::filesystem::path& file) {
                         .verticalOffset = 0,
                         .scale = 1});
     glyph.boundingBox = Rect{0, 0, 0, 0};
-    return glyph;
+    result.glyph = std::move(glyph);
+    return result;
+}
+
+std::optional<Glyph> SVGParser::parse(const std::filesystem::path& file) {
+    ReadResult result = read(file);
+    for (const std::string& line : result.lines) printLine(line, {});
+    return std::move(result.glyph);
 }
 
 std::string SVGParser::glyphName(std::string_view baseName) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "Quillmark/core/model/geometry.hpp"
 #include "Quillmark/core/model/glyph.hpp"
@@ -39,6 +40,17 @@ class SVGParser {
     // Glyph names (case-sensitive keys) with the character, as UTF-8, that each stands for;
     // built on first use and shared.
     static const std::unordered_map<std::string, std::string>& characterNames();
+
+    // What reading one file gave: its glyph (none when the file is skipped), the lines it prints
+    // on standard output, in order, and what its drawing holds that a font cannot.
+    struct ReadResult {
+        std::optional<Glyph> glyph;
+        std::vector<std::string> lines;
+        std::vector<std::string> omissions;
+    };
+
+    // Reads one file as parse does, printing nothing; safe to call from several threads at once.
+    static ReadResult read(const std::filesystem::path& file);
 
     // A glyph from the file, or nothing after printing "Failed to read SVG file: <file URL>"
     // (unreadable or not UTF-8) or "Failed to extract path data from: <base name>" (no path
