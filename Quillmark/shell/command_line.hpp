@@ -17,9 +17,6 @@ class CommandLine {
     explicit CommandLine(const QStringList& arguments);
 
     Request request() const { return request_; }
-    // Whether the line holds an option this program does not know, which may be one of the
-    // toolkit's own: those the application takes out of the line it reads.
-    bool hasUnknownOption() const { return !parser_.unknownOptionNames().isEmpty(); }
     // The absolute path of the project to open; empty when none was given.
     const QString& projectPath() const { return projectPath_; }
 

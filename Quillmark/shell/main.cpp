@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QThreadPool>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/core/document/resource_locations.hpp"
@@ -19,16 +21,21 @@
 #include "Quillmark/shell/command_line.hpp"
 #include "Quillmark/shell/main_window.hpp"
 #include "Quillmark/shell/quillmark_app.hpp"
+#include "Quillmark/shell/toolkit_options.hpp"
 #include "Quillmark/shell/widget_places_writer.hpp"
 
 using namespace quillmark;
 
 namespace {
 
-QStringList argumentsOf(int argc, char* argv[]) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments.push_back(QString::fromLocal8Bit(argv[i]));
-    return arguments;
+std::vector<std::string> argumentsOf(int argc, char* argv[]) {
+    return {argv, argv + argc};
+}
+
+QStringList textsOf(const std::vector<std::string>& arguments) {
+    QStringList texts;
+    for (const std::string& argument : arguments) texts.push_back(QString::fromStdString(argument));
+    return texts;
 }
 
 }  // namespace
@@ -37,10 +44,11 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName("Quillmark");
     QApplication::setApplicationName("Quillmark");
     QApplication::setApplicationVersion(QUILLMARK_VERSION);
-    // The help, the version and a mistaken line are answered without a display; a line with an
-    // unknown option waits for the application, which takes the toolkit's own options out of it.
-    if (const shell::CommandLine early(argumentsOf(argc, argv));
-        early.request() != shell::CommandLine::Request::start && !early.hasUnknownOption()) {
+    // The help, the version and a mistaken line are answered without a display: the line is read
+    // first without the toolkit's own options, which the application takes out of it.
+    if (const shell::CommandLine early(
+            textsOf(shell::withoutToolkitOptions(argumentsOf(argc, argv))));
+        early.request() != shell::CommandLine::Request::start) {
         const QCoreApplication terminal(argc, argv);  // the usage names the program as run
         return early.answer();
     }

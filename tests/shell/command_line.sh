@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program's command line. --help and --version print and end with status 0, with no
 # display at all; an unknown option or two projects print what is wrong and the usage on standard
-# error and end with status 2. A project given opens as Open opens it, after the window is shown:
+# error and end with status 2, with no display either. A project given opens as Open opens it,
+# after the window is shown:
 # a path relative to the working directory opens, the window's title names the project and it
 # heads the recent projects by its absolute path; a broken or missing file shows Open's alert and
 # leaves the window on the empty project.
@@ -72,9 +73,8 @@ expect_first_line out "Quillmark $version"
 expect_empty err
 echo "$line: $(cat "$projects/out"), status 0"
 
-# A mistake: what is wrong first, then the usage, on standard error; status 2. Two projects are
-# refused without a display; an unknown option may be one of the toolkit's, which the application
-# takes out of the line once it has the display.
+# A mistake: what is wrong first, then the usage, on standard error; status 2, with a display or
+# without one. The toolkit's own options (-style NAME, -platform NAME) are no mistake.
 check_mistake() {
     local where=$1 first=$2
     shift 2
@@ -85,7 +85,14 @@ check_mistake() {
     expect_empty out
     echo "$line: $first, the usage, status 2"
 }
-check_mistake display "quillmark: Unknown option 'no-such-option'." --no-such-option
+for where in display no-display; do
+    check_mistake "$where" "quillmark: Unknown option 'no-such-option'." --no-such-option
+    check_mistake "$where" "quillmark: Unknown option 'bogus'." -style Fusion --bogus
+done
+run no-display -platform offscreen -style Fusion --version
+expect_status 0
+expect_first_line out "Quillmark $version"
+echo "$line: the version, status 0"
 check_mistake no-display "quillmark: Give one project at a time." Sample.fontproj broken.fontproj
 
 # Starts the program on the arguments in the projects' folder; each run has settings of its own.
