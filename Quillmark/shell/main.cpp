@@ -28,14 +28,9 @@ using namespace quillmark;
 
 namespace {
 
+// The arguments as the system gives them: bytes, which a name need not hold as UTF-8.
 std::vector<std::string> argumentsOf(int argc, char* argv[]) {
     return {argv, argv + argc};
-}
-
-QStringList textsOf(const std::vector<std::string>& arguments) {
-    QStringList texts;
-    for (const std::string& argument : arguments) texts.push_back(QString::fromStdString(argument));
-    return texts;
 }
 
 }  // namespace
@@ -46,14 +41,14 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QUILLMARK_VERSION);
     // The help, the version and a mistaken line are answered without a display: the line is read
     // first without the toolkit's own options, which the application takes out of it.
-    if (const shell::CommandLine early(
-            textsOf(shell::withoutToolkitOptions(argumentsOf(argc, argv))));
+    if (const shell::CommandLine early(shell::withoutToolkitOptions(argumentsOf(argc, argv)));
         early.request() != shell::CommandLine::Request::start) {
         const QCoreApplication terminal(argc, argv);  // the usage names the program as run
         return early.answer();
     }
     QApplication application(argc, argv);
-    const shell::CommandLine commandLine(QApplication::arguments());
+    // The application has taken its options out of argv.
+    const shell::CommandLine commandLine(argumentsOf(argc, argv));
     if (commandLine.request() != shell::CommandLine::Request::start) {
         return commandLine.answer();
     }
@@ -93,8 +88,8 @@ int main(int argc, char* argv[]) {
                      [&] { app.window().saveWindowState(settings); });
     app.window().show();
     // The project given opens as the one chosen in Open's panel, once the window is up.
-    if (!commandLine.projectPath().isEmpty()) {
-        mainQueue.post([&projectManager, path = commandLine.projectPath().toStdString()] {
+    if (!commandLine.projectPath().empty()) {
+        mainQueue.post([&projectManager, path = commandLine.projectPath()] {
             projectManager.openProjectFile(path);
         });
     }
