@@ -19,12 +19,9 @@ namespace quillmark::platform {
 class SettingsStore;
 }
 
-namespace quillmark::exporting {
-class ExportProgressView;
-}
-
 namespace quillmark::shell {
 
+class ExportProgressView;
 class ProjectSidebar;
 class TitleView;
 
@@ -67,7 +64,7 @@ class MainWindow : public QMainWindow {
     QWidget* tabPicker() const { return tabPicker_; }
     QButtonGroup* tabSegments() const { return tabSegments_; }
     QToolButton* previewToggle() const { return previewToggle_; }
-    exporting::ExportProgressView* exportSheet() const { return exportSheet_; }
+    ExportProgressView* exportSheet() const { return exportSheet_; }
     const ui::ViewEnvironment& environment() const { return environment_; }
 
   signals:
@@ -117,7 +114,7 @@ class MainWindow : public QMainWindow {
     QWidget* tabPicker_;
     QButtonGroup* tabSegments_;
     QToolButton* previewToggle_;
-    exporting::ExportProgressView* exportSheet_;
+    ExportProgressView* exportSheet_;
 };
 
 }  // namespace quillmark::shell

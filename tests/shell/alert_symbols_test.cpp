@@ -14,6 +14,7 @@
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/core/recent/recent_projects_manager.hpp"
 #include "Quillmark/platform/memory_settings_store.hpp"
+#include "Quillmark/platform/qt/alert_labels.hpp"
 #include "Quillmark/platform/qt/colour_symbol_text.hpp"
 #include "Quillmark/platform/qt/qt_dialogs.hpp"
 #include "Quillmark/platform/qt/qt_main_queue.hpp"
@@ -106,7 +107,7 @@ class AlertSymbolsTest : public QObject {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(box);
         QVERIFY(QTest::qWaitForWindowExposed(box));
-        auto* text = box->findChild<QLabel*>("qt_msgbox_informativelabel");
+        QLabel* text = platform::qt::alertLabels(*box).informativeText;
         QVERIFY(text);
 
         struct Mark {
@@ -147,7 +148,7 @@ class AlertSymbolsTest : public QObject {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(box);
         QVERIFY(QTest::qWaitForWindowExposed(box));
-        auto* text = box->findChild<QLabel*>("qt_msgbox_informativelabel");
+        QLabel* text = platform::qt::alertLabels(*box).informativeText;
         QVERIFY(text);
         QVERIFY2(colouredPixels(text->grab().toImage(), hue) >= 20, qPrintable(symbol));
         box->reject();
