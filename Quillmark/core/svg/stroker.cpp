@@ -355,11 +355,14 @@ class Outliner {
             if (k != 0 && std::abs(k) >= std::abs(bend)) bend = k;
             tightest = std::max(tightest, tightness);
         }
+        // Bending about as tightly as the half width (a round corner of that radius), the
+        // inner offset stops at the centre of curvature instead: it stays within the tolerance.
+        const double inside = tightest > 1 ? h_ / tightest : h_;
         std::vector<CubicBezier> outer;
-        if (tightest <= 0.9) {
+        if (h_ - inside <= tolerance_ / 2) {
             std::vector<CubicBezier> inner;
-            appendOffsetCurve(piece, h_, tolerance_, outer);
-            appendOffsetCurve(piece, -h_, tolerance_, inner);
+            appendOffsetCurve(piece, bend > 0 ? -h_ : h_, tolerance_, outer);
+            appendOffsetCurve(piece, bend > 0 ? inside : -inside, tolerance_, inner);
             Contour c(outer.front().p0);
             for (const CubicBezier& o : outer) c.curveTo(o);
             c.lineTo(inner.back().p3);
@@ -398,7 +401,7 @@ class Outliner {
     }
 
     void flatten(const CubicBezier& c, int depth, std::vector<CubicBezier>& out) const {
-        if (depth >= 10 || c.flatness() <= tolerance_ / 4) {
+        if (depth >= 10 || c.flatness() <= tolerance_ / 2) {
             out.push_back(c);
             return;
         }
