@@ -82,18 +82,22 @@ std::vector<PathCommand> rect(const XmlDocument::Element& element, const SvgView
         return out;
     }
     const double right = x + w, bottom = y + h;
+    // Sides that the corners use up entirely get no line.
+    const auto line = [&](Point to) {
+        if (!(out.back().point() == to)) out.push_back(PathCommand::lineTo(to));
+    };
     out.reserve(10);
     out.push_back(PathCommand::moveTo({x + cornerX, y}));
-    out.push_back(PathCommand::lineTo({right - cornerX, y}));
+    line({right - cornerX, y});
     out.push_back(
         quarter({right - cornerX, y + cornerY}, {right - cornerX, y}, {right, y + cornerY}));
-    out.push_back(PathCommand::lineTo({right, bottom - cornerY}));
+    line({right, bottom - cornerY});
     out.push_back(quarter({right - cornerX, bottom - cornerY}, {right, bottom - cornerY},
                           {right - cornerX, bottom}));
-    out.push_back(PathCommand::lineTo({x + cornerX, bottom}));
+    line({x + cornerX, bottom});
     out.push_back(
         quarter({x + cornerX, bottom - cornerY}, {x + cornerX, bottom}, {x, bottom - cornerY}));
-    out.push_back(PathCommand::lineTo({x, y + cornerY}));
+    line({x, y + cornerY});
     out.push_back(quarter({x + cornerX, y + cornerY}, {x, y + cornerY}, {x + cornerX, y}));
     out.push_back(PathCommand::closePath());
     return out;
