@@ -153,8 +153,48 @@ bool parseSelector(std::string_view text, std::vector<CssStyleSheet::Compound>& 
             ++types;
             any = true;
         }
-        while (i < text.size() && (text[i] == '.' || text[i] == '#')) {
+        while (i < text.size() && (text[i] == '.' || text[i] == '#' || text[i] == '[')) {
             const char kind = text[i++];
+            if (kind == '[') {
+                CssStyleSheet::AttributeTest test;
+                const auto spaces = [&] {
+                    while (i < text.size() && isCssSpace(text[i])) ++i;
+                };
+                spaces();
+                test.name = name();
+                spaces();
+                if (test.name.empty() || i == text.size()) return false;
+                if (text[i] == '~' && i + 1 < text.size() && text[i + 1] == '=') {
+                    test.kind = CssStyleSheet::AttributeTest::Kind::hasWord;
+                    i += 2;
+                } else if (text[i] == '=') {
+                    test.kind = CssStyleSheet::AttributeTest::Kind::equals;
+                    ++i;
+                } else if (text[i] != ']') {
+                    return false;
+                }
+                if (test.kind != CssStyleSheet::AttributeTest::Kind::present) {
+                    spaces();
+                    if (i < text.size() && (text[i] == '"' || text[i] == '\'')) {
+                        const char quote = text[i++];
+                        const std::size_t start = i;
+                        while (i < text.size() && text[i] != quote && text[i] != '\\') ++i;
+                        if (i == text.size() || text[i] != quote) return false;
+                        test.value = text.substr(start, i - start);
+                        ++i;
+                    } else {
+                        test.value = name();
+                        if (test.value.empty()) return false;
+                    }
+                    spaces();
+                }
+                if (i == text.size() || text[i] != ']') return false;
+                ++i;
+                compound.attributes.push_back(test);
+                ++classes;
+                any = true;
+                continue;
+            }
             const std::string_view value = name();
             if (value.empty()) return false;
             if (kind == '.') {
@@ -188,6 +228,17 @@ bool isSpaceSeparatedMember(std::string_view list, std::string_view word) {
 
 bool compoundMatches(const CssStyleSheet::Compound& compound, const XmlDocument::Element& e) {
     if (!compound.type.empty() && compound.type != e.name) return false;
+    for (const CssStyleSheet::AttributeTest& test : compound.attributes) {
+        const std::string* value = e.attribute(test.name);
+        if (value == nullptr) return false;
+        if (test.kind == CssStyleSheet::AttributeTest::Kind::equals && *value != test.value) {
+            return false;
+        }
+        if (test.kind == CssStyleSheet::AttributeTest::Kind::hasWord &&
+            !isSpaceSeparatedMember(*value, test.value)) {
+            return false;
+        }
+    }
     if (!compound.id.empty()) {
         const std::string* id = e.attribute("id");
         if (id == nullptr || *id != compound.id) return false;

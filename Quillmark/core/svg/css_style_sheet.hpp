@@ -1,9 +1,9 @@
 #pragma once
 
 // The style sheets of an SVG file's `<style>` elements: rules with the selectors that drawings
-// use (type, *, .class, #id, compounds, lists, descendant and child combinators) and their
-// declarations, matched against the element tree. At-rules are skipped; a selector with a
-// pseudo-class, an attribute test or another combinator never matches.
+// use (type, *, .class, #id, [attribute], [attribute=value], [attribute~=word], compounds,
+// lists, descendant and child combinators) and their declarations, matched against the element
+// tree. At-rules are skipped; a selector with a pseudo-class or another combinator never matches.
 
 #include <cstdint>
 #include <deque>
@@ -28,10 +28,17 @@ void parseDeclarations(std::string_view text, std::string& scratch,
 
 class CssStyleSheet {
   public:
+    struct AttributeTest {
+        enum class Kind : std::uint8_t { present, equals, hasWord };
+        std::string_view name;
+        std::string_view value;
+        Kind kind = Kind::present;
+    };
     struct Compound {
         std::string_view type;  // empty for any element
         std::string_view id;
         std::vector<std::string_view> classes;
+        std::vector<AttributeTest> attributes;
         bool childOfPrevious = false;  // `>` before it; otherwise a descendant
     };
     struct Rule {

@@ -140,7 +140,11 @@ TEST(SvgDrawing, StyleSheetsCascadeBySpecificityOrderAndImportance) {
     EXPECT_TRUE(drawn("svg > .b{fill:none}", shape));
     EXPECT_TRUE(drawn(".b.d{fill:none}", shape));
     EXPECT_TRUE(drawn("path:first-child{fill:none}", shape));
-    EXPECT_TRUE(drawn("g + path, path[id]{fill:none}", shape));
+    EXPECT_TRUE(drawn("g + path, g ~ path{fill:none}", shape));
+    EXPECT_FALSE(drawn("path[id]{fill:none}", shape));
+    EXPECT_FALSE(drawn("[id=p]{fill:none}", shape));
+    EXPECT_FALSE(drawn("path[ class ~= 'c' ]{fill:none}", shape));
+    EXPECT_TRUE(drawn("[id=q], [class=c]{fill:none}", shape));
     EXPECT_TRUE(drawn("@media print{path{fill:none}} @import url(x.css);", shape));
     // Later wins among equals; a more specific selector wins whatever the order.
     EXPECT_TRUE(drawn("path{fill:none} path{fill:black}", shape));
@@ -180,6 +184,37 @@ TEST(SvgDrawing, OverlappingShapesAddUpWhateverWayTheyRun) {
     for (const double area : contourAreas(drawing.outline)) EXPECT_GT(area, 0);
     // One nonzero shape alone keeps its contours as they are drawn.
     EXPECT_EQ(outlineOf("<path d=\"M5 5V15H15V5Z\"/>"), "M5,5 L5,15 L15,15 L15,5 Z");
+}
+
+// The stroke is outlined where its width is measured: in the shape's own space, so that a
+// transform stretches it, or after the transform for a non-scaling stroke.
+TEST(SvgDrawing, StrokesWidenWithTheirTransformUnlessNonScaling) {
+    const auto box = [](const std::string& effect) {
+        const SvgDrawing drawing = drawText(
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\"><path d=\"M0 0H10\" "
+            "fill=\"none\" stroke=\"#000\" stroke-width=\"2\" transform=\"scale(1 4)\" " +
+            effect + "/></svg>");
+        return PathConverter::controlPolygonBounds(drawing.outline).value_or(Rect{});
+    };
+    const Rect scaled = box("");
+    EXPECT_NEAR(scaled.y, -4, 1e-9);
+    EXPECT_NEAR(scaled.height, 8, 1e-9);
+    EXPECT_NEAR(scaled.width, 10, 1e-9);
+    const Rect kept = box("vector-effect=\"non-scaling-stroke\"");
+    EXPECT_NEAR(kept.y, -1, 1e-9);
+    EXPECT_NEAR(kept.height, 2, 1e-9);
+    // Dashes that do not make a pattern draw the line solid.
+    const std::string solid = pathText(drawText("<svg xmlns=\"http://www.w3.org/2000/svg\"><path "
+                                                "d=\"M0 0H10\" stroke=\"#000\"/></svg>")
+                                           .outline);
+    for (const char* dashes : {"0 0", "4 -1", "none", "4 x"}) {
+        EXPECT_EQ(pathText(drawText("<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M0 0H10\" "
+                                    "stroke=\"#000\" stroke-dasharray=\"" +
+                                    std::string(dashes) + "\"/></svg>")
+                               .outline),
+                  solid)
+            << dashes;
+    }
 }
 
 TEST(SvgDrawing, ReversedContoursKeepTheirShape) {
