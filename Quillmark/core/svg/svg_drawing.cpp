@@ -124,6 +124,7 @@ std::vector<double> dashPattern(std::string_view text, double percentBase) {
 
 bool paints(const SvgPaint& paint, const SvgColor& currentColor, double opacity) {
     if (paint.kind == SvgPaint::Kind::none || !(opacity > 0)) return false;
+    if (paint.kind == SvgPaint::Kind::server) return true;
     if (paint.kind == SvgPaint::Kind::color) return !paint.color.transparent;
     if (paint.kind == SvgPaint::Kind::currentColor) return !currentColor.transparent;
     return true;
@@ -362,9 +363,21 @@ class Walker {
         activeUses_.pop_back();
     }
 
-    void shape(const Element& element, const SvgStyle& style, const AffineTransform& ctm,
+    // A paint server that no element of the file stands for gives way to its fallback.
+    SvgPaint resolved(const SvgPaint& paint) const {
+        if (paint.kind != SvgPaint::Kind::server || ids_.contains(paint.server)) return paint;
+        SvgPaint fallback;
+        fallback.kind = paint.fallback;
+        fallback.color = paint.fallbackColor;
+        return fallback;
+    }
+
+    void shape(const Element& element, const SvgStyle& elementStyle, const AffineTransform& ctm,
                const SvgViewport& viewport) {
-        if (!style.visible) return;
+        if (!elementStyle.visible) return;
+        SvgStyle style = elementStyle;
+        style.fill = resolved(style.fill);
+        style.stroke = resolved(style.stroke);
         const bool filled =
             element.name != "line" && paints(style.fill, style.color, style.fillOpacity);
         const double strokeWidth = style.strokeWidth.resolve(viewport.diagonal());

@@ -180,7 +180,28 @@ std::optional<SvgColor> parseColor(std::string_view text) {
 std::optional<SvgPaint> parsePaint(std::string_view text) {
     if (equalsIgnoringCase(text, "none")) return SvgPaint{};
     if (equalsIgnoringCase(text, "currentColor")) return SvgPaint{SvgPaint::Kind::currentColor, {}};
-    if (startsWithIgnoringCase(text, "url(")) return SvgPaint{SvgPaint::Kind::server, {}};
+    if (startsWithIgnoringCase(text, "url(")) {
+        const std::size_t close = text.find(')');
+        if (close == std::string_view::npos) return std::nullopt;
+        std::string_view reference = text.substr(4, close - 4);
+        while (!reference.empty() && isSvgSpace(reference.front())) reference.remove_prefix(1);
+        while (!reference.empty() && isSvgSpace(reference.back())) reference.remove_suffix(1);
+        if (reference.size() >= 2 && (reference.front() == '"' || reference.front() == '\'') &&
+            reference.back() == reference.front()) {
+            reference = reference.substr(1, reference.size() - 2);
+        }
+        SvgPaint paint{SvgPaint::Kind::server, {}};
+        paint.server = reference.starts_with('#') ? reference.substr(1) : std::string_view();
+        std::string_view rest = text.substr(close + 1);
+        while (!rest.empty() && isSvgSpace(rest.front())) rest.remove_prefix(1);
+        if (!rest.empty()) {
+            const auto fallback = parsePaint(rest);
+            if (!fallback || fallback->kind == SvgPaint::Kind::server) return std::nullopt;
+            paint.fallback = fallback->kind;
+            paint.fallbackColor = fallback->color;
+        }
+        return paint;
+    }
     const auto color = parseColor(text);
     if (!color) return std::nullopt;
     return SvgPaint{SvgPaint::Kind::color, *color};

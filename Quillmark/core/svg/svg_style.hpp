@@ -27,6 +27,10 @@ struct SvgPaint {
     enum class Kind : std::uint8_t { none, color, currentColor, server };
     Kind kind = Kind::none;
     SvgColor color;
+    // A paint server: the id it refers to, and what paints when no element has that id.
+    std::string_view server;
+    Kind fallback = Kind::none;
+    SvgColor fallbackColor;
 };
 
 struct SvgStyle {

@@ -110,11 +110,14 @@ TEST(SvgDrawing, InvisibleShapesAreLeftOut) {
         "<path d=\"M0 0h4v4z\" fill=\"none\" stroke=\"black\" stroke-width=\"0\"/>",
         "<path d=\"M0 0h4v4z\" fill=\"none\" stroke=\"black\" stroke-opacity=\"0\"/>",
         "<g color=\"transparent\"><path d=\"M0 0h4v4z\" fill=\"currentColor\"/></g>",
+        "<path d=\"M0 0h4v4z\" fill=\"url(#nowhere)\"/>",
+        "<path d=\"M0 0h4v4z\" fill=\"url(#nowhere) none\"/>",
     };
     for (const char* body : invisible) EXPECT_EQ(outlineOf(body), "") << body;
     const char* ink[] = {
         "<path d=\"M0 0h4v4z\"/>",
-        "<path d=\"M0 0h4v4z\" fill=\"url(#nowhere) none\"/>",
+        "<path d=\"M0 0h4v4z\" fill=\"url(#nowhere) red\"/>",
+        "<path d=\"M0 0h4v4z\" fill=\"url('#g')\"/><linearGradient id=\"g\"/>",
         "<path d=\"M0 0h4v4z\" fill=\"#123\"/>",
         "<path d=\"M0 0h4v4z\" fill=\"red\" fill-opacity=\"0.01\"/>",
         "<path d=\"M0 0h4v4z\" fill=\"currentColor\"/>",
