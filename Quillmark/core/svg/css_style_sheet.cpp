@@ -320,9 +320,15 @@ void CssStyleSheet::addRule(std::string_view prelude, std::string_view block) {
     }
 }
 
-bool CssStyleSheet::matches(const Rule& rule, const XmlDocument& document, std::uint32_t element) {
-    int steps = 4096;
-    return matchesFrom(rule.compounds, rule.compounds.size() - 1, document, element, steps);
+bool CssStyleSheet::matches(const Rule& rule, const XmlDocument& document, std::uint32_t element,
+                            std::int64_t& budget) {
+    constexpr int kMaxSteps = 4096;
+    int steps = static_cast<int>(std::min<std::int64_t>(kMaxSteps, budget));
+    const int before = steps;
+    const bool matched =
+        matchesFrom(rule.compounds, rule.compounds.size() - 1, document, element, steps);
+    budget -= before - std::max(steps, 0);
+    return matched && steps >= 0;
 }
 
 }  // namespace quillmark::core

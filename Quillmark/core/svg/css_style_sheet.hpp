@@ -55,8 +55,11 @@ class CssStyleSheet {
     const std::vector<Rule>& rules() const { return rules_; }
     const CssDeclaration& declaration(std::uint32_t index) const { return declarations_[index]; }
 
-    // Whether the rule's selector matches the element of the document.
-    static bool matches(const Rule& rule, const XmlDocument& document, std::uint32_t element);
+    // Whether the rule's selector matches the element of the document. Each step of the match
+    // takes one from `budget`; a match that would take more than is left (or more than a few
+    // thousand steps) is no match.
+    static bool matches(const Rule& rule, const XmlDocument& document, std::uint32_t element,
+                        std::int64_t& budget);
 
   private:
     void addRule(std::string_view prelude, std::string_view block);

@@ -275,6 +275,7 @@ class Walker {
             return fail("elements nested deeper than " + std::to_string(limits_.maxDepth));
         }
         const SvgStyle style = resolver_.resolve(index, parentStyle);
+        if (resolver_.exhausted()) return fail("style sheets too costly to apply");
         if (style.displayNone || !(style.opacity > 0)) return;
         AffineTransform ctm = parentCtm;
         if (const std::string* text = element.attribute("transform")) {

@@ -424,7 +424,7 @@ SvgStyle SvgStyleResolver::resolve(std::uint32_t index, const SvgStyle& parent) 
         }
     };
     for (const CssStyleSheet::Rule& rule : sheet_.rules()) {
-        if (!CssStyleSheet::matches(rule, document_, index)) continue;
+        if (!CssStyleSheet::matches(rule, document_, index, matchBudget_)) continue;
         for (std::uint32_t i = 0; i < rule.declarationCount; ++i) {
             add(sheet_.declaration(rule.firstDeclaration + i), 1, rule.specificity,
                 rule.firstDeclaration + i);

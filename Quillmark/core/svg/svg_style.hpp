@@ -70,6 +70,10 @@ class SvgStyleResolver {
 
     SvgStyle resolve(std::uint32_t element, const SvgStyle& parent);
 
+    // Whether matching the style sheets has taken all the work a document may ask for; styles
+    // resolved since then may lack rules.
+    bool exhausted() const { return matchBudget_ <= 0; }
+
   private:
     struct Candidate {
         std::uint64_t key;
@@ -82,6 +86,7 @@ class SvgStyleResolver {
     std::vector<Candidate> candidates_;
     std::vector<CssDeclaration> declarations_;
     std::deque<std::string> styleTexts_;  // `style` attributes without their comments
+    std::int64_t matchBudget_ = 50'000'000;
 };
 
 }  // namespace quillmark::core

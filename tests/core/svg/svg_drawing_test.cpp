@@ -264,6 +264,14 @@ TEST(SvgDrawing, RefusesWhatWouldNotEnd) {
     }
     chain += "</defs><use href=\"#l10\"/>";
     EXPECT_EQ(refusal(chain), "more than 200000 elements to draw");
+    // Selectors that make each match walk the ancestors over and over.
+    std::string costly = "<style>";
+    for (int i = 0; i < 2000; ++i) costly += "x" + std::to_string(i) + " g g g g g g g g g g g g,";
+    costly += "q{fill:none}</style>";
+    for (int i = 0; i < 200; ++i) costly += "<g>";
+    costly += "<path d=\"M0 0h1v1z\"/>";
+    for (int i = 0; i < 200; ++i) costly += "</g>";
+    EXPECT_EQ(refusal(costly), "style sheets too costly to apply");
     EXPECT_EQ(refusal("<path d=\"M0 0h1v1z\"/>"), "");
 }
 
