@@ -35,7 +35,7 @@ struct SvgPaint {
 
 struct SvgStyle {
     // Inherited.
-    SvgPaint fill{SvgPaint::Kind::color, {}};
+    SvgPaint fill{.kind = SvgPaint::Kind::color};
     SvgPaint stroke;
     SvgLength strokeWidth{1, SvgLength::Unit::user};
     StrokeStyle::Cap cap = StrokeStyle::Cap::butt;
