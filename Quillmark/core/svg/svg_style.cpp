@@ -179,8 +179,7 @@ std::optional<SvgColor> parseColor(std::string_view text) {
 
 std::optional<SvgPaint> parsePaint(std::string_view text) {
     if (equalsIgnoringCase(text, "none")) return SvgPaint{};
-    if (equalsIgnoringCase(text, "currentColor"))
-        return SvgPaint{.kind = SvgPaint::Kind::currentColor};
+    if (equalsIgnoringCase(text, "currentColor")) return SvgPaint(SvgPaint::Kind::currentColor);
     if (startsWithIgnoringCase(text, "url(")) {
         const std::size_t close = text.find(')');
         if (close == std::string_view::npos) return std::nullopt;
@@ -191,7 +190,7 @@ std::optional<SvgPaint> parsePaint(std::string_view text) {
             reference.back() == reference.front()) {
             reference = reference.substr(1, reference.size() - 2);
         }
-        SvgPaint paint{.kind = SvgPaint::Kind::server};
+        SvgPaint paint(SvgPaint::Kind::server);
         paint.server = reference.starts_with('#') ? reference.substr(1) : std::string_view();
         std::string_view rest = text.substr(close + 1);
         while (!rest.empty() && isSvgSpace(rest.front())) rest.remove_prefix(1);
@@ -205,7 +204,7 @@ std::optional<SvgPaint> parsePaint(std::string_view text) {
     }
     const auto color = parseColor(text);
     if (!color) return std::nullopt;
-    return SvgPaint{.kind = SvgPaint::Kind::color, .color = *color};
+    return SvgPaint(SvgPaint::Kind::color, *color);
 }
 
 // An opacity: a number or a percentage, clamped to 0..1.

@@ -25,6 +25,11 @@ struct SvgColor {
 
 struct SvgPaint {
     enum class Kind : std::uint8_t { none, color, currentColor, server };
+
+    SvgPaint() = default;
+    explicit SvgPaint(Kind paintKind, SvgColor paintColor = {})
+        : kind(paintKind), color(paintColor) {}
+
     Kind kind = Kind::none;
     SvgColor color;
     // A paint server: the id it refers to, and what paints when no element has that id.
@@ -35,7 +40,7 @@ struct SvgPaint {
 
 struct SvgStyle {
     // Inherited.
-    SvgPaint fill{.kind = SvgPaint::Kind::color};
+    SvgPaint fill{SvgPaint::Kind::color};
     SvgPaint stroke;
     SvgLength strokeWidth{1, SvgLength::Unit::user};
     StrokeStyle::Cap cap = StrokeStyle::Cap::butt;
