@@ -284,6 +284,41 @@ TEST_P(DrawingComparison, FontGlyphLooksAsLibrsvgDrawsTheFile) {
     }
 }
 
+// A file of one path and nothing else gives the same font, byte for byte, as the path data
+// taken as it is written in the file.
+TEST(OnePathFonts, AreTheFontsOfTheRawPathData) {
+    if (::access(QUILLMARK_DEV_INKPRESS, X_OK) != 0) GTEST_SKIP() << "inkpress is not built";
+    const fs::path folder =
+        fs::temp_directory_path() / ("quillmark_one_path_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    for (const char* name :
+         {"exporter_exponents", "icon_ring_arcs", "illustrator_compact", "inkscape_relative"}) {
+        const fs::path svg = fs::path(SVG_FIXTURES_DIR) / (std::string(name) + ".svg");
+        const std::string text = readAll(svg);
+        std::size_t at = text.find("d=\"", text.find("<path"));
+        while (!std::isspace(static_cast<unsigned char>(text[at - 1])))
+            at = text.find("d=\"", at + 1);
+        at += 3;
+        Glyph raw;
+        raw.svgPath = text.substr(at, text.find('"', at) - at);
+        raw.viewBox = SVGParser::pathBounds(raw.svgPath);
+        raw.storeMetrics({.advanceWidth = 600,
+                          .leftSideBearing = 50,
+                          .rightSideBearing = 50,
+                          .verticalOffset = 0,
+                          .scale = 1});
+        const auto read = SVGParser::read(svg);
+        ASSERT_TRUE(read.glyph) << name;
+        ASSERT_NE(read.glyph->svgPath, raw.svgPath) << name << ": the text is written anew";
+        ASSERT_TRUE(exportGlyph(raw, folder / "raw.otf", folder));
+        ASSERT_TRUE(exportGlyph(*read.glyph, folder / "read.otf", folder));
+        const std::string rawFont = readAll(folder / "raw.otf");
+        EXPECT_FALSE(rawFont.empty());
+        EXPECT_TRUE(rawFont == readAll(folder / "read.otf")) << name;
+    }
+    fs::remove_all(folder);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drawings, DrawingComparison, ::testing::ValuesIn(drawingNames()),
                          [](const auto& info) { return info.param; });
 
