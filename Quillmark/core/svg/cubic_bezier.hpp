@@ -32,7 +32,9 @@ inline double cross(Point a, Point b) {
     return a.x * b.y - a.y * b.x;
 }
 inline double length(Point a) {
-    return std::hypot(a.x, a.y);
+    // The plain root, and the careful one where the squares would overflow or underflow.
+    const double squares = a.x * a.x + a.y * a.y;
+    return squares > 1e-290 && squares < 1e290 ? std::sqrt(squares) : std::hypot(a.x, a.y);
 }
 // The left normal of a direction: turned a quarter towards positive cross products.
 inline Point perpendicular(Point a) {

@@ -20,14 +20,15 @@ constexpr std::size_t maxDashes = 100000;
 
 constexpr double pi = std::numbers::pi;
 
-// A closed contour of lines and cubics as it is built; it is written out turned so that its
-// area is positive in y-down coordinates.
+// An open or closed run of lines and cubics as it is built.
 class Contour {
   public:
     explicit Contour(Point start) : start_(start), current_(start) {}
 
+    Point start() const { return start_; }
     Point current() const { return current_; }
     void lineTo(Point p) {
+        if (p == current_) return;
         edges_.push_back({true, {}, {}, p});
         current_ = p;
     }
@@ -35,34 +36,22 @@ class Contour {
         edges_.push_back({false, c.p1, c.p2, c.p3});
         current_ = c.p3;
     }
-
-    // Contours without area or with a number that is not finite are left out.
-    void appendTo(std::vector<PathCommand>& out) const {
-        const double area = twiceArea();
-        if (!std::isfinite(area) || area == 0) return;
-        if (!finite()) return;
-        if (area > 0) {
-            out.push_back(PathCommand::moveTo(start_));
-            for (const Edge& e : edges_)
-                out.push_back(e.line ? PathCommand::lineTo(e.end)
-                                     : PathCommand::curveTo(e.c1, e.c2, e.end));
-        } else {
-            out.push_back(PathCommand::moveTo(current_));
-            for (std::size_t i = edges_.size(); i-- > 0;) {
-                const Point to = i == 0 ? start_ : edges_[i - 1].end;
-                const Edge& e = edges_[i];
-                out.push_back(e.line ? PathCommand::lineTo(to)
-                                     : PathCommand::curveTo(e.c2, e.c1, to));
-            }
-        }
-        out.push_back(PathCommand::closePath());
+    // Continues with another run, joined by a line when it starts elsewhere.
+    void append(const Contour& other) {
+        if (other.start_ != current_) lineTo(other.start_);
+        edges_.insert(edges_.end(), other.edges_.begin(), other.edges_.end());
+        current_ = other.current_;
     }
-
-  private:
-    struct Edge {
-        bool line;
-        Point c1, c2, end;
-    };
+    // Continues with another run walked backwards, from its end to its start.
+    void appendReversed(const Contour& other) {
+        if (other.current_ != current_) lineTo(other.current_);
+        for (std::size_t i = other.edges_.size(); i-- > 0;) {
+            const Point to = i == 0 ? other.start_ : other.edges_[i - 1].end;
+            const Edge& e = other.edges_[i];
+            edges_.push_back({e.line, e.c2, e.c1, to});
+        }
+        current_ = other.start_;
+    }
 
     bool finite() const {
         const auto ok = [](Point p) { return std::isfinite(p.x) && std::isfinite(p.y); };
@@ -71,8 +60,8 @@ class Contour {
                            [&](const Edge& e) { return ok(e.c1) && ok(e.c2) && ok(e.end); });
     }
 
-    // The shoelace sum, with each cubic's exact share (three Gauss-Legendre nodes integrate the
-    // fifth-degree cross product exactly).
+    // The shoelace sum of the closed contour, with each cubic's exact share (three
+    // Gauss-Legendre nodes integrate the fifth-degree cross product exactly).
     double twiceArea() const {
         static constexpr double nodes[3] = {0.1127016653792583, 0.5, 0.8872983346207417};
         static constexpr double weights[3] = {5.0 / 18, 8.0 / 18, 5.0 / 18};
@@ -91,13 +80,53 @@ class Contour {
         return sum + cross(from, start_);
     }
 
+    // Writes the closed contour, forwards or backwards; a last line back to the start is left
+    // to the closePath.
+    void appendTo(std::vector<PathCommand>& out, bool backwards) const {
+        std::size_t count = edges_.size();
+        if (count > 0 && edges_.back().line && edges_.back().end == start_) --count;
+        const auto endOf = [&](std::size_t i) { return i == 0 ? start_ : edges_[i - 1].end; };
+        if (!backwards) {
+            out.push_back(PathCommand::moveTo(start_));
+            for (std::size_t i = 0; i < count; ++i) {
+                const Edge& e = edges_[i];
+                out.push_back(e.line ? PathCommand::lineTo(e.end)
+                                     : PathCommand::curveTo(e.c1, e.c2, e.end));
+            }
+        } else {
+            out.push_back(PathCommand::moveTo(endOf(count)));
+            for (std::size_t i = count; i-- > 0;) {
+                const Edge& e = edges_[i];
+                out.push_back(e.line ? PathCommand::lineTo(endOf(i))
+                                     : PathCommand::curveTo(e.c2, e.c1, endOf(i)));
+            }
+        }
+        out.push_back(PathCommand::closePath());
+    }
+
+  private:
+    struct Edge {
+        bool line;
+        Point c1, c2, end;
+    };
+
     Point start_, current_;
     std::vector<Edge> edges_;
 };
 
-// Builds the stroke as the union of positively turned pieces: each segment's sweep, each join's
-// wedge on the outer side of its corner, and the caps. Under the nonzero rule every painted
-// point then has a positive winding however the pieces overlap.
+// The two edges of a piece of the path at half the width on either side, both forwards.
+struct Sides {
+    Contour left, right;
+};
+
+// Builds the stroke as a union of regions that each wind positively. A band sweeps a run of
+// pieces that bend no tighter than the half width: its left edge forwards and its right edge
+// backwards, with each corner's join on the outer side and a turn through the corner point on
+// the inner side, and the caps at its ends. Sweeping the normal of a piece that bends no tighter
+// than that, or turning it about a corner on the outer side, never reverses the orientation, so
+// every point the band covers winds positively, however often. Tighter pieces, and the joins and
+// caps beside them, are separate contours of their own. Under the nonzero rule every painted
+// point then has a positive winding however the regions overlap, and unpainted points none.
 class Outliner {
   public:
     Outliner(const StrokeStyle& style, double tolerance)
@@ -106,22 +135,42 @@ class Outliner {
     std::vector<PathCommand> commands;
 
     void stroke(std::span<const StrokeSegment> segments, bool closed) {
+        closed_ = closed;
+        broken_ = false;
+        startCapped_ = false;
+        first_ = true;
+        band_.reset();
         for (std::size_t i = 0; i < segments.size(); ++i) {
             if (i > 0)
                 join(segments[i].start(), segments[i - 1].endTangent(), segments[i].startTangent(),
                      style_.join);
             if (segments[i].isLine)
-                sweepLine(segments[i].start(), segments[i].end());
+                addLine(segments[i].start(), segments[i].end());
             else
-                sweepCurve(segments[i].curve);
+                addCurve(segments[i].curve);
+        }
+        const StrokeSegment& front = segments.front();
+        const StrokeSegment& back = segments.back();
+        if (closed && band_ && !broken_) {
+            // One band round the whole subpath: its two edges are two loops.
+            join(front.start(), back.endTangent(), front.startTangent(), style_.join);
+            Contour inner(band_->right.current());
+            inner.appendReversed(band_->right);
+            add({&band_->left, &inner});
+            band_.reset();
+            return;
         }
         if (closed) {
-            join(segments.front().start(), segments.back().endTangent(),
-                 segments.front().startTangent(), style_.join);
-        } else {
-            cap(segments.front().start(), -segments.front().startTangent());
-            cap(segments.back().end(), segments.back().endTangent());
+            finishBand(false);
+            join(front.start(), back.endTangent(), front.startTangent(), style_.join);
+            return;
         }
+        if (band_) {
+            finishBand(true);
+        } else {
+            cap(back.end(), back.endTangent());
+        }
+        if (!startCapped_) cap(front.start(), -front.startTangent());
     }
 
     // A subpath of no length: a circle for round caps, a square facing `direction` for square.
@@ -134,15 +183,38 @@ class Outliner {
             c.lineTo(p + d - n);
             c.lineTo(p + d + n);
             c.lineTo(p - d + n);
-            add(c);
+            add({&c});
         }
     }
 
   private:
-    void add(const Contour& contour) { contour.appendTo(commands); }
+    struct Band {
+        Sides sides;
+        Contour& left = sides.left;
+        Contour& right = sides.right;
+        Point start, startDirection;
+        Point end, endDirection;
+        bool capAtStart = false;
 
-    // Cubic arcs of at most 90 degrees around `centre` from the contour's current point.
-    void appendArc(Contour& contour, Point centre, double sweep) const {
+        explicit Band(Sides s) : sides(std::move(s)) {}
+        Band(const Band&) = delete;
+    };
+
+    // Contours that together wind one way; turned as a whole to the positive side. A group
+    // without area or with a number that is not finite is left out.
+    void add(std::initializer_list<const Contour*> group) {
+        double area = 0;
+        for (const Contour* c : group) {
+            if (!c->finite()) return;
+            area += c->twiceArea();
+        }
+        if (!std::isfinite(area) || area == 0) return;
+        for (const Contour* c : group) c->appendTo(commands, area < 0);
+    }
+
+    // Cubic arcs of at most 90 degrees around `centre` from the contour's current point, ending
+    // exactly at `end`, where the arc ends up to rounding.
+    void appendArc(Contour& contour, Point centre, double sweep, Point end) const {
         const Point from = contour.current() - centre;
         const double radius = length(from);
         // A quarter circle strays 2.7e-4 radii; the error falls with the sixth power of the angle.
@@ -157,79 +229,132 @@ class Outliner {
         for (int i = 0; i < n; ++i) {
             const Point v1{v0.x * cosine - v0.y * sine, v0.x * sine + v0.y * cosine};
             contour.curveTo({centre + v0, centre + v0 + perpendicular(v0) * k,
-                             centre + v1 - perpendicular(v1) * k, centre + v1});
+                             centre + v1 - perpendicular(v1) * k, i + 1 == n ? end : centre + v1});
             v0 = v1;
         }
     }
 
     void circle(Point centre) {
         Contour c(centre + Point{h_, 0});
-        appendArc(c, centre, 2 * pi);
-        add(c);
+        appendArc(c, centre, 2 * pi, c.start());
+        add({&c});
     }
 
-    void sweepLine(Point a, Point b) {
-        const Point n = perpendicular(unit(b - a)) * h_;
-        Contour c(a + n);
-        c.lineTo(b + n);
-        c.lineTo(b - n);
-        c.lineTo(a - n);
-        add(c);
+    // The cap's outline from the contour's current point p + h n (n the left normal of
+    // `direction`, which points away from the stroke) to p - h n.
+    void appendCap(Contour& c, Point p, Point direction) const {
+        const Point n = perpendicular(direction) * h_;
+        switch (style_.cap) {
+            case StrokeStyle::Cap::butt:
+                break;
+            case StrokeStyle::Cap::square:
+                c.lineTo(p + n + direction * h_);
+                c.lineTo(p - n + direction * h_);
+                break;
+            case StrokeStyle::Cap::round:
+                appendArc(c, p, -pi, p - n);
+                break;
+        }
+        c.lineTo(p - n);
     }
 
-    // The wedge a corner adds on its outer side, from the end of the incoming segment's edge to
-    // the start of the outgoing one's; the inner side is covered by the segments' own sweeps.
-    void join(Point vertex, Point in, Point out, StrokeStyle::Join style) {
-        const double turn = std::atan2(cross(in, out), dot(in, out));
-        if (!(std::abs(turn) > 1e-9)) return;
+    // A cap of its own at an open end.
+    void cap(Point p, Point direction) {
+        if (style_.cap == StrokeStyle::Cap::butt) return;
+        Contour c(p + perpendicular(direction) * h_);
+        appendCap(c, p, direction);
+        add({&c});
+    }
+
+    // Adds a piece that bends no tighter than the half width to the current band.
+    void extendBand(Sides sides, Point start, Point startDirection, Point end, Point endDirection) {
+        if (!band_) {
+            band_.emplace(std::move(sides));
+            band_->start = start;
+            band_->startDirection = startDirection;
+            band_->capAtStart = first_ && !closed_;
+            if (band_->capAtStart) startCapped_ = true;
+        } else {
+            band_->left.append(sides.left);
+            band_->right.append(sides.right);
+        }
+        band_->end = end;
+        band_->endDirection = endDirection;
+        first_ = false;
+    }
+
+    // Closes the current band: the cap or a straight end at each end.
+    void finishBand(bool capAtEnd) {
+        if (!band_) return;
+        Contour& c = band_->left;
+        if (capAtEnd)
+            appendCap(c, band_->end, band_->endDirection);
+        else
+            c.lineTo(band_->right.current());
+        c.appendReversed(band_->right);
+        if (band_->capAtStart) appendCap(c, band_->start, -band_->startDirection);
+        add({&c});
+        band_.reset();
+    }
+
+    // A piece that is drawn on its own: the current band ends before it.
+    void separatePiece() {
+        finishBand(false);
+        broken_ = true;
+        first_ = false;
+    }
+
+    void addLine(Point a, Point b) {
+        const Point t = unit(b - a);
+        const Point n = perpendicular(t) * h_;
+        Sides sides{Contour(a + n), Contour(a - n)};
+        sides.left.lineTo(b + n);
+        sides.right.lineTo(b - n);
+        extendBand(std::move(sides), a, t, b, t);
+    }
+
+    // The region a corner adds on its outer side, from the end of the incoming piece's edge to
+    // the start of the outgoing one's; inside a band the inner edge turns through the corner.
+    void appendJoin(Contour& outer, Point vertex, Point in, Point out, double turn,
+                    StrokeStyle::Join style) const {
         const double side = turn > 0 ? -h_ : h_;
-        const Point a = vertex + perpendicular(in) * side;
-        const Point b = vertex + perpendicular(out) * side;
-        Contour c(vertex);
-        c.lineTo(a);
         switch (style) {
             case StrokeStyle::Join::round:
-                appendArc(c, vertex, turn);
+                appendArc(outer, vertex, turn, vertex + perpendicular(out) * side);
                 break;
             case StrokeStyle::Join::miter:
                 // The miter's length over the width is 1 / sin(angle between the segments / 2).
                 if (std::cos(turn / 2) * style_.miterLimit >= 1) {
                     const Point normals = perpendicular(in) + perpendicular(out);
-                    c.lineTo(vertex + normals * (side / (1 + dot(in, out))));
+                    outer.lineTo(vertex + normals * (side / (1 + dot(in, out))));
                 }
-                c.lineTo(b);
                 break;
             case StrokeStyle::Join::bevel:
-                c.lineTo(b);
                 break;
         }
-        add(c);
+        outer.lineTo(vertex + perpendicular(out) * side);
     }
 
-    // A cap at an open end; `direction` points away from the stroke.
-    void cap(Point p, Point direction) {
-        const Point n = perpendicular(direction) * h_;
-        switch (style_.cap) {
-            case StrokeStyle::Cap::butt:
-                return;
-            case StrokeStyle::Cap::square: {
-                Contour c(p + n);
-                c.lineTo(p + n + direction * h_);
-                c.lineTo(p - n + direction * h_);
-                c.lineTo(p - n);
-                add(c);
-                return;
-            }
-            case StrokeStyle::Cap::round: {
-                Contour c(p + n);
-                appendArc(c, p, -pi);
-                add(c);
-                return;
-            }
+    void join(Point vertex, Point in, Point out, StrokeStyle::Join style) {
+        const double turn = std::atan2(cross(in, out), dot(in, out));
+        if (!(std::abs(turn) > 1e-9)) return;
+        if (band_) {
+            // Turning left, the outer side is the right.
+            Contour& outer = turn > 0 ? band_->right : band_->left;
+            Contour& inner = turn > 0 ? band_->left : band_->right;
+            appendJoin(outer, vertex, in, out, turn, style);
+            inner.lineTo(vertex);
+            band_->endDirection = out;
+            return;
         }
+        const double side = turn > 0 ? -h_ : h_;
+        Contour c(vertex);
+        c.lineTo(vertex + perpendicular(in) * side);
+        appendJoin(c, vertex, in, out, turn, style);
+        add({&c});
     }
 
-    void sweepCurve(const CubicBezier& curve) {
+    void addCurve(const CubicBezier& curve) {
         std::vector<double> splits = splitParameters(curve);
         splits.insert(splits.begin(), 0.0);
         splits.push_back(1.0);
@@ -238,9 +363,9 @@ class Outliner {
             const CubicBezier piece = curve.part(splits[i], splits[i + 1]);
             if (i > 0) cusp(piece.p0, previousEnd, piece.startTangent());
             if (collinear(piece))
-                sweepLine(piece.p0, piece.p3);
+                addLine(piece.p0, piece.p3);
             else
-                sweepTurning(piece, 0);
+                addTurning(piece, 0);
             previousEnd = piece.endTangent();
         }
     }
@@ -249,6 +374,7 @@ class Outliner {
     // stroke is rounded as browsers draw it.
     void cusp(Point p, Point in, Point out) {
         if (dot(in, out) > std::cos(pi / 180)) return;
+        separatePiece();
         if (dot(in, out) < 0)
             circle(p);
         else
@@ -328,21 +454,21 @@ class Outliner {
         return t;
     }
 
-    // Halves a piece until it turns at most 45 degrees, then sweeps it.
-    void sweepTurning(const CubicBezier& piece, int depth) {
+    // Halves a piece until it turns at most 45 degrees, then adds it.
+    void addTurning(const CubicBezier& piece, int depth) {
         const Point start = piece.startTangent(), end = piece.endTangent();
         Point middle = unit(piece.derivative(0.5));
         if (middle.x == 0 && middle.y == 0) middle = unit(end + start);
         const double limit = std::cos(pi / 4);
         if (depth < 12 && (dot(start, middle) < limit || dot(middle, end) < limit)) {
-            sweepTurning(piece.part(0, 0.5), depth + 1);
-            sweepTurning(piece.part(0.5, 1), depth + 1);
+            addTurning(piece.part(0, 0.5), depth + 1);
+            addTurning(piece.part(0.5, 1), depth + 1);
             return;
         }
-        sweepPiece(piece);
+        addPiece(piece);
     }
 
-    void sweepPiece(const CubicBezier& piece) {
+    void addPiece(const CubicBezier& piece) {
         // How tightly the piece bends against the half width, and to which side.
         double tightest = 0, bend = 0;
         const double scale = std::max(
@@ -355,27 +481,32 @@ class Outliner {
             if (k != 0 && std::abs(k) >= std::abs(bend)) bend = k;
             tightest = std::max(tightest, tightness);
         }
+        // Bending about as tightly as the half width (a round corner of that radius), the
+        // inner offset stops at the centre of curvature instead: it stays within the tolerance.
+        const double inside = tightest > 1 ? h_ / tightest : h_;
+        const double leftDistance = bend > 0 ? inside : h_, rightDistance = bend > 0 ? h_ : inside;
         std::vector<CubicBezier> outer;
-        if (tightest <= 0.9) {
-            std::vector<CubicBezier> inner;
-            appendOffsetCurve(piece, h_, tolerance_, outer);
-            appendOffsetCurve(piece, -h_, tolerance_, inner);
-            Contour c(outer.front().p0);
-            for (const CubicBezier& o : outer) c.curveTo(o);
-            c.lineTo(inner.back().p3);
-            for (auto i = inner.rbegin(); i != inner.rend(); ++i) c.curveTo(i->reversed());
-            add(c);
+        if (h_ - inside <= tolerance_ / 2) {
+            std::vector<CubicBezier> left, right;
+            appendOffsetCurve(piece, leftDistance, tolerance_, left);
+            appendOffsetCurve(piece, -rightDistance, tolerance_, right);
+            Sides sides{Contour(left.front().p0), Contour(right.front().p0)};
+            for (const CubicBezier& c : left) sides.left.curveTo(c);
+            for (const CubicBezier& c : right) sides.right.curveTo(c);
+            extendBand(std::move(sides), piece.p0, piece.startTangent(), piece.p3,
+                       piece.endTangent());
             return;
         }
         // Bending tighter than the half width, the offset on the inner side would fold back on
         // itself: the outer half is swept exactly and the rest is covered by the rectangles of
         // short chords, which lie within the stroke.
+        separatePiece();
         appendOffsetCurve(piece, bend > 0 ? -h_ : h_, tolerance_, outer);
         Contour c(outer.front().p0);
         for (const CubicBezier& o : outer) c.curveTo(o);
         c.lineTo(piece.p3);
         c.curveTo(piece.reversed());
-        add(c);
+        add({&c});
         std::vector<CubicBezier> chords;
         flatten(piece, 0, chords);
         // The end chords turn so little that their rectangles end on the curve's own normals.
@@ -394,11 +525,20 @@ class Outliner {
             chords.push_back(last.part(0.5, 1));
         }
         for (const CubicBezier& chord : chords)
-            if (chord.p3 != chord.p0) sweepLine(chord.p0, chord.p3);
+            if (chord.p3 != chord.p0) rectangle(chord.p0, chord.p3);
+    }
+
+    void rectangle(Point a, Point b) {
+        const Point n = perpendicular(unit(b - a)) * h_;
+        Contour c(a + n);
+        c.lineTo(b + n);
+        c.lineTo(b - n);
+        c.lineTo(a - n);
+        add({&c});
     }
 
     void flatten(const CubicBezier& c, int depth, std::vector<CubicBezier>& out) const {
-        if (depth >= 10 || c.flatness() <= tolerance_ / 4) {
+        if (depth >= 10 || c.flatness() <= tolerance_ / 2) {
             out.push_back(c);
             return;
         }
@@ -409,6 +549,13 @@ class Outliner {
     const StrokeStyle& style_;
     double h_;
     double tolerance_;
+    std::optional<Band> band_;
+    bool closed_ = false;
+    // Whether a piece of the subpath was drawn apart from the bands.
+    bool broken_ = false;
+    // Whether no piece of the subpath has been added yet.
+    bool first_ = true;
+    bool startCapped_ = false;
 };
 
 struct Subpath {

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -243,6 +244,194 @@ TEST(Stroker, drawsWhatLibrsvgDrawsForTheStroke) {
         EXPECT_GE(a.iou, 0.98);
         EXPECT_LE(a.farOff, 4 + a.ink / 1000);
     }
+}
+
+// An outline icon of our own in the common style: a rounded frame, lines, small corners of the
+// half width's radius, a circle and dots, 24 units wide and stroked 2 wide with round ends.
+const char* const iconPaths[] = {
+    "M5 4 H19 A2 2 0 0 1 21 6 V20 A2 2 0 0 1 19 22 H5 A2 2 0 0 1 3 20 V6 A2 2 0 0 1 5 4 Z",
+    "M16 2 V6",
+    "M8 2 V6",
+    "M3 10 H21",
+    "M15 21 V17 A1 1 0 0 0 14 16 H10 A1 1 0 0 0 9 17 V21",
+    "M9 13 A3 3 0 1 0 15 13 A3 3 0 1 0 9 13",
+    "M8 14h.01 M12 14h.01 M16 14h.01",
+};
+
+StrokeStyle roundStyle(double width) {
+    StrokeStyle style;
+    style.width = width;
+    style.cap = Cap::round;
+    style.join = Join::round;
+    return style;
+}
+
+std::size_t pointCount(const std::vector<PathCommand>& commands) {
+    std::size_t points = 0;
+    for (const PathCommand& command : commands) points += command.pointCount();
+    return points;
+}
+
+TEST(Stroker, keepsATypicalIconToAFewHundredPoints) {
+    std::size_t points = 0;
+    for (const char* d : iconPaths)
+        points += pointCount(outlineStroke(PathConverter::parsePath(d), roundStyle(2), 0.024));
+    std::printf("icon: %zu points\n", points);
+    EXPECT_LE(points, 400u);
+}
+
+// The commands as closed polylines, each cubic cut into short chords.
+std::vector<std::vector<Point>> flattened(const std::vector<PathCommand>& commands) {
+    std::vector<std::vector<Point>> polygons;
+    Point at{};
+    for (const PathCommand& command : commands) {
+        if (command.isMoveTo()) {
+            polygons.push_back({command.point()});
+        } else if (command.isLineTo()) {
+            polygons.back().push_back(command.point());
+        } else if (command.isCurveTo()) {
+            const Point a = at, b = command.control1(), c = command.control2(), d = command.end();
+            for (int i = 1; i <= 64; ++i) {
+                const double t = i / 64.0, u = 1 - t;
+                polygons.back().push_back(
+                    {u * u * u * a.x + 3 * u * u * t * b.x + 3 * u * t * t * c.x + t * t * t * d.x,
+                     u * u * u * a.y + 3 * u * u * t * b.y + 3 * u * t * t * c.y +
+                         t * t * t * d.y});
+            }
+        }
+        if (!command.isClosePath()) at = command.point();
+    }
+    return polygons;
+}
+
+// The winding number of p, counted positive for contours whose shoelace sum is positive.
+int winding(const std::vector<std::vector<Point>>& polygons, Point p) {
+    int w = 0;
+    for (const std::vector<Point>& polygon : polygons) {
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const Point a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+            const double side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+            if (a.y <= p.y && b.y > p.y && side > 0) ++w;
+            if (a.y > p.y && b.y <= p.y && side < 0) --w;
+        }
+    }
+    return w;
+}
+
+double distanceToSegment(Point p, Point a, Point b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, l = dx * dx + dy * dy;
+    const double t = l > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l, 0.0, 1.0) : 0;
+    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+// With round caps and joins the stroke is every point within half the width of the path, so
+// the winding must be positive there and zero elsewhere, away from a thin band at the edge.
+TEST(Stroker, windsPositivelyInsideARoundStrokeAndNotAtAllOutside) {
+    const struct {
+        const char* d;
+        double width;
+    } paths[] = {
+        {"M6 18 C13 4 11 4 18 18", 6},
+        {"M11 12 A1 1 0 1 0 13 12 A1 1 0 1 0 11 12 Z", 4},
+        {"M4 18 C20 4 4 4 20 18", 2},
+        {"M4 20 C24 2 0 2 20 20", 3},
+        {"M10 10 L10.3 10 L10 10.3 L10.3 10.3 L14 14", 3},
+        {"M4 12 H20 L6 12.5", 2},
+        {"M12 3 L21 20 H3 L12 3 Z", 5},
+        {"M3 12 C3 12 3 12 21 12 C21 12 12 14 3 12", 2},
+    };
+    for (const auto& c : paths) {
+        SCOPED_TRACE(c.d);
+        const std::vector<PathCommand> path = PathConverter::parsePath(c.d);
+        const auto polygons = flattened(outlineStroke(path, roundStyle(c.width), 0.01));
+        const auto centre = flattened(path);
+        int inside = 0, outside = 0;
+        for (double y = -2; y <= 26; y += 0.125) {
+            for (double x = -2; x <= 26; x += 0.125) {
+                double distance = INFINITY;
+                for (const auto& line : centre)
+                    for (std::size_t i = 0; i + 1 < line.size(); ++i)
+                        distance =
+                            std::min(distance, distanceToSegment({x, y}, line[i], line[i + 1]));
+                const int w = winding(polygons, {x, y});
+                ASSERT_GE(w, 0) << x << "," << y;
+                if (distance < c.width / 2 - 0.03) {
+                    ++inside;
+                    ASSERT_GT(w, 0) << x << "," << y;
+                } else if (distance > c.width / 2 + 0.03) {
+                    ++outside;
+                    ASSERT_EQ(w, 0) << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(inside, 100);
+        EXPECT_GT(outside, 100);
+    }
+}
+
+// Every number finite, nothing negative in the winding, and something drawn, for degenerate
+// curves and turns under each cap and join.
+TEST(Stroker, staysFiniteOnDegenerateInput) {
+    const char* const paths[] = {
+        "M0 0 C0 0 0 0 10 10",
+        "M0 0 C0 0 10 10 10 10",
+        "M0 0 C10 10 10 10 0 0",
+        "M0 0 C10 0 -5 0 5 0",
+        "M0 0 C5 0 5 0 5 0",
+        "M0 0 L1e-12 0 L10 10",
+        "M0 0 L10 0 L0 0",
+        "M0 0 L10 0 L0 1e-9 Z",
+        "M0 0 C1e-9 0 0 1e-9 10 10",
+        "M5 5 C5 5 5 5 5 5",
+        "M1e15 1e15 L1e15 0",
+        "M0 0 L10 10 L10 10 L10 10 L0 20",
+        "M0 0 C10 10 0 10 10 0 S0 -10 10 10",
+        "M0 0 Q5 10 10 0 T20 0",
+        "M0 0 h1e-300 v1e-300",
+    };
+    for (const char* d : paths) {
+        for (const Cap cap : {Cap::butt, Cap::round, Cap::square}) {
+            for (const Join join : {Join::miter, Join::round, Join::bevel}) {
+                SCOPED_TRACE(std::string(d) + " " + capName(cap) + " " + joinName(join));
+                StrokeStyle style;
+                style.width = 3;
+                style.cap = cap;
+                style.join = join;
+                const auto outline = outlineStroke(PathConverter::parsePath(d), style, 0.01);
+                for (const PathCommand& command : outline)
+                    for (const Point& p : command.points())
+                        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+                if (cap != Cap::butt) EXPECT_FALSE(outline.empty());
+                const auto polygons = flattened(outline);
+                for (int i = -10; i <= 20; ++i) EXPECT_GE(winding(polygons, {i * 0.7, i * 0.4}), 0);
+            }
+        }
+    }
+}
+
+TEST(Stroker, drawsNothingWithoutWidthOrWithoutASegment) {
+    const std::vector<PathCommand> line = PathConverter::parsePath("M0 0 L10 10");
+    for (const double width : {0.0, -1.0, double(NAN), double(INFINITY)}) {
+        StrokeStyle style = roundStyle(width);
+        EXPECT_TRUE(outlineStroke(line, style, 0.01).empty()) << width;
+    }
+    EXPECT_TRUE(
+        outlineStroke(PathConverter::parsePath("M0 0 M5 5 M6 6"), roundStyle(2), 0.01).empty());
+    StrokeStyle butt = roundStyle(2);
+    butt.cap = Cap::butt;
+    EXPECT_TRUE(outlineStroke(PathConverter::parsePath("M3 3 Z M4 4 L4 4"), butt, 0.01).empty());
+}
+
+// A dash pattern far finer than the path is long ends in bounded time and output: such a
+// pattern draws the path solid.
+TEST(Stroker, boundsTheWorkOfTinyDashes) {
+    StrokeStyle style;
+    style.width = 2;
+    style.dashes = {1e-9, 1e-9};
+    const auto path = PathConverter::parsePath("M0 0 H1000 C2000 0 2000 1000 1000 1000");
+    const auto dashed = outlineStroke(path, style, 0.01);
+    style.dashes.clear();
+    EXPECT_EQ(dashed, outlineStroke(path, style, 0.01));
 }
 
 }  // namespace
