@@ -116,7 +116,9 @@ TEST_F(SvgReading, HostileFilesGetOneLineAndNothingElse) {
         write("dtd.svg",
               "<!DOCTYPE svg SYSTEM \"shape.dtd\"><svg><path d=\"M0 0h1v1z\"/><path "
               "d=\"&d;\"/></svg>"));
-    if (dtd.glyph) EXPECT_EQ(dtd.glyph->svgPath, "M0 0 L1 0 L1 1 Z");
+    if (dtd.glyph) {
+        EXPECT_EQ(dtd.glyph->svgPath, "M0 0 L1 0 L1 1 Z");
+    }
     EXPECT_LE(dtd.lines.size(), 1u);
 }
 
