@@ -71,7 +71,9 @@ CubicBezier fitOffset(const CubicBezier& c, double distance) {
     return {q0, q0 + t0 * a, q3 - t3 * b, q3};
 }
 
-double offsetError(const CubicBezier& c, const CubicBezier& fit, double distance) {
+// The largest distance found between the fit and the offset, or the first one past the tolerance.
+double offsetError(const CubicBezier& c, const CubicBezier& fit, double distance,
+                   double tolerance) {
     double error = 0;
     for (int i = 1; i <= 7; ++i) {
         const double t = i / 8.0;
@@ -79,6 +81,7 @@ double offsetError(const CubicBezier& c, const CubicBezier& fit, double distance
         // The true offset point must lie near the fit too, so a fit that skips a stretch fails.
         const Point target = c.at(t) + normalAt(c, t) * distance;
         error = std::max(error, distanceToCurve(fit, target, t));
+        if (error > tolerance) break;
     }
     return error;
 }
@@ -86,7 +89,7 @@ double offsetError(const CubicBezier& c, const CubicBezier& fit, double distance
 void appendOffset(const CubicBezier& c, double distance, double tolerance, int depth,
                   std::vector<CubicBezier>& out) {
     const CubicBezier fit = fitOffset(c, distance);
-    if (depth >= maxDepth || offsetError(c, fit, distance) <= tolerance) {
+    if (depth >= maxDepth || offsetError(c, fit, distance, tolerance) <= tolerance) {
         out.push_back(fit);
         return;
     }

@@ -53,7 +53,9 @@ std::vector<Dash> Dasher::cut(std::span<const StrokeSegment> segments, std::size
         while (dashes.size() < limit) {
             const double step = std::min(remaining, total - position);
             const double nextT = position + step >= total ? 1.0 : parameterAt(position + step);
-            if (current && nextT > t) current->segments.push_back(segment.part(t, nextT));
+            // A sliver left by rounding at a segment's end has no direction worth joining.
+            if (current && nextT > t && step > 1e-9 * total)
+                current->segments.push_back(segment.part(t, nextT));
             position += step;
             t = nextT;
             remaining -= step;

@@ -436,15 +436,19 @@ class Outliner {
                 fastest = std::max(fastest, speed);
                 if (speed < slowest) slowest = speed, best = i / 32.0;
             }
-            double low = std::max(0.0, best - 1 / 32.0), high = std::min(1.0, best + 1 / 32.0);
-            for (int step = 0; step < 40; ++step) {
-                const double m1 = low + (high - low) / 3, m2 = high - (high - low) / 3;
-                if (length(c.derivative(m1)) < length(c.derivative(m2)))
-                    high = m2;
-                else
-                    low = m1;
+            // Only a curve that slows down a lot has a slowest point worth finding exactly.
+            double tm = best;
+            if (slowest < 0.05 * fastest) {
+                double low = std::max(0.0, best - 1 / 32.0), high = std::min(1.0, best + 1 / 32.0);
+                for (int step = 0; step < 40; ++step) {
+                    const double m1 = low + (high - low) / 3, m2 = high - (high - low) / 3;
+                    if (length(c.derivative(m1)) < length(c.derivative(m2)))
+                        high = m2;
+                    else
+                        low = m1;
+                }
+                tm = (low + high) / 2;
             }
-            const double tm = (low + high) / 2;
             if (length(c.derivative(tm)) < 1e-3 * fastest) keep(tm);
         }
         std::sort(t.begin(), t.end());
@@ -474,13 +478,21 @@ class Outliner {
         const double scale = std::max(
             length(piece.p1 - piece.p0) + length(piece.p2 - piece.p1) + length(piece.p3 - piece.p2),
             1e-300);
-        for (const double t : {0.0, 0.01, 0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875, 0.99, 1.0}) {
+        double slowest = INFINITY, fastest = 0;
+        const auto sample = [&](double t) {
             const double speed = length(piece.derivative(t));
             const double k = piece.curvature(t);
             const double tightness = speed <= 1e-9 * scale ? INFINITY : std::abs(k) * h_;
             if (k != 0 && std::abs(k) >= std::abs(bend)) bend = k;
             tightest = std::max(tightest, tightness);
-        }
+            slowest = std::min(slowest, speed);
+            fastest = std::max(fastest, speed);
+        };
+        for (const double t : {0.0, 0.01, 0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875, 0.99, 1.0})
+            sample(t);
+        // Where the curve slows down, its bend can peak between those samples: look closer.
+        if (slowest < 0.3 * fastest)
+            for (int i = 1; i < 64; ++i) sample(i / 64.0);
         // Bending about as tightly as the half width (a round corner of that radius), the
         // inner offset stops at the centre of curvature instead: it stays within the tolerance.
         const double inside = tightest > 1 ? h_ / tightest : h_;

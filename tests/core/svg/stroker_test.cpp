@@ -401,7 +401,9 @@ TEST(Stroker, staysFiniteOnDegenerateInput) {
                 for (const PathCommand& command : outline)
                     for (const Point& p : command.points())
                         ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
-                if (cap != Cap::butt) EXPECT_FALSE(outline.empty());
+                if (cap != Cap::butt) {
+                    EXPECT_FALSE(outline.empty());
+                }
                 const auto polygons = flattened(outline);
                 for (int i = -10; i <= 20; ++i) EXPECT_GE(winding(polygons, {i * 0.7, i * 0.4}), 0);
             }
