@@ -526,12 +526,21 @@ class MainWindowTest : public QObject {
                                             .arg(part->minimumSizeHint().height())));
                 }
             }
-            // The sidebar's form scrolls, where the fields need more height than there is.
+            // The sidebar's form scrolls, where the fields need more height than there is; the
+            // whole column needs not, so the export button stays at its foot.
             if (state != std::string("empty")) {
-                QVERIFY(
-                    window().sidebar()->findChild<QScrollArea*>()->verticalScrollBar()->maximum() >
-                    0);
+                QVERIFY(window()
+                            .sidebar()
+                            ->findChild<QScrollArea*>("sidebarFieldsScroll")
+                            ->verticalScrollBar()
+                            ->maximum() > 0);
             }
+            QCOMPARE(window()
+                         .sidebar()
+                         ->findChild<QScrollArea*>("projectSidebarScroll")
+                         ->verticalScrollBar()
+                         ->maximum(),
+                     0);
             const QRect button(window().sidebar()->exportButton()->mapTo(&window(), QPoint()),
                                window().sidebar()->exportButton()->size());
             QVERIFY(window().rect().contains(button));
