@@ -645,6 +645,26 @@ class MainWindowTest : public QObject {
         QVERIFY(!next.window().findChild<editing::GlyphSplitView*>()->isGridShown());
     }
 
+    // Shorter than its parts need (a screen 600 pixels tall), the sidebar's whole column
+    // scrolls, down to the export button.
+    void shortSidebarScrollsToTheExportButton() {
+        harness->importFixtures({"A.svg"});  // with findings
+        shell::ProjectSidebar sidebar(window().environment().projectManager);
+        sidebar.resize(shell::MainWindow::sidebarWidth, 200);
+        sidebar.show();
+        testing::AppHarness::settle();
+        QVERIFY(sidebar.warningsContainer()->isVisible());
+        auto* column = sidebar.findChild<QScrollArea*>("projectSidebarScroll");
+        QVERIFY(column != nullptr);
+        QScrollBar* bar = column->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        testing::AppHarness::settle();
+        const QRect button(sidebar.exportButton()->mapTo(column->viewport(), QPoint()),
+                           sidebar.exportButton()->size());
+        QVERIFY(column->viewport()->rect().contains(button));
+    }
+
     void sidebarCountsGlyphsAndStartsTheExport() {
         harness->importFixtures({"A.svg", "B.svg"});
         QCOMPARE(window().sidebar()->glyphCountLabel()->text(), QString("2 glyphs"));
