@@ -93,6 +93,13 @@ place_rect glyphContextMenu >/dev/null || fail "Shift+F10 opened no context menu
 xdotool key Escape
 sleep 0.4
 grid_is "columns $columns focus 4 selected 0,1,2,4"
+# What the keys selected is what Delete deletes: Right from the first card (the space glyph)
+# selects the second; Undo brings it back.
+keys Home Right Delete
+save_copy
+[ "$glyphs_now" = $((glyphs - 1)) ] && [ "$advance_now" != none ] ||
+    fail "Right, Delete left $glyphs_now of $glyphs glyphs, space advance $advance_now"
+keys ctrl+z
 echo "the grid answers the arrows, Home, End, Shift, Ctrl, Ctrl+Space, Menu and Shift+F10"
 
 # The Add Kerning Pair sheet: Return in the left picker, in the right one, then on Add Pair.
