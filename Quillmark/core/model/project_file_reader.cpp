@@ -23,6 +23,15 @@ std::string readError(const std::string& path, const std::string& reason) {
     return text + ": " + reason;
 }
 
+// A file read whole whose text is no project, for example
+//   "y.fontproj" in "/x" is not a valid project: Missing key "glyphs".
+std::string contentError(const std::string& path, const std::string& reason) {
+    const std::filesystem::path location(path);
+    std::string text = "\"" + location.filename().string() + "\"";
+    if (location.has_parent_path()) text += " in \"" + location.parent_path().string() + "\"";
+    return text + " is not a valid project: " + reason;
+}
+
 // The size of the file at `path` as it is now, for a message.
 std::uint64_t sizeOf(const std::string& path) {
     struct stat info {};
@@ -40,7 +49,7 @@ ProjectFileRead ProjectFileReader::read(const std::string& path, FontProject& in
     } catch (const fileread::ReadError& error) {
         result = {ProjectFileRead::Outcome::failed, readError(path, error.what())};
     } catch (const ProjectFileError& error) {
-        result = {ProjectFileRead::Outcome::failed, error.what()};
+        result = {ProjectFileRead::Outcome::failed, contentError(path, error.what())};
     } catch (const std::bad_alloc&) {
         // The document read from the file does not fit, though its text did.
         const fileread::ReadError tooLarge(fileread::ReadFailure::tooLarge, 0, sizeOf(path));
