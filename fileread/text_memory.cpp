@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-
 #include <new>
 
 #include "fileread/padding.hpp"
@@ -37,7 +36,8 @@ std::unique_ptr<char[]> textMemory(std::size_t count, std::uint64_t fileSize) {
             const auto begin = reinterpret_cast<std::uintptr_t>(memory.get());
             const std::uintptr_t first = (begin + huge - 1) / huge * huge;
             const std::uintptr_t last = (begin + count) / huge * huge;
-            if (first < last) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+            if (first < last)
+                ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
         }
         return memory;
     } catch (const std::bad_alloc&) {

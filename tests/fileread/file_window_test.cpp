@@ -4,6 +4,7 @@
 #include "fileread/file_window.hpp"
 
 #include <cerrno>
+#include <set>
 
 #include "fileread/read_error.hpp"
 #include "tests/fileread/scratch_folder.hpp"
@@ -48,6 +49,27 @@ TEST_F(FileWindowTest, WhatIsKeptStaysInViewAsTheReadsGoOn) {
         EXPECT_EQ(window.padded(keepFrom, text.size()), std::string_view(text).substr(keepFrom));
         if (c.readSize == 1) break;  // one byte at a time is slow: once is enough
     }
+}
+
+// A part kept that outgrows a read (one glyph as large as the file) gets memory for the rest of
+// the file once: it moves once, rather than once for each doubling.
+TEST_F(FileWindowTest, APartKeptLongerThanAReadMovesOnce) {
+    const std::size_t readSize = 4096;
+    const std::string text = sampleText(40 * readSize + 123);
+    const std::string path = writeFile("Long.json", text);
+    const OpenedFile file(path);
+    FileWindow window(readSize);
+    window.readFile(file);
+    ASSERT_TRUE(window.readMore(0));
+    const std::size_t keepFrom = 10;
+    std::set<const char*> places{window.from(keepFrom).data()};
+    while (window.readMore(keepFrom)) {
+        places.insert(window.from(keepFrom).data());
+    }
+    EXPECT_FALSE(window.failed());
+    EXPECT_EQ(window.from(keepFrom), std::string_view(text).substr(keepFrom));
+    EXPECT_LE(places.size(), 2u);
+    EXPECT_EQ(window.heldMemory(), text.size() - keepFrom);
 }
 
 TEST_F(FileWindowTest, TheRestOfAFileJoinsAPrefix) {
