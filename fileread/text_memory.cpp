@@ -36,8 +36,9 @@ std::unique_ptr<char[]> textMemory(std::size_t count, std::uint64_t fileSize) {
             const auto begin = reinterpret_cast<std::uintptr_t>(memory.get());
             const std::uintptr_t first = (begin + huge - 1) / huge * huge;
             const std::uintptr_t last = (begin + count) / huge * huge;
-            if (first < last)
+            if (first < last) {
                 ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+            }
         }
         return memory;
     } catch (const std::bad_alloc&) {
