@@ -1,9 +1,10 @@
 // A file's text as a reader walks it from its start, read on through a window of memory of its
 // own that holds only the part the reader still needs (or a text held in memory, all of it in
 // view). Whatever is in view is followed by `padding` readable bytes, so that a parser can read
-// it in place. Reading is linear in the file's size, however much of it the reader keeps: the
-// kept part is moved only when it is small beside the room a read gains, and otherwise the
-// memory grows. The memory is kept for the next file, up to a bound; a file never is.
+// it in place. Reading is linear in the file's size, however much of it the reader keeps: a
+// small kept part is moved to the front for the next read, and a part that outgrows a read gets
+// memory for the rest of the file (its size is known) at once, so that it moves once. The memory
+// is kept for the next file, up to a bound; a file never is.
 #pragma once
 
 #include <cstddef>

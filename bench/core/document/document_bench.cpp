@@ -60,7 +60,7 @@ void projectSizes(benchmark::internal::Benchmark* benchmark) {
 }
 
 // A project of `glyphs` glyphs (a multiple of 1,000) imported from the typical outlines, saved
-// once; for 1, a project of one glyph of 40 MB.
+// once; for fewer, a project of 40 MB in that many glyphs.
 const std::string& largeProjectFile(int glyphs) {
     static std::map<int, std::string> paths;
     auto& path = paths[glyphs];
@@ -68,8 +68,8 @@ const std::string& largeProjectFile(int glyphs) {
         return path;
     }
     path = (benchFolder() / ("Large" + std::to_string(glyphs) + ".fontproj")).string();
-    if (glyphs == 1) {
-        bench::writeOneGlyphProject(40, path);
+    if (glyphs < 1000) {
+        bench::writeHugeGlyphsProject(40, glyphs, path);
     } else {
         bench::writeLargeProject(glyphs, svgFiles(), path);
     }
@@ -104,10 +104,12 @@ void BM_OpenProject(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
     state.counters["glyphs"] = static_cast<double>(bench.manager.currentProject().glyphs.size());
 }
-// The sizes, and one glyph of 40 MB: reading stays linear however much of the text one glyph is.
+// The sizes, and one glyph of 40 MB beside the same bytes in 40 glyphs: reading stays linear
+// however much of the text one glyph is.
 BENCHMARK(BM_OpenProject)
     ->Apply(projectSizes)
     ->Arg(1)
+    ->Arg(40)
     ->MinWarmUpTime(0.5)
     ->Unit(benchmark::kMillisecond);
 
