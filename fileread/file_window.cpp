@@ -13,9 +13,10 @@ namespace fileread {
 
 FileWindow::FileWindow(std::size_t readSize) : readSize_(std::max<std::size_t>(readSize, 1)) {}
 
-void FileWindow::readFile(const OpenedFile& file) {
+void FileWindow::readFile(const OpenedFile& file, ReadConfirmation* confirmation) {
     forget();
     fd_ = file.fd();
+    confirmation_ = confirmation;
     size_ = static_cast<std::size_t>(file.size());
     base_ = memory_.get();
     readable_ = memory_ ? capacity_ + padding : 0;
@@ -36,6 +37,7 @@ void FileWindow::forget() {
         capacity_ = 0;
     }
     fd_ = -1;
+    confirmation_ = nullptr;
     base_ = nullptr;
     readable_ = start_ = end_ = size_ = 0;
     failed_ = false;
@@ -144,6 +146,7 @@ bool FileWindow::readInto(char* into, std::size_t count) {
         error_ = got < 0 ? errno : 0;
         return false;
     }
+    if (confirmation_ != nullptr) confirmation_->add(into, static_cast<std::size_t>(got));
     end_ += static_cast<std::size_t>(got);
     return true;
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "fileread/opened_file.hpp"
+#include "fileread/read_confirmation.hpp"
 
 namespace fileread {
 
@@ -27,8 +28,9 @@ class FileWindow {
     FileWindow& operator=(const FileWindow&) = delete;
 
     // Shows the regular file `file` from its start, the size it had when it was opened; nothing
-    // is read yet. `file` stays open while it is shown; forget() lets go of it.
-    void readFile(const OpenedFile& file);
+    // is read yet. `file` stays open while it is shown; forget() lets go of it. The bytes read go
+    // to `confirmation` too, when there is one, in the file's order.
+    void readFile(const OpenedFile& file, ReadConfirmation* confirmation = nullptr);
     // Shows `bytes`, all of them in view at once, followed by `spareCapacity` readable bytes. They
     // must stay as they are while they are shown.
     void showBytes(std::string_view bytes, std::size_t spareCapacity);
@@ -74,6 +76,7 @@ class FileWindow {
     std::unique_ptr<char[]> memory_;
     std::size_t capacity_ = 0;  // of memory_, not counting its padding
     int fd_ = -1;
+    ReadConfirmation* confirmation_ = nullptr;
     const char* base_ = nullptr;  // where the byte at start_ is
     std::size_t readable_ = 0;    // readable bytes from base_ on
     std::size_t start_ = 0;       // the offset of the first byte in view

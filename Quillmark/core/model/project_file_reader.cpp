@@ -9,6 +9,7 @@
 #include "Quillmark/core/model/project_tree_reader.hpp"
 #include "fileread/opened_file.hpp"
 #include "fileread/padding.hpp"
+#include "fileread/read_confirmation.hpp"
 #include "fileread/read_error.hpp"
 
 namespace quillmark::core {
@@ -64,16 +65,19 @@ ProjectFileRead ProjectFileReader::read(const std::string& path, FontProject& in
 
 ProjectFileRead ProjectFileReader::readOpened(const std::string& path, FontProject& into) {
     const fileread::OpenedFile file(path, {.regularFileOnly = true});
-    window_.readFile(file);
+    fileread::ReadConfirmation confirmation(file);
+    window_.readFile(file, &confirmation);
     const CanonicalRead read = canonical_.read(window_, into);
     window_.throwIfFailed();
     window_.forget();
     if (read == CanonicalRead::read) {
-        // Whatever the parts read, a file that changed meanwhile is not the file.
+        // Whatever the parts read, a file that changed meanwhile is not the file; where its times
+        // may not show that, a second read tells.
         file.checkUnchanged();
+        confirmation.confirm();
         return {ProjectFileRead::Outcome::read, {}};
     }
-    // Read again from its start, whole; the read ends with the same check.
+    // Read again from its start, whole; the read ends with the same checks.
     text_.read(file);
     if (!canonical_.read(text_.text(), fileread::padding, into)) {
         readProjectTree(text_.text(), fileread::padding, into);
