@@ -30,7 +30,8 @@ double Dasher::dashCountBound(double subpathLength) const {
     return (subpathLength / period_ + 2) * double(pattern_.size() / 2);
 }
 
-std::vector<Dash> Dasher::cut(std::span<const StrokeSegment> segments, std::size_t limit) const {
+std::vector<Dash> Dasher::cut(std::span<const StrokeSegment> segments, bool closed,
+                              std::size_t limit) const {
     std::vector<Dash> dashes;
     std::size_t index = startIndex_;
     double remaining = startRemaining_;
@@ -40,7 +41,11 @@ std::vector<Dash> Dasher::cut(std::span<const StrokeSegment> segments, std::size
         const Point d = unit(s.curve.derivative(t));
         return d.x != 0 || d.y != 0 ? d : (t < 0.5 ? s.startTangent() : s.endTangent());
     };
-    if (on()) current = Dash{{}, segments.front().start(), segments.front().startTangent()};
+    const bool onAtStart = on() && remaining > 0;
+    if (on())
+        current = Dash{{}, segments.front().start(), segments.front().startTangent(), {}, false};
+    // Whether the last dash ended exactly at the end of the segment just cut.
+    bool endedAtSegmentEnd = false;
     for (const StrokeSegment& segment : segments) {
         std::optional<ArcLength> arc;
         if (!segment.isLine) arc.emplace(segment.curve);
@@ -50,6 +55,7 @@ std::vector<Dash> Dasher::cut(std::span<const StrokeSegment> segments, std::size
             return total > 0 ? std::min(1.0, s / total) : 1.0;
         };
         double position = 0, t = 0;
+        endedAtSegmentEnd = false;
         while (dashes.size() < limit) {
             const double step = std::min(remaining, total - position);
             const double nextT = position + step >= total ? 1.0 : parameterAt(position + step);
@@ -62,16 +68,34 @@ std::vector<Dash> Dasher::cut(std::span<const StrokeSegment> segments, std::size
             if (remaining > 0) break;
             // This dash or gap ends here: the next entry of the pattern begins.
             if (current) {
+                endedAtSegmentEnd = position >= total && !current->segments.empty();
                 dashes.push_back(std::move(*current));
                 current.reset();
             }
             index = (index + 1) % pattern_.size();
             remaining = pattern_[index];
-            if (on()) current = Dash{{}, segment.curve.at(t), direction(segment, t)};
+            if (on()) {
+                current = Dash{{}, segment.curve.at(t), direction(segment, t), {}, false};
+                // A gap that ends exactly at the segment's end puts the dash's start on the corner.
+                if (step > 0 && position >= total) current->before = segment.endTangent();
+            }
         }
         if (dashes.size() >= limit) return dashes;
     }
+    const bool onAtEnd = current || endedAtSegmentEnd;
     if (current) dashes.push_back(std::move(*current));
+    if (!closed || !onAtStart || !onAtEnd || dashes.front().segments.empty()) return dashes;
+    // The last dash and the first are one, running through the start point.
+    if (dashes.size() == 1) {
+        dashes.front().closed = true;
+        return dashes;
+    }
+    Dash& last = dashes.back();
+    if (last.segments.empty()) last.before = segments.back().endTangent();
+    Dash& first = dashes.front();
+    last.segments.insert(last.segments.end(), first.segments.begin(), first.segments.end());
+    first = std::move(last);
+    dashes.pop_back();
     return dashes;
 }
 

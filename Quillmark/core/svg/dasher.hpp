@@ -3,6 +3,7 @@
 // Cuts the segments of a subpath into the dashes of a dash pattern, by arc length.
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -16,6 +17,11 @@ struct Dash {
     std::vector<StrokeSegment> segments;
     Point point;
     Point direction;
+    // For a dash that begins exactly on a corner, the direction the path comes into it from:
+    // the dash is joined there and its start cap faces back that way.
+    std::optional<Point> before;
+    // A dash that runs all the way round a closed subpath, drawn as the closed subpath.
+    bool closed = false;
 };
 
 class Dasher {
@@ -26,10 +32,11 @@ class Dasher {
     // How many dashes the pattern cuts a subpath of this length into, at most.
     double dashCountBound(double subpathLength) const;
 
-    // The dashes of one subpath; the pattern starts again at its first point, and a closed
-    // subpath is cut as the open run of its segments, so its first and last dash stay apart.
+    // The dashes of one subpath; the pattern starts again at its first point. On a closed
+    // subpath a dash that reaches its end runs on into a first dash that starts at its start.
     // Stops after `limit` dashes.
-    std::vector<Dash> cut(std::span<const StrokeSegment> segments, std::size_t limit) const;
+    std::vector<Dash> cut(std::span<const StrokeSegment> segments, bool closed,
+                          std::size_t limit) const;
 
   private:
     std::vector<double> pattern_;

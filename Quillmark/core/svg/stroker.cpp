@@ -134,12 +134,22 @@ class Outliner {
 
     std::vector<PathCommand> commands;
 
-    void stroke(std::span<const StrokeSegment> segments, bool closed) {
+    // `before`: the direction the path comes into the open run's start from, where the run
+    // begins on a corner; the corner is joined and the start cap faces back that way.
+    void stroke(std::span<const StrokeSegment> segments, bool closed,
+                std::optional<Point> before = std::nullopt) {
         closed_ = closed;
         broken_ = false;
         startCapped_ = false;
         first_ = true;
         band_.reset();
+        if (before && !closed) {
+            const StrokeSegment& front = segments.front();
+            join(front.start(), *before, front.startTangent(), style_.join);
+            cap(front.start(), -*before);
+            startCapped_ = true;
+            first_ = false;
+        }
         for (std::size_t i = 0; i < segments.size(); ++i) {
             if (i > 0)
                 join(segments[i].start(), segments[i - 1].endTangent(), segments[i].startTangent(),
@@ -661,12 +671,12 @@ std::vector<PathCommand> outlineStroke(std::span<const PathCommand> path, const 
         if (s.segments.empty()) {
             outliner.drawDot(s.start, {1, 0});
         } else if (dasher) {
-            for (const Dash& dash : dasher->cut(s.segments, maxDashes - dashes)) {
+            for (const Dash& dash : dasher->cut(s.segments, s.closed, maxDashes - dashes)) {
                 ++dashes;
                 if (dash.segments.empty())
                     outliner.drawDot(dash.point, dash.direction);
                 else
-                    outliner.stroke(dash.segments, false);
+                    outliner.stroke(dash.segments, dash.closed, dash.before);
             }
         } else {
             outliner.stroke(s.segments, s.closed);

@@ -206,20 +206,25 @@ const std::vector<Case>& cases() {
         {"dotted line", "M2 12 H22", 2, Cap::round, Join::miter, 4, {0, 4}},
         {"dashed curve", "M3 12 C8 0 16 24 21 12", 2, Cap::round, Join::round, 4, {4, 2, 1, 2}},
         {"dashed closed", "M5 5 H19 V19 H5 Z", 2, Cap::butt, Join::miter, 4, {7, 3}, 2.5},
-        // On at both ends: the first and the last dash meet at the start with their caps, as on
-        // the open path (librsvg joins them).
-        {"dashed closed ends",
+        // On at both ends: the last dash runs on through the start into the first, joined there.
+        {"dashed closed ends", "M5 5 H19 V19 H5 Z", 2, Cap::square, Join::round, 4, {6, 2}, 3},
+        {"dashed closed ends miter", "M5 5 H19 V19 H5 Z", 2, Cap::butt, Join::miter, 4, {6, 2}, 3},
+        // A dash that begins exactly on a corner is joined there, its start cap facing back
+        // along the segment before.
+        {"dash from a corner", "M4 4 H12 V20", 4, Cap::butt, Join::miter, 4, {4, 4}},
+        {"dash from a corner round", "M4 4 H12 V20", 4, Cap::round, Join::miter, 4, {4, 4}},
+        {"dash from a slanted corner", "M4 4 L10 12 H22", 4, Cap::butt, Join::miter, 4, {2, 8}},
+        // A dash that ends exactly on a corner keeps its cap there.
+        {"dash to a corner", "M4 4 H12 V20", 4, Cap::round, Join::miter, 4, {8, 4}},
+        {"dashed closed from the start", "M4 4 L10 12 H4 Z", 2, Cap::butt, Join::miter, 4, {4, 4}},
+        {"dashed closed to the start",
          "M5 5 H19 V19 H5 Z",
          2,
-         Cap::square,
-         Join::round,
+         Cap::butt,
+         Join::miter,
          4,
-         {6, 2},
-         3,
-         "0 0 24 24",
-         "<path d=\"M5 5 H19 V19 H5 V5\" fill=\"none\" stroke=\"#000\" stroke-width=\"2\" "
-         "stroke-linecap=\"square\" stroke-linejoin=\"round\" stroke-dasharray=\"6 2\" "
-         "stroke-dashoffset=\"3\"/>"},
+         {4, 4},
+         4},
         {"dashed closed negative", "M5 5 H19 V19 H5 Z", 2, Cap::butt, Join::round, 4, {5, 3}, -3},
         {"thin", "M3 19 C8 0 16 24 21 5", 0.2, Cap::butt, Join::miter},
         {"thick", "M5 18 L12 6 C16 6 19 9 19 13", 8, Cap::round, Join::miter},
