@@ -265,8 +265,10 @@ void MainWindow::refresh() {
     const core::ProjectManager& manager = environment_.projectManager.manager();
     const bool hasGlyphs = !manager.currentProject().glyphs.empty();
 
-    titleView_->setTitle(titleText());
-    setWindowTitle(titleText());
+    // The desktop's modified mark, in the window's title and in the one the toolbar shows.
+    titleView_->setTitle(titleText() + (manager.isModified() ? QStringLiteral("*") : QString()));
+    setWindowTitle(titleText() + QStringLiteral("[*]"));
+    setWindowModified(manager.isModified());
     titleView_->setBadgeShown(manager.showSavedBadge());
 
     tabPicker_->setVisible(hasGlyphs);
