@@ -265,8 +265,8 @@ void MainWindow::refresh() {
     const core::ProjectManager& manager = environment_.projectManager.manager();
     const bool hasGlyphs = !manager.currentProject().glyphs.empty();
 
-    // The desktop's modified mark, in the window's title and in the one the toolbar shows.
-    titleView_->setTitle(titleText() + (manager.isModified() ? QStringLiteral("*") : QString()));
+    titleView_->setTitle(titleText());
+    // The desktop's modified mark goes where Qt puts it, in the window's own title.
     setWindowTitle(titleText() + QStringLiteral("[*]"));
     setWindowModified(manager.isModified());
     titleView_->setBadgeShown(manager.showSavedBadge());

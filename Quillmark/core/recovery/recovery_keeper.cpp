@@ -30,6 +30,10 @@ struct RecoveryKeeper::Shared {
     std::mutex mutex;
     std::atomic<std::uint64_t> generation{0};
     std::string folder;
+    // The document copy a finished write hands back: the next copy is assigned into its memory,
+    // which costs the main thread far less than a copy made afresh.
+    std::mutex spareMutex;
+    std::shared_ptr<FontProject> spare;
 };
 
 namespace {
@@ -238,19 +242,36 @@ void RecoveryKeeper::copyDue() {
     }
     const std::uint64_t generation = ++shared_->generation;
     copyMayExist_ = true;
-    services_.background.run([shared = shared_, generation,
-                              project = services_.projectManager.currentProject(),
+    std::shared_ptr<FontProject> project;
+    {
+        std::lock_guard guard(shared_->spareMutex);
+        project = std::move(shared_->spare);
+    }
+    if (project) {
+        *project = services_.projectManager.currentProject();
+    } else {
+        project = std::make_shared<FontProject>(services_.projectManager.currentProject());
+    }
+    services_.background.run([shared = shared_, generation, project = std::move(project),
                               about = aboutText(now()), queue = &services_.mainQueue,
-                              alive = std::weak_ptr<bool>(alive_), this] {
-        std::lock_guard guard(shared->mutex);
-        if (shared->generation != generation) {
-            return;
+                              alive = std::weak_ptr<bool>(alive_), this]() mutable {
+        std::optional<std::string> failure;
+        {
+            std::lock_guard guard(shared->mutex);
+            if (shared->generation == generation) {
+                try {
+                    writeCopy(shared->folder, *project, about);
+                } catch (const std::exception& error) {
+                    failure = std::string("Could not keep a recovery copy: ") + error.what();
+                }
+            }
         }
-        try {
-            writeCopy(shared->folder, project, about);
-        } catch (const std::exception& error) {
-            queue->post([alive, this,
-                         line = std::string("Could not keep a recovery copy: ") + error.what()] {
+        {
+            std::lock_guard guard(shared->spareMutex);
+            shared->spare = std::move(project);
+        }
+        if (failure) {
+            queue->post([alive, this, line = std::move(*failure)] {
                 if (alive.lock()) {
                     log(line);
                 }

@@ -1,6 +1,6 @@
-// What the main thread spends on a recovery copy of a project of 1,000 to 20,000 glyphs (target
-// at 5,000: under 20 ms; the write itself runs on the background), and on the check that Undo has
-// come back to the saved document.
+// What the main thread spends on a recovery copy of a project of 1,000 to 20,000 glyphs, the
+// writes between copies done as the background does them (target at 5,000: under 20 ms), and on
+// the check that Undo has come back to the saved document.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -17,7 +17,7 @@ namespace {
 
 using namespace quillmark;
 
-// Holds the tasks it is given; the benchmark drops them outside the timed part.
+// Holds the tasks it is given; the benchmark runs them (the writes) outside the timed part.
 class HeldBackground : public platform::BackgroundExecutor {
   public:
     void run(Task task) override { tasks.push_back(std::move(task)); }
@@ -66,6 +66,7 @@ void BM_RecoveryCopyMainThread(benchmark::State& state) {
     for (auto _ : state) {
         keeper.copyDue();
         state.PauseTiming();
+        for (auto& task : background.tasks) task();
         background.tasks.clear();
         state.ResumeTiming();
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Quillmark/core/model/project_file.hpp"
 #include "tests/core/document/controller_fixture.hpp"
 
 namespace quillmark::core::testing {
@@ -298,6 +299,89 @@ TEST_F(ModifiedStateTest, TheStateIsPublishedAndAnnouncedOncePerChange) {
     pm.saveProject();
     EXPECT_EQ(before, (std::vector<bool>{false, true}));
     EXPECT_EQ(after, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ModifiedStateTest, NothingIsAskedWhenNothingChanged) {
+    startSaved();
+    std::optional<bool> proceed;
+    manager().confirmDroppingChanges(ProjectManager::Dropping::closing,
+                                     [&](bool go) { proceed = go; });
+    EXPECT_EQ(proceed, true);
+    EXPECT_TRUE(dialogs.alertRequests().empty());
+}
+
+TEST_F(ModifiedStateTest, TheQuestionNamesTheProjectAndItsAnswersDecide) {
+    struct Case {
+        const char* name;
+        bool untitled;
+        ProjectManager::Dropping dropping;
+        int button;                         // 0 Save, 1 Don't Save, 2 Cancel
+        std::optional<std::string> saveTo;  // the Save As panel's answer (untitled only)
+        bool proceeds;
+        bool modifiedAfter;
+    };
+    const std::string noFolder = "/no/such/folder/x.fontproj";
+    const std::vector<Case> cases = {
+        {"Save writes to the location",
+         false,
+         ProjectManager::Dropping::closing,
+         0,
+         {},
+         true,
+         false},
+        {"Don't Save drops the work",
+         false,
+         ProjectManager::Dropping::openingAnother,
+         1,
+         {},
+         true,
+         true},
+        {"Cancel keeps it", false, ProjectManager::Dropping::closing, 2, {}, false, true},
+        {"Save of an untitled project asks where", true, ProjectManager::Dropping::closing, 0,
+         "Chosen.fontproj", true, false},
+        {"a cancelled Save As cancels", true, ProjectManager::Dropping::closing, 0, std::nullopt,
+         false, true},
+        {"a failed save cancels", true, ProjectManager::Dropping::openingAnother, 0, noFolder,
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        destroyManager();
+        dialogs = platform::ScriptedDialogs{};
+        startSaved();
+        auto& pm = manager();
+        if (c.untitled) {
+            pm.newProject();
+        }
+        fieldEdit(900);
+        if (c.untitled) {
+            const std::string where = c.saveTo && *c.saveTo != noFolder
+                                          ? (folder() / *c.saveTo).string()
+                                          : c.saveTo.value_or("");
+            dialogs.queueSaveAnswer(c.saveTo ? std::optional(platform::SavePanelResult{where})
+                                             : std::nullopt);
+        }
+        std::optional<bool> proceed;
+        pm.confirmDroppingChanges(c.dropping, [&](bool go) { proceed = go; });
+        ASSERT_EQ(dialogs.alertRequests().size(), 1u);
+        const platform::AlertRequest& alert = dialogs.alertRequests()[0];
+        const std::string name = c.untitled ? "SVG Letter Loom" : "Saved";
+        EXPECT_EQ(alert.title, "Save changes to \u201c" + name + "\u201d before " +
+                                   (c.dropping == ProjectManager::Dropping::closing
+                                        ? "closing?"
+                                        : "opening another project?"));
+        EXPECT_EQ(alert.message, "If you don't save, your changes will be lost.");
+        EXPECT_EQ(alert.buttons, (std::vector<std::string>{"Save", "Don't Save", "Cancel"}));
+        EXPECT_FALSE(proceed);
+        dialogs.answerAlert(c.button);
+        EXPECT_EQ(proceed, std::optional<bool>(c.proceeds));
+        EXPECT_EQ(pm.isModified(), c.modifiedAfter);
+        EXPECT_EQ(dialogs.saveRequests().size(), c.untitled && c.button == 0 ? 2u : 1u);
+        if (c.button == 0 && c.proceeds) {
+            const std::string written = c.untitled ? (folder() / *c.saveTo).string() : path;
+            EXPECT_EQ(decodeProject(readFile(written)).ascender, 900);
+        }
+    }
 }
 
 }  // namespace
