@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,32 @@ BENCHMARK(BM_RecoveryCopyMainThread)
     ->Arg(5000)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond);
+
+// The first copy of a run, which has no earlier copy's memory to reuse.
+void BM_FirstRecoveryCopyMainThread(benchmark::State& state) {
+    bench::BenchController bench;
+    bench.manager.loadProject(projectFile(static_cast<int>(state.range(0))));
+    bench.manager.editProject([](core::FontProject& project) { project.name = "Edited"; });
+    HeldBackground background;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto keeper = std::make_unique<core::RecoveryKeeper>(
+            core::RecoveryKeeper::Services{.projectManager = bench.manager,
+                                           .mainQueue = bench.queue,
+                                           .background = background,
+                                           .dialogs = bench.dialogs,
+                                           .folder = (folder() / "state").string(),
+                                           .log = [](const std::string&) {}});
+        state.ResumeTiming();
+        keeper->copyDue();
+        state.PauseTiming();
+        for (auto& task : background.tasks) task();
+        background.tasks.clear();
+        keeper.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstRecoveryCopyMainThread)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_UndoBackToTheSavedDocument(benchmark::State& state) {
     bench::BenchController bench;
