@@ -13,7 +13,7 @@ namespace quillmark::core {
 ProjectManager::ProjectManager(Services services)
     : services_(std::move(services)), alive_(std::make_shared<bool>(true)) {
     currentProject_ = FontProject{};
-    savedProject_ = currentProject_;
+    savedFingerprint_ = projectFingerprint(currentProject_);
     undoObserverId_ = undoManager_.addObserver([this](platform::UndoManager::Event event) {
         if (event == platform::UndoManager::Event::undone ||
             event == platform::UndoManager::Event::redone) {
@@ -101,7 +101,7 @@ void ProjectManager::setModified(bool modified) {
 }
 
 void ProjectManager::markSaved() {
-    savedProject_ = currentProject_;
+    savedFingerprint_ = projectFingerprint(currentProject_);
     savedUndoDepth_ = undoManager_.undoDepth();
     setModified(false);
 }
@@ -112,7 +112,7 @@ void ProjectManager::undoMoved() {
         return;
     }
     const bool atSaved = savedUndoDepth_ && *savedUndoDepth_ == undoManager_.undoDepth() &&
-                         equivalentProjects(currentProject_, savedProject_);
+                         projectFingerprint(currentProject_) == savedFingerprint_;
     setModified(!atSaved);
 }
 

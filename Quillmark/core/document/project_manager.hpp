@@ -360,9 +360,9 @@ class ProjectManager {
     bool showSavedBadge_ = false;
     std::shared_ptr<platform::Timer> savedBadgeTimer_;
     bool isModified_ = false;
-    // What the file held at the last save or load, and the undo depth then; no depth once an
-    // edit without an undo step has made that state unreachable by Undo and Redo.
-    FontProject savedProject_;
+    // What the file held at the last save or load (its fingerprint), and the undo depth then; no
+    // depth once an edit without an undo step has made that state unreachable by Undo and Redo.
+    std::uint64_t savedFingerprint_ = 0;
     std::optional<std::size_t> savedUndoDepth_ = 0;
     bool replacingDocument_ = false;      // a load is putting its document in place
     bool documentWrittenByUndo_ = false;  // an undo or redo running has written the document
