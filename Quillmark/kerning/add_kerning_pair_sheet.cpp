@@ -123,7 +123,7 @@ void AddKerningPairSheet::addPair() {
     pair.leftGlyph = leftGlyph_;
     pair.rightGlyph = rightGlyph_;
     const core::Uuid pairId = pair.id;
-    manager().editProject(
+    manager().editProjectWithoutUndo(
         [&](core::FontProject& project) { project.kerningPairs.push_back(std::move(pair)); });
     if (onPairAdded_) {
         onPairAdded_(pairId);

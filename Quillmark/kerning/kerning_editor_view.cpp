@@ -245,7 +245,7 @@ void KerningEditorView::generateCommonPairs() {
         if (!firstAdded) {
             firstAdded = pair.id;
         }
-        manager().editProject(
+        manager().editProjectWithoutUndo(
             [&](core::FontProject& project) { project.kerningPairs.push_back(std::move(pair)); });
     }
     if (firstAdded) {
@@ -255,7 +255,7 @@ void KerningEditorView::generateCommonPairs() {
 
 void KerningEditorView::deletePair(core::Uuid pairId) {
     manager().setSelectedKerningPairId(std::nullopt);
-    manager().editProject([&](core::FontProject& project) {
+    manager().editProjectWithoutUndo([&](core::FontProject& project) {
         std::erase_if(project.kerningPairs,
                       [&](const core::KerningPair& pair) { return pair.id == pairId; });
     });

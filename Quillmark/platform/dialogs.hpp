@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,6 +53,9 @@ struct AlertRequest {
     std::string title;                 // the alert's message text
     std::string message;               // its informative text
     std::vector<std::string> buttons;  // in order; the first is the default; empty means {"OK"}
+    // The button Escape and closing the alert answer; absent: "Cancel" when there is one, else
+    // the last.
+    std::optional<std::size_t> escapeButton;
 };
 
 // Panels and alerts. Each call returns at once; the completion runs later, once, on the main

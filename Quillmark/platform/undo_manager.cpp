@@ -58,6 +58,10 @@ bool UndoManager::canRedo() const {
     return !redoStack_.empty();
 }
 
+std::size_t UndoManager::undoDepth() const {
+    return undoStack_.size() + (openGroup_.steps.empty() ? 0 : 1);
+}
+
 std::string UndoManager::undoActionName() const {
     if (!openGroup_.steps.empty()) return openGroup_.name;
     return undoStack_.empty() ? std::string() : undoStack_.back().name;

@@ -38,6 +38,8 @@ class UndoManager {
     bool canRedo() const;
     std::string undoActionName() const;  // empty when nothing to undo
     std::string redoActionName() const;  // empty when nothing to redo
+    // How many steps Undo can take back now (an open group with a step counts as one).
+    std::size_t undoDepth() const;
 
     // Close any open group, then run the top group's actions, newest first. Nothing happens when
     // there is nothing to do or an undo or redo is already running.

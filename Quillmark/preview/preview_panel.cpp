@@ -280,7 +280,7 @@ void PreviewPanel::handlePairClicked(const std::string& left, const std::string&
     } else {
         core::KerningPair pair{.leftGlyph = left, .rightGlyph = right, .value = 0};
         pairId = pair.id;
-        manager.editProject(
+        manager.editProjectWithoutUndo(
             [&pair](core::FontProject& project) { project.kerningPairs.push_back(pair); });
     }
     manager.setSelectedKerningPairId(pairId);

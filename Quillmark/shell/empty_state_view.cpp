@@ -75,8 +75,12 @@ EmptyStateView::EmptyStateView(const ui::ViewEnvironment& environment, QWidget* 
     sampleButton_ = new QPushButton(tr("Open Sample Project"), this);
     sampleButton_->setObjectName("sampleButton");
     sample->addWidget(sampleButton_, 0, Qt::AlignHCenter);
-    connect(sampleButton_, &QPushButton::clicked, this,
-            [&manager] { manager.openSampleProject(); });
+    connect(sampleButton_, &QPushButton::clicked, this, [&manager] {
+        manager.confirmDroppingChanges(core::ProjectManager::Dropping::openingAnother,
+                                       [&manager](bool proceed) {
+                                           if (proceed) manager.openSampleProject();
+                                       });
+    });
     layout->addLayout(sample);
     layout->addStretch(1);
 }

@@ -12,6 +12,7 @@
 #include "Quillmark/core/document/resource_locations.hpp"
 #include "Quillmark/core/drop/svg_drop_delegate.hpp"
 #include "Quillmark/core/recent/recent_projects_manager.hpp"
+#include "Quillmark/core/recovery/recovery_keeper.hpp"
 #include "Quillmark/export/font_generator.hpp"
 #include "Quillmark/platform/qt/qt_background_executor.hpp"
 #include "Quillmark/platform/qt/qt_dialogs.hpp"
@@ -22,6 +23,7 @@
 #include "Quillmark/shell/main_window.hpp"
 #include "Quillmark/shell/quillmark_app.hpp"
 #include "Quillmark/shell/toolkit_options.hpp"
+#include "Quillmark/shell/unsaved_work_guard.hpp"
 #include "Quillmark/shell/widget_places_writer.hpp"
 
 using namespace quillmark;
@@ -82,11 +84,19 @@ int main(int argc, char* argv[]) {
                              .dropDelegate = dropDelegate,
                              .resources = resources});
     dialogs.setWindow(&app.window());
+    // Modified work is kept in a recovery copy, and asked about before the window closes.
+    core::RecoveryKeeper recovery({.projectManager = projectManager,
+                                   .mainQueue = mainQueue,
+                                   .background = background,
+                                   .dialogs = dialogs});
+    new shell::UnsavedWorkGuard(app.window(), projectManager, [&recovery] { recovery.writeNow(); });
     // The window opens with the frame and the glyph column it had when the last run ended.
     app.window().restoreWindowState(settings);
     QObject::connect(&application, &QCoreApplication::aboutToQuit,
                      [&] { app.window().saveWindowState(settings); });
     app.window().show();
+    // Work a Quillmark that ended without saving it left behind is offered back first.
+    mainQueue.post([&recovery] { recovery.offerUnownedCopies(); });
     // The project given opens as the one chosen in Open's panel, once the window is up.
     if (!commandLine.projectPath().empty()) {
         mainQueue.post([&projectManager, path = commandLine.projectPath()] {

@@ -273,7 +273,9 @@ void MainWindow::refresh() {
     const bool hasGlyphs = !manager.currentProject().glyphs.empty();
 
     titleView_->setTitle(titleText());
-    setWindowTitle(titleText());
+    // The desktop's modified mark goes where Qt puts it, in the window's own title.
+    setWindowTitle(titleText() + QStringLiteral("[*]"));
+    setWindowModified(manager.isModified());
     titleView_->setBadgeShown(manager.showSavedBadge());
 
     tabPicker_->setVisible(hasGlyphs);

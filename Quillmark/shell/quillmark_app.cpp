@@ -78,7 +78,7 @@ void QuillmarkApp::installCommands() {
     QMenu* file = bar->addMenu(tr("&File"));
     add(file, tr("New Project"),
         standardKeys(QKeySequence::New, QKeySequence(Qt::CTRL | Qt::Key_N)),
-        [&manager] { manager.newProject(); });
+        [this] { afterAsking([this] { projectManager_.newProject(); }); });
     add(file, tr("Import SVG..."), {QKeySequence(Qt::CTRL | Qt::Key_I)},
         [&manager] { manager.importSVGs(); });
     file->addSeparator();
@@ -89,7 +89,7 @@ void QuillmarkApp::installCommands() {
         [&manager] { manager.saveProjectAs(); });
     add(file, tr("Open Project..."),
         standardKeys(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)),
-        [&manager] { manager.openProject(); });
+        [this] { afterAsking([this] { projectManager_.openProject(); }); });
     openRecentMenu_ = file->addMenu(tr("Open Recent"));
     openRecentMenu_->menuAction()->setObjectName(tr("Open Recent"));
     file->addSeparator();
@@ -177,12 +177,20 @@ void QuillmarkApp::rebuildOpenRecentMenu() {
     for (const std::string& path : recent) {
         const QString title = QString::fromStdString(std::filesystem::path(path).stem().string());
         QAction* item = openRecentMenu_->addAction(ui::verbatimMenuText(title));
-        connect(item, &QAction::triggered, this,
-                [this, path] { projectManager_.openRecentProject(path); });
+        connect(item, &QAction::triggered, this, [this, path] {
+            afterAsking([this, path] { projectManager_.openRecentProject(path); });
+        });
     }
     openRecentMenu_->addSeparator();
     QAction* clear = openRecentMenu_->addAction(tr("Clear Recent Projects"));
     connect(clear, &QAction::triggered, this, [this] { clearRecentProjects(); });
+}
+
+void QuillmarkApp::afterAsking(std::function<void()> open) {
+    projectManager_.confirmDroppingChanges(core::ProjectManager::Dropping::openingAnother,
+                                           [open = std::move(open)](bool proceed) {
+                                               if (proceed) open();
+                                           });
 }
 
 void QuillmarkApp::performUndoOrRedo(bool redo) {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "Quillmark/shell/licenses_view.hpp"
@@ -68,6 +69,8 @@ class QuillmarkApp : public QObject {
 
   private:
     void installCommands();
+    // Runs open once modified work may give way to another project (the question answered).
+    void afterAsking(std::function<void()> open);
     void rebuildOpenRecentMenu();
     void scheduleRefresh();
 

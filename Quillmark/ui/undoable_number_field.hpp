@@ -130,7 +130,10 @@ class UndoableNumberField : public QWidget {
         }
         if (number && !refusal) {
             showRefusal(std::nullopt);
-            value_.set(*number);
+            // The field showing the model's value again writes nothing.
+            if (*number != value_.get()) {
+                value_.set(*number);
+            }
             return;
         }
         if (!session_->isEditing()) {

@@ -32,9 +32,12 @@ TEST(ScriptedDialogs, QueuedAnswersArriveAtOnceOthersWaitForTheTest) {
     ScriptedDialogs dialogs;
     dialogs.queueAlertAnswer(1);
     int pressed = -1;
-    dialogs.showAlert(
-        {AlertStyle::warning, "Export Warnings", "details", {"Export Anyway", "Cancel"}},
-        [&](int index) { pressed = index; });
+    dialogs.showAlert({AlertStyle::warning,
+                       "Export Warnings",
+                       "details",
+                       {"Export Anyway", "Cancel"},
+                       std::nullopt},
+                      [&](int index) { pressed = index; });
     EXPECT_EQ(pressed, 1);
 
     std::optional<std::vector<std::string>> chosen;

@@ -143,7 +143,8 @@ class AlertSymbolsTest : public QObject {
         dialogs.showAlert({platform::AlertStyle::informational,
                            "Export Complete",
                            (symbol + " Font saved, 3 glyphs").toStdString(),
-                           {"OK"}},
+                           {"OK"},
+                           std::nullopt},
                           [](int) {});
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(box);

@@ -58,7 +58,9 @@ to=$panel keys Escape
 type_and_check kerningSegment
 
 # Open's panel, then its alert about the broken file: the focus goes back to where it was before
-# the panel.
+# the panel. The pair added above is saved first, so that Open has no unsaved work to ask about.
+keys ctrl+s
+for _ in $(seq 30); do [ "$(xdotool getwindowname "$window")" = "Quillmark - copy1" ] && break; sleep 0.1; done
 unfocus
 keys ctrl+o
 answer_panel 'Open font project' "$work/Broken.fontproj"

@@ -12,22 +12,30 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <fstream>
 #include <functional>
 
+#include "Quillmark/core/model/project_file.hpp"
 #include "app_harness.hpp"
 
 using namespace quillmark;
 
 namespace {
 
-// The application as main() builds it, active, with two glyphs.
+// The application as main() builds it, active, with two glyphs, saved in a file of its own (so
+// that the dialogs come without the question about unsaved work).
 struct RealDialogsApp : testing::RealDialogsAppHarness {
     bool active = false;
+    QTemporaryDir folder;
 
     RealDialogsApp() {
         window().activateWindow();
         active = QTest::qWaitForWindowActive(&window());
         importFixtures({"A.svg", "B.svg"});
+        const std::string path = folder.filePath(QStringLiteral("Two.fontproj")).toStdString();
+        { std::ofstream(path, std::ios::binary) << core::encodeProject(manager.currentProject()); }
+        manager.loadProject(path);
+        testing::AppHarness::settle();
     }
 
     template <class T = QWidget>
@@ -118,6 +126,7 @@ QWidget* startFrom(RealDialogsApp& h, Start start) {
             h.manager.editProject([](core::FontProject& project) {
                 project.kerningPairs.push_back({.leftGlyph = "A", .rightGlyph = "B", .value = -40});
             });
+            h.manager.saveProject();
             testing::AppHarness::settle();
             auto* list = h.find<QListView>("kerningPairList");
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, 10));

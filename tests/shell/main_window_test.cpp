@@ -204,8 +204,13 @@ class MainWindowTest : public QObject {
         QVERIFY(enabled("Undo"));
         trigger("Undo");
         QCOMPARE(manager().currentProject().glyphs.size(), std::size_t(2));
-        // New Project asks nothing, keeps the selection and empties the history.
+        // New Project asks first about the modified work; "Don't Save" goes on, keeping the
+        // selection and emptying the history.
+        harness->dialogs.queueAlertAnswer(1);
         trigger("New Project");
+        QCOMPARE(harness->dialogs.alertRequests().back().title,
+                 std::string("Save changes to \u201cSVG Letter Loom\u201d before opening another "
+                             "project?"));
         QVERIFY(manager().currentProject().glyphs.empty());
         QVERIFY(enabled("Clear Selection"));
         QVERIFY(!enabled("Undo"));
@@ -249,10 +254,13 @@ class MainWindowTest : public QObject {
         QCOMPARE(window().titleView()->titleLabel()->text(), QString("Quillmark - Serif"));
         QVERIFY(window().titleView()->isBadgeShown());
         QVERIFY(window().titleView()->savedBadge()->isVisible());
-        // Editing the name does not change the title.
+        QCOMPARE(window().windowTitle(), QString("Quillmark - Serif[*]"));
+        QVERIFY(!window().isWindowModified());
+        // Editing the name does not change the title; the desktop's mark says it is modified.
         manager().editProject([](core::FontProject& p) { p.name = "Other"; });
         testing::AppHarness::settle();
         QCOMPARE(window().titleView()->titleLabel()->text(), QString("Quillmark - Serif"));
+        QVERIFY(window().isWindowModified());
         // The badge leaves about two seconds after the save.
         QTRY_VERIFY_WITH_TIMEOUT(!window().titleView()->savedBadge()->isVisible(), 4000);
         QVERIFY(!window().titleView()->isBadgeShown());
@@ -261,6 +269,7 @@ class MainWindowTest : public QObject {
         // The sample ships in the source tree's resources, which the harness gives.
         QVERIFY2(harness->resources.find("Sample.fontproj"),
                  "Sample.fontproj is not among the resources " QUILLMARK_SOURCE_RESOURCES);
+        harness->dialogs.queueAlertAnswer(1);  // the renamed project's work: Don't Save
         window().findChild<shell::EmptyStateView*>()->sampleButton()->click();
         testing::AppHarness::settle();
         QCOMPARE(window().titleView()->titleLabel()->text(),

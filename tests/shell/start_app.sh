@@ -8,6 +8,7 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb
 settings=${settings:-$(mktemp -d)}
 export XDG_CONFIG_HOME=${app_config:-$settings}  # app_config: settings kept across runs
+export XDG_STATE_HOME=${app_state:-$settings/state}  # app_state: recovery copies kept across runs
 places=$settings/widget-places.txt
 export QUILLMARK_WIDGET_PLACES=$places
 

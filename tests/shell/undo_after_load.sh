@@ -19,12 +19,14 @@ undo_keeps_name() {
     echo "$1: the name stays $2"
 }
 
-# The document gets a name of its own (one undo step), then an edit of Font Name begins with it.
+# The document gets a name of its own (one undo step) and is saved, so that the load that follows
+# asks nothing; then an edit of Font Name begins with it.
 begin_name_edit() {
     click "$(point_in Font_Name 0.5 0.5)"
     keys ctrl+a
     xdotool type --delay 20 "$1"
     click "$(point_in Ascender 0.5 0.5)"
+    save_copy
     click "$(point_in Font_Name 0.5 0.5)"
 }
 
@@ -48,13 +50,15 @@ click "$(point_in sampleButton 0.5 0.5)"
 place firstGlyphCard >/dev/null || fail "the sample did not open"
 undo_keeps_name "Open Sample Project" "$sample_name"
 
-# The File menu's popup does not end the edit. The first recent entry is the last copy saved.
+# The File menu's popup does not end the edit. The second recent entry is the copy saved after
+# the sample opened; the first, the one saved as the edit began.
 begin_name_edit "Before Recent"
 keys alt+f
 keys Down Down Down Down Down
 keys Right
+keys Down
 keys Return
-find_window "^Quillmark - copy$saved_copy\$" >/dev/null || fail "the recent copy did not open"
+find_window "^Quillmark - copy$((saved_copy - 1))\$" >/dev/null || fail "the recent copy did not open"
 undo_keeps_name "Open Recent" "$sample_name"
 kill -0 "$pid" || fail "the program ended"
 echo "undo after load: all checks passed"

@@ -197,6 +197,11 @@ class UndoAfterLoadTest : public QObject {
     }
 
     void load(Load kind) {
+        // The menu's loads ask first about modified work; "Don't Save" lets them go on, with the
+        // edit still under way (the scripted question takes no focus).
+        if (manager().isModified() && kind != Load::openSample) {
+            harness->dialogs.queueAlertAnswer(1);
+        }
         switch (kind) {
             case Load::open:
                 harness->dialogs.queueOpenAnswer(std::vector<std::string>{projectPath});

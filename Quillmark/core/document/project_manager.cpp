@@ -6,14 +6,24 @@
 #include <iostream>
 #include <utility>
 
+#include "Quillmark/core/model/project_equivalence.hpp"
+
 namespace quillmark::core {
 
 ProjectManager::ProjectManager(Services services)
     : services_(std::move(services)), alive_(std::make_shared<bool>(true)) {
     currentProject_ = FontProject{};
+    savedFingerprint_ = projectFingerprint(currentProject_);
+    undoObserverId_ = undoManager_.addObserver([this](platform::UndoManager::Event event) {
+        if (event == platform::UndoManager::Event::undone ||
+            event == platform::UndoManager::Event::redone) {
+            undoMoved();
+        }
+    });
 }
 
 ProjectManager::~ProjectManager() {
+    undoManager_.removeObserver(undoObserverId_);
     if (savedBadgeTimer_) {
         savedBadgeTimer_->invalidate();
     }
@@ -71,6 +81,39 @@ void ProjectManager::willChange(Property property) {
 
 void ProjectManager::didChange(Property property) {
     notify(changedObservers_, property);
+    if (property == Property::currentProject && !replacingDocument_ && !holdingModified_) {
+        documentEdited();
+    }
+}
+
+void ProjectManager::documentEdited() {
+    if (undoManager_.isUndoing() || undoManager_.isRedoing()) {
+        documentWrittenByUndo_ = true;
+    } else {
+        setModified(true);
+    }
+}
+
+void ProjectManager::setModified(bool modified) {
+    if (modified != isModified_) {
+        write(Property::isModified, isModified_, modified);
+    }
+}
+
+void ProjectManager::markSaved() {
+    savedFingerprint_ = projectFingerprint(currentProject_);
+    savedUndoDepth_ = undoManager_.undoDepth();
+    setModified(false);
+}
+
+void ProjectManager::undoMoved() {
+    const bool written = std::exchange(documentWrittenByUndo_, false);
+    if (!written && !isModified_) {
+        return;
+    }
+    const bool atSaved = savedUndoDepth_ && *savedUndoDepth_ == undoManager_.undoDepth() &&
+                         projectFingerprint(currentProject_) == savedFingerprint_;
+    setModified(!atSaved);
 }
 
 void ProjectManager::announceLoad() {
@@ -102,6 +145,11 @@ void ProjectManager::editProject(const std::function<void(FontProject&)>& edit) 
     didChange(Property::currentProject);
 }
 
+void ProjectManager::editProjectWithoutUndo(const std::function<void(FontProject&)>& edit) {
+    editProject(edit);
+    savedUndoDepth_.reset();
+}
+
 bool ProjectManager::editGlyph(const Uuid& glyphId, const std::function<void(Glyph&)>& edit) {
     auto& glyphs = currentProject_.glyphs;
     const auto it = std::find_if(glyphs.begin(), glyphs.end(),
@@ -110,7 +158,14 @@ bool ProjectManager::editGlyph(const Uuid& glyphId, const std::function<void(Gly
         return false;
     }
     const auto index = static_cast<std::size_t>(it - glyphs.begin());
+    // A write that leaves the glyph as it was (a field showing its value again) changes nothing.
+    const Glyph before = *it;
+    holdingModified_ = true;
     editProject([&](FontProject& project) { edit(project.glyphs[index]); });
+    holdingModified_ = false;
+    if (!equivalentGlyphs(before, currentProject_.glyphs[index])) {
+        documentEdited();
+    }
     return true;
 }
 
@@ -157,6 +212,10 @@ std::string ProjectManager::projectDisplayName() const {
         return "Untitled";
     }
     return std::filesystem::path(*currentProjectURL_).stem().string();
+}
+
+std::string ProjectManager::titleProjectName() const {
+    return currentProjectURL_ ? projectDisplayName() : std::string(untitledTitleName);
 }
 
 // --- Checked font-wide fields
@@ -289,8 +348,11 @@ void ProjectManager::clearSelection() {
 
 void ProjectManager::newProject() {
     undoManager_.removeAllActions();
+    replacingDocument_ = true;
     setCurrentProject(FontProject{});
+    replacingDocument_ = false;
     write(Property::currentProjectURL, currentProjectURL_, std::optional<std::string>{});
+    markSaved();
     announceLoad();
 }
 

@@ -54,6 +54,7 @@ class ProjectManager {
         selectedKerningPairId,
         selectedGlyphIds,
         showSavedBadge,
+        isModified,
     };
     // One announcement: a published property, or none for an explicit announcement (after the
     // batch edits and their undo actions, the undo helpers, and announceChange()).
@@ -123,6 +124,9 @@ class ProjectManager {
     void setCurrentProject(FontProject project);
     // Edits the document in place, as a binding into currentProject writes it (one announcement).
     void editProject(const std::function<void(FontProject&)>& edit);
+    // The same for an edit that files no undo step (the kerning list's, a pair made from the
+    // preview): the document stays modified until it is saved, whatever Undo does meanwhile.
+    void editProjectWithoutUndo(const std::function<void(FontProject&)>& edit);
     // Edits the glyph (or pair) with this id in place; false, and nothing announced, when it is
     // gone. Undo setters use these so a step never writes to another glyph or pair.
     bool editGlyph(const Uuid& glyphId, const std::function<void(Glyph&)>& edit);
@@ -143,6 +147,9 @@ class ProjectManager {
     const GlyphIdSet& selectedGlyphIds() const { return selectedGlyphIds_; }
     void setSelectedGlyphIds(GlyphIdSet ids);
     bool showSavedBadge() const { return showSavedBadge_; }
+    // True while the document differs from what was last saved or opened: set by every edit,
+    // cleared by a save and a load, and by Undo or Redo back to the state last saved.
+    bool isModified() const { return isModified_; }
 
     // Plain state (no announcements).
     const std::optional<Uuid>& lastSelectedGlyphId() const { return lastSelectedGlyphId_; }
@@ -157,6 +164,10 @@ class ProjectManager {
 
     // "Untitled", or the file name of currentProjectURL without its extension.
     std::string projectDisplayName() const;
+    // The name the window title gives the project: the file name without its extension, or
+    // untitledTitleName while the document has no location.
+    std::string titleProjectName() const;
+    static constexpr const char* untitledTitleName = "SVG Letter Loom";
 
     // --- Font-wide fields with the checks that keep other code from dividing by zero; false
     // (model unchanged, nothing announced) when refused. Non-finite numbers are refused too.
@@ -214,8 +225,20 @@ class ProjectManager {
     static std::string exportWarningsText(const std::vector<ExportWarning>& findings);
 
     // --- Project files
-    void saveProject();
-    void saveProjectAs();
+    // Saves to the document's location, or asks for one (done hears whether it was saved).
+    void saveProject(std::function<void(bool saved)> done = {});
+    void saveProjectAs(std::function<void(bool saved)> done = {});
+    // What modified work is about to give way to.
+    enum class Dropping { closing, openingAnother };
+    // Before modified work is dropped: asks whether to save it first. done(true) once nothing
+    // changed, after "Don't Save", or after a successful save; done(false) after "Cancel" or a
+    // save that failed or was cancelled, and the work stays as it is.
+    void confirmDroppingChanges(Dropping dropping, std::function<void(bool proceed)> done);
+    // The question's text for this document.
+    std::string droppingChangesQuestion(Dropping dropping) const;
+    // Makes the copy at copyPath the document, modified, with the location it had (absent:
+    // untitled); nothing enters the recent list. Throws ProjectLoadError as loadProject does.
+    void loadRecoveredProject(const std::string& copyPath, std::optional<std::string> location);
     void openProject();
     // Opens the file as Open does the one chosen in its panel (a project given on the command
     // line): its folder is remembered, and a file that cannot be read shows "Open Failed".
@@ -284,6 +307,13 @@ class ProjectManager {
     void didChange(Property property);
     void notify(std::map<std::size_t, Observer>& observers, std::optional<Property> property);
     void announceLoad();
+    // The document as it stands is what the file holds now (after a save or a load).
+    void markSaved();
+    void setModified(bool modified);
+    // The document was written: modified now, or once the undo or redo running has ended.
+    void documentEdited();
+    // After an undo or redo: modified unless it went back to the state last saved.
+    void undoMoved();
     // A published write: announced before and after.
     template <typename T>
     void write(Property property, T& field, T value) {
@@ -329,7 +359,16 @@ class ProjectManager {
     mutable std::string savePiece_;
     bool showSavedBadge_ = false;
     std::shared_ptr<platform::Timer> savedBadgeTimer_;
+    bool isModified_ = false;
+    // What the file held at the last save or load (its fingerprint), and the undo depth then; no
+    // depth once an edit without an undo step has made that state unreachable by Undo and Redo.
+    std::uint64_t savedFingerprint_ = 0;
+    std::optional<std::size_t> savedUndoDepth_ = 0;
+    bool replacingDocument_ = false;      // a load is putting its document in place
+    bool documentWrittenByUndo_ = false;  // an undo or redo running has written the document
+    bool holdingModified_ = false;        // editGlyph decides once it sees what changed
     platform::UndoManager undoManager_;
+    std::size_t undoObserverId_ = 0;
     std::optional<platform::SavePanelRequest> currentExportPanel_;
     std::string panelFolder_;
 

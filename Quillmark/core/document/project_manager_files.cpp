@@ -52,9 +52,9 @@ void ProjectManager::writeProjectFile(const std::string& path) const {
     });
 }
 
-void ProjectManager::saveProject() {
+void ProjectManager::saveProject(std::function<void(bool)> done) {
     if (!currentProjectURL_) {
-        saveProjectAs();
+        saveProjectAs(std::move(done));
         return;
     }
     const std::string path = *currentProjectURL_;
@@ -62,14 +62,21 @@ void ProjectManager::saveProject() {
         writeProjectFile(path);
     } catch (const std::exception& error) {
         showAlert("Save Failed", std::string("Could not save project: ") + error.what());
+        if (done) {
+            done(false);
+        }
         return;
     }
+    markSaved();
     services_.recentProjects.addRecentProject(path);
     log("Project saved to: " + path);
     showSavedBadgeBriefly();
+    if (done) {
+        done(true);
+    }
 }
 
-void ProjectManager::saveProjectAs() {
+void ProjectManager::saveProjectAs(std::function<void(bool)> done) {
     platform::SavePanelRequest request;
     request.message = "Save font project";
     request.suggestedName = currentProject_.name + ".fontproj";
@@ -77,8 +84,15 @@ void ProjectManager::saveProjectAs() {
     request.kindName = projectFileKind;
     request.folder = panelFolder_;
     services_.dialogs.showSavePanel(
-        std::move(request), guarded([this](std::optional<platform::SavePanelResult> result) {
+        std::move(request),
+        guarded([this, done = std::move(done)](std::optional<platform::SavePanelResult> result) {
+            const auto finish = [&done](bool saved) {
+                if (done) {
+                    done(saved);
+                }
+            };
             if (!result || result->path.empty()) {
+                finish(false);
                 return;
             }
             rememberPanelFolderOf(result->path);
@@ -86,14 +100,44 @@ void ProjectManager::saveProjectAs() {
                 writeProjectFile(result->path);
             } catch (const std::exception& error) {
                 showAlert("Save Failed", std::string("Could not save project: ") + error.what());
+                finish(false);
                 return;
             }
+            markSaved();
             services_.recentProjects.addRecentProject(result->path);
             write(Property::currentProjectURL, currentProjectURL_,
                   std::optional<std::string>(result->path));
             log("Project saved to: " + result->path);
             showSavedBadgeBriefly();
+            finish(true);
         }));
+}
+
+std::string ProjectManager::droppingChangesQuestion(Dropping dropping) const {
+    return "Save changes to \u201c" + titleProjectName() + "\u201d before " +
+           (dropping == Dropping::closing ? "closing?" : "opening another project?");
+}
+
+void ProjectManager::confirmDroppingChanges(Dropping dropping,
+                                            std::function<void(bool proceed)> done) {
+    if (!isModified_) {
+        done(true);
+        return;
+    }
+    platform::AlertRequest alert;
+    alert.style = platform::AlertStyle::warning;
+    alert.title = droppingChangesQuestion(dropping);
+    alert.message = "If you don't save, your changes will be lost.";
+    // The first is the default (Return); "Cancel" answers Escape.
+    alert.buttons = {"Save", "Don't Save", "Cancel"};
+    services_.dialogs.showAlert(std::move(alert),
+                                guarded([this, done = std::move(done)](int button) {
+                                    if (button == 0) {
+                                        saveProject([done](bool saved) { done(saved); });
+                                    } else {
+                                        done(button == 1);
+                                    }
+                                }));
 }
 
 void ProjectManager::openProject() {
@@ -167,12 +211,36 @@ void ProjectManager::loadProject(const std::string& path) {
         throw ProjectLoadError(std::move(read.reason));
     }
     normaliseCharacters(project);
+    replacingDocument_ = true;
     willChange(Property::currentProject);
     std::swap(currentProject_, project);
     didChange(Property::currentProject);
+    replacingDocument_ = false;
     write(Property::currentProjectURL, currentProjectURL_, std::optional<std::string>(path));
     undoManager_.removeAllActions();
+    markSaved();
     services_.recentProjects.addRecentProject(path);
+    announceLoad();
+}
+
+void ProjectManager::loadRecoveredProject(const std::string& copyPath,
+                                          std::optional<std::string> location) {
+    FontProject project;
+    ProjectFileRead read = fileReader_.read(copyPath, project);
+    if (read.outcome == ProjectFileRead::Outcome::failed) {
+        throw ProjectLoadError(std::move(read.reason));
+    }
+    normaliseCharacters(project);
+    replacingDocument_ = true;
+    willChange(Property::currentProject);
+    std::swap(currentProject_, project);
+    didChange(Property::currentProject);
+    replacingDocument_ = false;
+    write(Property::currentProjectURL, currentProjectURL_, std::move(location));
+    undoManager_.removeAllActions();
+    // What the file at the location holds is unknown: only a save makes the work unmodified.
+    savedUndoDepth_.reset();
+    setModified(true);
     announceLoad();
 }
 

@@ -7,7 +7,7 @@
 namespace quillmark::core {
 
 void ProjectManager::deleteGlyph(const Uuid& glyphId) {
-    editProject([&](FontProject& project) {
+    editProjectWithoutUndo([&](FontProject& project) {
         std::erase_if(project.glyphs, [&](const Glyph& glyph) { return glyph.id == glyphId; });
     });
     if (selectedGlyphIds_.contains(glyphId)) {
@@ -101,7 +101,7 @@ void ProjectManager::addSpaceGlyph() {
     glyph.viewBox = {0, 0, width, unitsPerEm};
     glyph.storeMetrics({width, 0, 0, 0, 1});
     glyph.boundingBox = {0, 0, 0, 0};
-    editProject([&](FontProject& project) {
+    editProjectWithoutUndo([&](FontProject& project) {
         project.glyphs.insert(project.glyphs.begin(), std::move(glyph));
     });
 }
@@ -129,7 +129,7 @@ void ProjectManager::addNotdefGlyph() {
         PathCommand::lineTo({right, top}), PathCommand::lineTo({50, top}),
         PathCommand::closePath(),
     };
-    editProject([&](FontProject& project) {
+    editProjectWithoutUndo([&](FontProject& project) {
         project.glyphs.insert(project.glyphs.begin(), std::move(glyph));
     });
 }

@@ -214,14 +214,21 @@ void QtDialogs::showAlert(AlertRequest request, AlertCompletion completion) {
 
     auto buttons = std::make_shared<std::vector<QPushButton*>>();
     for (std::size_t i = 0; i < request.buttons.size(); ++i) {
-        auto role = i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole;
+        // "Don't Save" stands apart from the others, as the desktop places a destructive choice.
+        auto role = i == 0                               ? QMessageBox::AcceptRole
+                    : request.buttons[i] == "Don't Save" ? QMessageBox::DestructiveRole
+                                                         : QMessageBox::RejectRole;
         buttons->push_back(box->addButton(qs(request.buttons[i]), role));
+        buttons->back()->setAccessibleName(qs(request.buttons[i]));
     }
     box->setDefaultButton(buttons->front());
     // Escape answers "Cancel" when there is one, else the last button (the only one for OK).
     QPushButton* escape = buttons->back();
     for (std::size_t i = 0; i < request.buttons.size(); ++i) {
         if (request.buttons[i] == "Cancel") escape = (*buttons)[i];
+    }
+    if (request.escapeButton && *request.escapeButton < buttons->size()) {
+        escape = (*buttons)[*request.escapeButton];
     }
     box->setEscapeButton(escape);
 

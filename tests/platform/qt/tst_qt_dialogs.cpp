@@ -256,7 +256,8 @@ class TestQtDialogs : public QObject {
         dialogs.showAlert({AlertStyle::critical,
                            "Export Warnings",
                            "🔴 Missing Space Character",
-                           {"Export Anyway", "Cancel"}},
+                           {"Export Anyway", "Cancel"},
+                           std::nullopt},
                           [&](int index) { pressed = index; });
         QCOMPARE(pressed, -1);
         auto* box = openDialog<QMessageBox>("quillmarkAlert");
@@ -271,8 +272,9 @@ class TestQtDialogs : public QObject {
         QTest::mouseClick(buttonWithText(box, QStringLiteral("Cancel")), Qt::LeftButton);
         QTRY_COMPARE(pressed, 1);
 
-        dialogs.showAlert({AlertStyle::warning, "Export Warnings", "", {"Export Anyway", "Cancel"}},
-                          [&](int index) { pressed = index; });
+        dialogs.showAlert(
+            {AlertStyle::warning, "Export Warnings", "", {"Export Anyway", "Cancel"}, std::nullopt},
+            [&](int index) { pressed = index; });
         box = openDialog<QMessageBox>("quillmarkAlert");
         QVERIFY(box != nullptr);
         QCOMPARE(box->icon(), QMessageBox::Warning);
@@ -283,17 +285,21 @@ class TestQtDialogs : public QObject {
     void escapeAnswersCancelAndTheDefaultAlertHasOk() {
         QtDialogs dialogs(&window_);
         int pressed = -1;
-        dialogs.showAlert({AlertStyle::warning, "Export Warnings", "", {"Export Anyway", "Cancel"}},
-                          [&](int index) { pressed = index; });
+        dialogs.showAlert(
+            {AlertStyle::warning, "Export Warnings", "", {"Export Anyway", "Cancel"}, std::nullopt},
+            [&](int index) { pressed = index; });
         auto* box = openDialog<QMessageBox>("quillmarkAlert");
         QVERIFY(box != nullptr);
         QTest::keyClick(box, Qt::Key_Escape);
         QTRY_COMPARE(pressed, 1);
 
         pressed = -1;
-        dialogs.showAlert(
-            {AlertStyle::informational, "Save Failed", "Could not save project: x", {}},
-            [&](int index) { pressed = index; });
+        dialogs.showAlert({AlertStyle::informational,
+                           "Save Failed",
+                           "Could not save project: x",
+                           {},
+                           std::nullopt},
+                          [&](int index) { pressed = index; });
         box = openDialog<QMessageBox>("quillmarkAlert");
         QVERIFY(box != nullptr);
         QCOMPARE(box->icon(), QMessageBox::Information);
@@ -302,9 +308,12 @@ class TestQtDialogs : public QObject {
 
         // A message that names a file shows the name as typed, markup included.
         pressed = -1;
-        dialogs.showAlert(
-            {AlertStyle::informational, "<b>x</b>.fontproj", "Could not open <i>a</i>.svg", {}},
-            [&](int index) { pressed = index; });
+        dialogs.showAlert({AlertStyle::informational,
+                           "<b>x</b>.fontproj",
+                           "Could not open <i>a</i>.svg",
+                           {},
+                           std::nullopt},
+                          [&](int index) { pressed = index; });
         box = openDialog<QMessageBox>("quillmarkAlert");
         QVERIFY(box != nullptr);
         const qt::AlertLabels labels = qt::alertLabels(*box);
