@@ -142,6 +142,7 @@ struct App {
                                   .dialogs = dialogs,
                                   .recentProjects = recent,
                                   .fontGenerator = generator,
+                                  .background = background,
                                   .resources = {},
                                   .log = [](const std::string&) {}}};
     core::SVGDropDelegate drop{{.projectManager = manager,

@@ -54,6 +54,7 @@ struct BasicAppHarness {
                                   .dialogs = dialogs,
                                   .recentProjects = recent,
                                   .fontGenerator = generator,
+                                  .background = background,
                                   .resources = resources,
                                   .log = [this](const std::string& line) { log.push_back(line); }}};
     core::SVGDropDelegate drop{{.projectManager = manager,
@@ -87,6 +88,12 @@ struct BasicAppHarness {
             paths.push_back(std::string(SHELL_FIXTURES) + "/" + name);
         }
         manager.importSVGFiles(paths);
+        waitForImport();
+    }
+
+    // Runs the event loop until every import asked for has landed, then lets the views follow.
+    void waitForImport() {
+        QTRY_VERIFY_WITH_TIMEOUT(!manager.isImporting(), 20000);
         settle();
     }
 };

@@ -8,6 +8,7 @@
 
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/core/recent/recent_projects_manager.hpp"
+#include "Quillmark/platform/manual_background_executor.hpp"
 #include "Quillmark/platform/memory_settings_store.hpp"
 #include "Quillmark/platform/scripted_dialogs.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
@@ -28,10 +29,12 @@ struct ViewHarness {
     platform::MemorySettingsStore settings;
     core::RecentProjectsManager recent{settings};
     UnusedGenerator generator;
+    platform::ManualBackgroundExecutor background;
     core::ProjectManager manager{{.mainQueue = mainQueue,
                                   .dialogs = dialogs,
                                   .recentProjects = recent,
                                   .fontGenerator = generator,
+                                  .background = background,
                                   .log = [](const std::string&) {}}};
     ui::ProjectManagerBridge bridge{manager};
 };

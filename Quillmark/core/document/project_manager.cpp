@@ -6,6 +6,8 @@
 #include <iostream>
 #include <utility>
 
+#include "Quillmark/core/document/svg_import_batch.hpp"
+
 namespace quillmark::core {
 
 ProjectManager::ProjectManager(Services services)
@@ -16,6 +18,18 @@ ProjectManager::ProjectManager(Services services)
 ProjectManager::~ProjectManager() {
     if (savedBadgeTimer_) {
         savedBadgeTimer_->invalidate();
+    }
+    if (importProgressTimer_) {
+        importProgressTimer_->invalidate();
+    }
+    // The running import stops reading and cleans up when it lands; the waiting ones at once.
+    if (runningImport_) {
+        runningImport_->cancel();
+    }
+    for (ImportRequest& request : waitingImports_) {
+        if (request.finished) {
+            request.finished();
+        }
     }
 }
 
@@ -288,6 +302,7 @@ void ProjectManager::clearSelection() {
 }
 
 void ProjectManager::newProject() {
+    dropImports();
     undoManager_.removeAllActions();
     setCurrentProject(FontProject{});
     write(Property::currentProjectURL, currentProjectURL_, std::optional<std::string>{});

@@ -167,6 +167,7 @@ void ProjectManager::loadProject(const std::string& path) {
         throw ProjectLoadError(std::move(read.reason));
     }
     normaliseCharacters(project);
+    dropImports();
     willChange(Property::currentProject);
     std::swap(currentProject_, project);
     didChange(Property::currentProject);
