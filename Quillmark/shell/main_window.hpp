@@ -1,7 +1,7 @@
 // The application's one window: the fixed sidebar on the left; on the right the empty state, or
 // the glyph or kerning tab, over the preview panel while the preview is on. The toolbar holds the
 // title with the saved badge, the tab picker and the preview toggle; the export sheet is shown
-// while an export runs.
+// while an export runs, and a bar at the bottom while a long import reads.
 #pragma once
 
 #include <QMainWindow>
@@ -25,6 +25,7 @@ class ExportProgressView;
 
 namespace quillmark::shell {
 
+class ImportProgressBar;
 class ProjectSidebar;
 class TitleView;
 
@@ -68,6 +69,7 @@ class MainWindow : public QMainWindow {
     QButtonGroup* tabSegments() const { return tabSegments_; }
     QToolButton* previewToggle() const { return previewToggle_; }
     exporting::ExportProgressView* exportSheet() const { return exportSheet_; }
+    ImportProgressBar* importProgressBar() const { return importProgress_; }
     const ui::ViewEnvironment& environment() const { return environment_; }
 
   signals:
@@ -118,6 +120,7 @@ class MainWindow : public QMainWindow {
     QButtonGroup* tabSegments_;
     QToolButton* previewToggle_;
     exporting::ExportProgressView* exportSheet_;
+    ImportProgressBar* importProgress_;
 };
 
 }  // namespace quillmark::shell
