@@ -252,9 +252,7 @@ void ProjectManager::applyImport(SVGImportBatch& batch) {
 }
 
 std::string ProjectManager::changedDrawingsText(const std::vector<ChangedDrawing>& drawings) {
-    std::string text =
-        "A font cannot hold everything these drawings use; it was left out or drawn as plain "
-        "ink:";
+    std::string text = "A font cannot hold all that these drawings use. Left out of them:";
     const std::size_t listed = std::min(drawings.size(), changedDrawingsListed);
     for (std::size_t i = 0; i < listed; ++i) {
         text += "\n" + drawings[i].fileName + ": ";
