@@ -3,14 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "Quillmark/platform/unicode.hpp"
-
 namespace quillmark::platform {
 
 namespace {
 
+// A name is the system's bytes, whatever their encoding.
 bool isUsablePath(const std::string& path) {
-    return !path.empty() && path.find('\0') == std::string::npos && unicode::isValidUtf8(path);
+    return !path.empty() && path.find('\0') == std::string::npos;
 }
 
 bool existsAt(const std::filesystem::path& path) {

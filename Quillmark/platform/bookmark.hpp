@@ -7,7 +7,8 @@
 
 namespace quillmark::platform {
 
-// A persistent reference to a file: its absolute path as UTF-8 bytes. Never stale.
+// A persistent reference to a file: its absolute path as the system's bytes (UTF-8 or not). Never
+// stale.
 struct ResolvedBookmark {
     std::string path;
     bool isStale = false;
@@ -17,8 +18,8 @@ struct ResolvedBookmark {
 // there or the path cannot be represented.
 std::optional<ByteArray> makeBookmark(const std::string& path);
 
-// The file a bookmark refers to; nullopt when the bytes are not an absolute UTF-8 path or no file
-// exists there any more.
+// The file a bookmark refers to; nullopt when the bytes are not an absolute path or no file exists
+// there any more.
 std::optional<ResolvedBookmark> resolveBookmark(const ByteArray& bookmark);
 
 }  // namespace quillmark::platform

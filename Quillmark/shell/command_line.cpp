@@ -1,9 +1,17 @@
 #include "Quillmark/shell/command_line.hpp"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "Quillmark/shell/project_argument.hpp"
 
 namespace quillmark::shell {
 
@@ -15,9 +23,27 @@ void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
+// The arguments as the parser reads them: a name that is not UTF-8 shows replacement characters.
+QStringList textsOf(const std::vector<std::string>& arguments) {
+    QStringList texts;
+    for (const std::string& argument : arguments) texts.push_back(QString::fromStdString(argument));
+    return texts;
+}
+
+std::string workingDirectory() {
+    std::error_code error;
+    return std::filesystem::current_path(error).string();
+}
+
+std::string hostName() {
+    std::array<char, 256> name{};
+    return gethostname(name.data(), name.size() - 1) == 0 ? std::string(name.data())
+                                                          : std::string();
+}
+
 }  // namespace
 
-CommandLine::CommandLine(const QStringList& arguments) {
+CommandLine::CommandLine(const std::vector<std::string>& arguments) {
     parser_.setApplicationDescription(QCoreApplication::translate(
         "CommandLine", "Turn SVG drawings into OpenType, TrueType, WOFF and WOFF2 fonts."));
     parser_.addOption(
@@ -28,10 +54,11 @@ CommandLine::CommandLine(const QStringList& arguments) {
         QStringLiteral("project"),
         QCoreApplication::translate("CommandLine", "A font project (.fontproj) to open."),
         QStringLiteral("[project]"));
-    programName_ = arguments.isEmpty() ? QStringLiteral("quillmark")
-                                       : QFileInfo(arguments.constFirst()).fileName();
+    const QStringList texts = textsOf(arguments);
+    programName_ =
+        texts.isEmpty() ? QStringLiteral("quillmark") : QFileInfo(texts.constFirst()).fileName();
 
-    if (!parser_.parse(arguments)) {
+    if (!parser_.parse(texts)) {
         request_ = Request::mistake;
         mistake_ = parser_.errorText();
         return;
@@ -50,9 +77,22 @@ CommandLine::CommandLine(const QStringList& arguments) {
         mistake_ = QCoreApplication::translate("CommandLine", "Give one project at a time.");
         return;
     }
-    if (!projects.isEmpty()) {
-        projectPath_ = QDir::current().absoluteFilePath(projects.constFirst());
+    if (projects.isEmpty()) return;
+    // The one argument that reads as the project: options are ASCII, so a name that is not UTF-8
+    // can be no other argument.
+    const auto given =
+        std::find_if(arguments.rbegin(), arguments.rend() - 1, [&](const std::string& argument) {
+            return QString::fromStdString(argument) == projects.constFirst();
+        });
+    const std::string bytes =
+        given != arguments.rend() - 1 ? *given : projects.constFirst().toStdString();
+    const ProjectArgument project = readProjectArgument(bytes, workingDirectory(), hostName());
+    if (project.path.empty()) {
+        request_ = Request::mistake;
+        mistake_ = QString::fromStdString(project.refusal);
+        return;
     }
+    projectPath_ = project.path;
 }
 
 int CommandLine::answer() const {

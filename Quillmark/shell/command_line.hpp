@@ -4,7 +4,8 @@
 
 #include <QCommandLineParser>
 #include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 namespace quillmark::shell {
 
@@ -12,16 +13,14 @@ class CommandLine {
   public:
     enum class Request { start, help, version, mistake };
 
-    // Reads the arguments, the program's name first; a project's path is taken against the
-    // working directory.
-    explicit CommandLine(const QStringList& arguments);
+    // Reads the arguments as the system gives them, the program's name first. A project's path
+    // is taken against the working directory, a file URL names its local file; a URL of another
+    // host or scheme is a mistake.
+    explicit CommandLine(const std::vector<std::string>& arguments);
 
     Request request() const { return request_; }
-    // Whether the line holds an option this program does not know, which may be one of the
-    // toolkit's own: those the application takes out of the line it reads.
-    bool hasUnknownOption() const { return !parser_.unknownOptionNames().isEmpty(); }
-    // The absolute path of the project to open; empty when none was given.
-    const QString& projectPath() const { return projectPath_; }
+    // The absolute path of the project to open, the system's bytes as given; empty when none was.
+    const std::string& projectPath() const { return projectPath_; }
 
     // Prints the help or the version to standard output (status 0), or what is wrong and the
     // usage to standard error (status 2); returns the status to exit with. The usage names the
@@ -33,7 +32,7 @@ class CommandLine {
     Request request_ = Request::start;
     QString programName_;
     QString mistake_;
-    QString projectPath_;
+    std::string projectPath_;
 };
 
 }  // namespace quillmark::shell

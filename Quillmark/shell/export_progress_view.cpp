@@ -14,7 +14,7 @@
 #include "Quillmark/ui/symbol_images.hpp"
 #include "Quillmark/ui/view_style.hpp"
 
-namespace quillmark::exporting {
+namespace quillmark::shell {
 
 namespace {
 
@@ -187,9 +187,9 @@ void ExportProgressView::revealEnded(const platform::Workspace::Outcome& outcome
     }
     unsetCursor();
     if (!outcome.wasTaken()) {
-        shell::showNotOpenedAlert(
+        showNotOpenedAlert(
             this, QStringLiteral("folderNotShownAlert"), tr("Could Not Show the Folder"),
-            shell::notOpenedReason(outcome, tr("Nothing on this computer can open a folder.")),
+            notOpenedReason(outcome, tr("Nothing on this computer can open a folder.")),
             tr("The font is in:\n") + folder);
     }
 }
@@ -209,4 +209,4 @@ void ExportProgressView::reject() {
     }
 }
 
-}  // namespace quillmark::exporting
+}  // namespace quillmark::shell

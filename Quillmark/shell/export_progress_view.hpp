@@ -14,7 +14,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 
-namespace quillmark::exporting {
+namespace quillmark::shell {
 
 class ExportProgressView : public QDialog {
     Q_OBJECT
@@ -67,4 +67,4 @@ class ExportProgressView : public QDialog {
     QPushButton* okButton_;
 };
 
-}  // namespace quillmark::exporting
+}  // namespace quillmark::shell

@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QThreadPool>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/core/document/resource_locations.hpp"
@@ -19,16 +21,16 @@
 #include "Quillmark/shell/command_line.hpp"
 #include "Quillmark/shell/main_window.hpp"
 #include "Quillmark/shell/quillmark_app.hpp"
+#include "Quillmark/shell/toolkit_options.hpp"
 #include "Quillmark/shell/widget_places_writer.hpp"
 
 using namespace quillmark;
 
 namespace {
 
-QStringList argumentsOf(int argc, char* argv[]) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments.push_back(QString::fromLocal8Bit(argv[i]));
-    return arguments;
+// The arguments as the system gives them: bytes, which a name need not hold as UTF-8.
+std::vector<std::string> argumentsOf(int argc, char* argv[]) {
+    return {argv, argv + argc};
 }
 
 }  // namespace
@@ -37,15 +39,16 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName("Quillmark");
     QApplication::setApplicationName("Quillmark");
     QApplication::setApplicationVersion(QUILLMARK_VERSION);
-    // The help, the version and a mistaken line are answered without a display; a line with an
-    // unknown option waits for the application, which takes the toolkit's own options out of it.
-    if (const shell::CommandLine early(argumentsOf(argc, argv));
-        early.request() != shell::CommandLine::Request::start && !early.hasUnknownOption()) {
+    // The help, the version and a mistaken line are answered without a display: the line is read
+    // first without the toolkit's own options, which the application takes out of it.
+    if (const shell::CommandLine early(shell::withoutToolkitOptions(argumentsOf(argc, argv)));
+        early.request() != shell::CommandLine::Request::start) {
         const QCoreApplication terminal(argc, argv);  // the usage names the program as run
         return early.answer();
     }
     QApplication application(argc, argv);
-    const shell::CommandLine commandLine(QApplication::arguments());
+    // The application has taken its options out of argv.
+    const shell::CommandLine commandLine(argumentsOf(argc, argv));
     if (commandLine.request() != shell::CommandLine::Request::start) {
         return commandLine.answer();
     }
@@ -86,8 +89,8 @@ int main(int argc, char* argv[]) {
                      [&] { app.window().saveWindowState(settings); });
     app.window().show();
     // The project given opens as the one chosen in Open's panel, once the window is up.
-    if (!commandLine.projectPath().isEmpty()) {
-        mainQueue.post([&projectManager, path = commandLine.projectPath().toStdString()] {
+    if (!commandLine.projectPath().empty()) {
+        mainQueue.post([&projectManager, path = commandLine.projectPath()] {
             projectManager.openProjectFile(path);
         });
     }

@@ -121,7 +121,7 @@ MainWindow::MainWindow(ui::ViewEnvironment environment, QWidget* parent)
         neighbour->installEventFilter(this);
     }
 
-    exportSheet_ = new exporting::ExportProgressView(
+    exportSheet_ = new ExportProgressView(
         {[&manager] { return manager.isExporting(); },
          [&manager](bool exporting) { manager.setIsExporting(exporting); }},
         {[&manager] { return manager.exportStatus(); }, [](core::ExportStatus) {}},

@@ -19,12 +19,9 @@ namespace quillmark::platform {
 class SettingsStore;
 }
 
-namespace quillmark::exporting {
-class ExportProgressView;
-}
-
 namespace quillmark::shell {
 
+class ExportProgressView;
 class ImportProgressBar;
 class ProjectSidebar;
 class TitleView;
@@ -68,7 +65,7 @@ class MainWindow : public QMainWindow {
     QWidget* tabPicker() const { return tabPicker_; }
     QButtonGroup* tabSegments() const { return tabSegments_; }
     QToolButton* previewToggle() const { return previewToggle_; }
-    exporting::ExportProgressView* exportSheet() const { return exportSheet_; }
+    ExportProgressView* exportSheet() const { return exportSheet_; }
     ImportProgressBar* importProgressBar() const { return importProgress_; }
     const ui::ViewEnvironment& environment() const { return environment_; }
 
@@ -119,7 +116,7 @@ class MainWindow : public QMainWindow {
     QWidget* tabPicker_;
     QButtonGroup* tabSegments_;
     QToolButton* previewToggle_;
-    exporting::ExportProgressView* exportSheet_;
+    ExportProgressView* exportSheet_;
     ImportProgressBar* importProgress_;
 };
 

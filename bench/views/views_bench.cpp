@@ -19,26 +19,18 @@
 
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/core/drop/svg_drop_delegate.hpp"
-#include "Quillmark/core/recent/recent_projects_manager.hpp"
-#include "Quillmark/platform/memory_settings_store.hpp"
 #include "Quillmark/platform/qt/qt_background_executor.hpp"
 #include "Quillmark/platform/qt/qt_main_queue.hpp"
 #include "Quillmark/platform/recording_workspace.hpp"
-#include "Quillmark/platform/scripted_dialogs.hpp"
 #include "Quillmark/preview/plain_text_editor.hpp"
 #include "Quillmark/shell/main_window.hpp"
 #include "Quillmark/shell/quillmark_app.hpp"
+#include "tests/support/controller_fixture.hpp"
 
 namespace {
 
 using namespace quillmark;
 using Clock = std::chrono::steady_clock;
-
-class NoGenerator : public core::FontGenerationService {
-  public:
-    core::GeneratorAvailability checkAvailability() override { return {false, ""}; }
-    void generateFont(const core::FontProject&, const std::string&, Completion) override {}
-};
 
 // A glyph of two contours of 8 cubic segments each, as a drawing program writes them.
 core::Glyph makeGlyph(std::string name, std::string character, int seed) {
@@ -130,21 +122,9 @@ std::string sampleText(std::size_t length) {
 }
 
 // The application as the user starts it, with scripted panels and settings in memory.
-struct App {
-    platform::qt::QtMainQueue mainQueue;
-    platform::qt::QtBackgroundExecutor background;
-    platform::ScriptedDialogs dialogs;
-    platform::MemorySettingsStore settings;
+struct App : testing::ControllerFixture<platform::qt::QtMainQueue, platform::ScriptedDialogs,
+                                        platform::qt::QtBackgroundExecutor> {
     platform::RecordingWorkspace workspace;
-    core::RecentProjectsManager recent{settings};
-    NoGenerator generator;
-    core::ProjectManager manager{{.mainQueue = mainQueue,
-                                  .dialogs = dialogs,
-                                  .recentProjects = recent,
-                                  .fontGenerator = generator,
-                                  .background = background,
-                                  .resources = {},
-                                  .log = [](const std::string&) {}}};
     core::SVGDropDelegate drop{{.projectManager = manager,
                                 .mainQueue = mainQueue,
                                 .background = background,

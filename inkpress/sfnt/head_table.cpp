@@ -4,11 +4,11 @@ namespace inkpress {
 
 Bytes buildHeadTable(const HeadValues& v) {
     ByteWriter w;
-    w.u32(0x00010000);  // version
+    w.u32(kHeadVersion);
     w.i32(v.fontRevision);
-    w.u32(0);           // checkSumAdjustment
-    w.u32(0x5F0F3CF5);  // magicNumber
-    w.u16(0x0003);      // flags: baseline at y=0, left side bearing point at x=0
+    w.u32(0);  // checkSumAdjustment
+    w.u32(kHeadMagicNumber);
+    w.u16(0x0003);  // flags: baseline at y=0, left side bearing point at x=0
     w.u16(v.unitsPerEm);
     w.i64(0);  // created
     w.i64(0);  // modified

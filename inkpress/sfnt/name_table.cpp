@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "inkpress/bytes/big_endian.hpp"
 #include "inkpress/failure.hpp"
 #include "inkpress/sfnt/font_names.hpp"
 #include "inkpress/text/utf8.hpp"
@@ -12,10 +13,7 @@ namespace {
 
 std::string utf16be(const std::string& utf8) {
     std::string out;
-    const auto unit = [&](char32_t u) {
-        out.push_back(static_cast<char>(u >> 8));
-        out.push_back(static_cast<char>(u & 0xFF));
-    };
+    const auto unit = [&](char32_t u) { appendU16(out, static_cast<std::uint16_t>(u)); };
     for (char32_t c : decodeUtf8(utf8)) {
         if (c < 0x10000) {
             unit(c);

@@ -2,14 +2,13 @@
 
 #include "inkpress/bytes/big_endian.hpp"
 #include "inkpress/sfnt/binary_search_fields.hpp"
+#include "inkpress/sfnt/head_table.hpp"
 
 namespace inkpress {
 namespace {
 
 // checkSumAdjustment is this less the checksum of the whole font, taken with the field at 0.
 constexpr std::uint32_t kCheckSumAdjustmentBase = 0xB1B0AFBA;
-// The head table's checkSumAdjustment follows its version and fontRevision.
-constexpr std::size_t kHeadCheckSumAdjustmentOffset = 8;
 
 }  // namespace
 
@@ -44,7 +43,7 @@ Bytes writeSfnt(std::uint32_t sfntVersion, const TableMap& tables) {
         w.u32(tableChecksum(data.data(), data.size()));
         w.u32(static_cast<std::uint32_t>(offset));
         w.u32(static_cast<std::uint32_t>(data.size()));
-        if (tag == "head") headOffset = offset;
+        if (tag == kHeadTag) headOffset = offset;
         offset += (data.size() + 3) & ~std::size_t{3};
     }
     w.reserve(offset);
@@ -52,7 +51,7 @@ Bytes writeSfnt(std::uint32_t sfntVersion, const TableMap& tables) {
         w.append(data);
         w.padTo4();
     }
-    if (tables.count("head")) {
+    if (tables.contains(std::string(kHeadTag))) {
         const std::size_t at = headOffset + kHeadCheckSumAdjustmentOffset;
         w.patchU32(at, 0);
         w.patchU32(at, kCheckSumAdjustmentBase - tableChecksum(w.bytes().data(), w.size()));

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "inkpress/bytes/big_endian.hpp"
 #include "inkpress/bytes/byte_writer.hpp"
 #include "inkpress/truetype/glyph_build_error.hpp"
 #include "inkpress/truetype/quadratic_converter.hpp"
@@ -107,8 +108,7 @@ std::uint8_t packDelta(std::int32_t delta, std::uint8_t shortBit, std::uint8_t s
         throw GlyphBuildError(std::string("outline spans more than 32767 units along ") + axis +
                               " between two points; TrueType cannot store that step");
     }
-    bytes.push_back(std::uint8_t(std::uint16_t(delta) >> 8));
-    bytes.push_back(std::uint8_t(delta));
+    appendU16(bytes, std::uint16_t(delta));
     return 0;
 }
 

@@ -14,7 +14,9 @@
 
 #include "inkpress/bytes/big_endian.hpp"
 #include "inkpress/failure.hpp"
+#include "inkpress/sfnt/head_table.hpp"
 #include "inkpress/sfnt/sfnt_writer.hpp"
+#include "inkpress/woff/woff_header.hpp"
 
 namespace inkpress {
 namespace {
@@ -60,7 +62,8 @@ std::vector<SfntTable> sfntTables(const Bytes& sfnt) {
     for (std::size_t at = kSfntHeaderSize;
          at < tableDirectorySize(count) && at + kTableRecordSize <= sfnt.size();
          at += kTableRecordSize) {
-        const std::uint32_t offset = readU32(&sfnt[at + 8]), length = readU32(&sfnt[at + 12]);
+        const std::uint32_t offset = readU32(&sfnt[at + kTableRecordOffsetOffset]);
+        const std::uint32_t length = readU32(&sfnt[at + kTableRecordLengthOffset]);
         if (offset > sfnt.size() || length > sfnt.size() - offset) break;
         tables.push_back({std::string_view(reinterpret_cast<const char*>(&sfnt[at]), 4),
                           sfnt.data() + offset, length});
@@ -108,14 +111,14 @@ Bytes writeUntransformedWoff2(const Bytes& sfnt) {
     compressed.resize(compressedSize);
     const Bytes entries = directory.take();
 
-    constexpr std::size_t kHeaderSize = 48;
-    const std::size_t total = (kHeaderSize + entries.size() + compressed.size() + 3) & ~3u;
+    const std::size_t total = (kWoff2HeaderSize + entries.size() + compressed.size() + 3) & ~3u;
     std::uint32_t fontRevision = 0;
     for (const SfntTable& table : tables)
-        if (table.tag == "head" && table.length >= 8) fontRevision = readU32(table.data + 4);
+        if (table.tag == kHeadTag && table.length >= kHeadFontRevisionOffset + 4)
+            fontRevision = readU32(table.data + kHeadFontRevisionOffset);
     ByteWriter w;
     w.reserve(total);
-    w.u32(0x774F4632);  // 'wOF2'
+    w.u32(kWoff2Signature);
     w.u32(readU32(sfnt.data()));
     w.u32(std::uint32_t(total));
     w.u16(std::uint32_t(tables.size()));

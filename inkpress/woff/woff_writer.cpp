@@ -7,19 +7,12 @@
 
 #include "inkpress/bytes/big_endian.hpp"
 #include "inkpress/failure.hpp"
+#include "inkpress/sfnt/head_table.hpp"
 #include "inkpress/sfnt/sfnt_writer.hpp"
+#include "inkpress/woff/woff_header.hpp"
 
 namespace inkpress {
 namespace {
-
-constexpr std::uint32_t kWoffSignature = 0x774F4646;  // 'wOFF'
-constexpr std::uint32_t kHeadTag = 0x68656164;        // 'head'
-// The WOFF header (signature .. privLength) and its table directory entries (tag, offset,
-// compLength, origLength, origChecksum).
-constexpr std::size_t kWoffHeaderSize = 44;
-constexpr std::size_t kWoffTableDirectoryEntrySize = 20;
-// A head table's fontRevision follows its version.
-constexpr std::size_t kFontRevisionOffset = 4;
 
 struct Entry {
     std::uint32_t tag, checksum, offset, length;
@@ -37,13 +30,13 @@ Bytes writeWoff(const Bytes& sfnt) {
     for (std::size_t i = 0; i < numTables; ++i) {
         const std::size_t rec = tableDirectorySize(i);
         Entry e{readU32(&sfnt[rec]),
-                readU32(&sfnt[rec + 4]),
-                readU32(&sfnt[rec + 8]),
-                readU32(&sfnt[rec + 12]),
+                readU32(&sfnt[rec + kTableRecordChecksumOffset]),
+                readU32(&sfnt[rec + kTableRecordOffsetOffset]),
+                readU32(&sfnt[rec + kTableRecordLengthOffset]),
                 {}};
         const std::uint8_t* data = sfnt.data() + e.offset;
-        if (e.tag == kHeadTag && e.length >= kFontRevisionOffset + 4)
-            fontRevision = readU32(&sfnt[e.offset + kFontRevisionOffset]);
+        if (e.tag == tagValue(kHeadTag) && e.length >= kHeadFontRevisionOffset + 4)
+            fontRevision = readU32(&sfnt[e.offset + kHeadFontRevisionOffset]);
         uLongf size = compressBound(e.length);
         Bytes packed(size);
         if (compress2(packed.data(), &size, data, e.length, Z_DEFAULT_COMPRESSION) != Z_OK)

@@ -45,6 +45,18 @@ TEST_F(BookmarkTest, RelativePathIsMadeAbsolute) {
     EXPECT_EQ(fs::path(*bookmark), dir_ / file_.filename());
 }
 
+// A name is the system's bytes: one that is not UTF-8 is kept as it is.
+TEST_F(BookmarkTest, ANameThatIsNotUtf8KeepsItsBytes) {
+    const fs::path latin = dir_ / "Caf\xe9.fontproj";
+    std::ofstream(latin) << "{}";
+    const auto bookmark = makeBookmark(latin.string());
+    ASSERT_TRUE(bookmark.has_value());
+    EXPECT_EQ(*bookmark, latin.string());
+    const auto resolved = resolveBookmark(*bookmark);
+    ASSERT_TRUE(resolved.has_value());
+    EXPECT_EQ(resolved->path, latin.string());
+}
+
 TEST_F(BookmarkTest, MissingFilesAndForeignBytesFail) {
     EXPECT_FALSE(makeBookmark((dir_ / "absent.fontproj").string()).has_value());
     EXPECT_FALSE(makeBookmark("").has_value());

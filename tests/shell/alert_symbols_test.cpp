@@ -15,6 +15,7 @@
 #include "Quillmark/core/recent/recent_projects_manager.hpp"
 #include "Quillmark/platform/manual_background_executor.hpp"
 #include "Quillmark/platform/memory_settings_store.hpp"
+#include "Quillmark/platform/qt/alert_labels.hpp"
 #include "Quillmark/platform/qt/colour_symbol_text.hpp"
 #include "Quillmark/platform/qt/qt_dialogs.hpp"
 #include "Quillmark/platform/qt/qt_main_queue.hpp"
@@ -109,7 +110,7 @@ class AlertSymbolsTest : public QObject {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(box);
         QVERIFY(QTest::qWaitForWindowExposed(box));
-        auto* text = box->findChild<QLabel*>("qt_msgbox_informativelabel");
+        QLabel* text = platform::qt::alertLabels(*box).informativeText;
         QVERIFY(text);
 
         struct Mark {
@@ -150,7 +151,7 @@ class AlertSymbolsTest : public QObject {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(box);
         QVERIFY(QTest::qWaitForWindowExposed(box));
-        auto* text = box->findChild<QLabel*>("qt_msgbox_informativelabel");
+        QLabel* text = platform::qt::alertLabels(*box).informativeText;
         QVERIFY(text);
         QVERIFY2(colouredPixels(text->grab().toImage(), hue) >= 20, qPrintable(symbol));
         box->reject();

@@ -11,15 +11,14 @@
 #include "Quillmark/core/drop/svg_drop_delegate.hpp"
 #include "Quillmark/core/recent/recent_projects_manager.hpp"
 #include "Quillmark/export/font_generator.hpp"
-#include "Quillmark/platform/memory_settings_store.hpp"
 #include "Quillmark/platform/qt/qt_background_executor.hpp"
 #include "Quillmark/platform/qt/qt_dialogs.hpp"
 #include "Quillmark/platform/qt/qt_main_queue.hpp"
 #include "Quillmark/platform/recording_workspace.hpp"
-#include "Quillmark/platform/scripted_dialogs.hpp"
 #include "Quillmark/shell/main_window.hpp"
 #include "Quillmark/shell/quillmark_app.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
+#include "tests/support/controller_fixture.hpp"
 #include "tests/support/view_harness.hpp"
 
 namespace quillmark::testing {
@@ -37,40 +36,39 @@ inline exporting::FontGenerator::Configuration developmentGenerator() {
     return configuration;
 }
 
+// The background queue and the real generator, on the controller's main queue.
+struct GenerationServices {
+    GenerationServices(platform::MainQueue& mainQueue, platform::BackgroundExecutor& background)
+        : generator(mainQueue, background, developmentGenerator()) {}
+
+    exporting::FontGenerator generator;
+};
+
 template <class Dialogs>
-struct BasicAppHarness {
-    platform::qt::QtMainQueue mainQueue;
-    platform::qt::QtBackgroundExecutor background;
-    Dialogs dialogs;
-    platform::MemorySettingsStore settings;
+struct BasicAppHarness
+    : ControllerFixture<platform::qt::QtMainQueue, Dialogs, platform::qt::QtBackgroundExecutor>,
+      GenerationServices {
     platform::RecordingWorkspace workspace;
     // What the application asks of the desktop: the recording workspace unless a test gives one.
     platform::Workspace& desktop;
-    core::RecentProjectsManager recent{settings};
-    core::ResourceLocations resources = sourceResources();
-    exporting::FontGenerator generator{mainQueue, background, developmentGenerator()};
-    std::vector<std::string> log;
-    core::ProjectManager manager{{.mainQueue = mainQueue,
-                                  .dialogs = dialogs,
-                                  .recentProjects = recent,
-                                  .fontGenerator = generator,
-                                  .background = background,
-                                  .resources = resources,
-                                  .log = [this](const std::string& line) { log.push_back(line); }}};
-    core::SVGDropDelegate drop{{.projectManager = manager,
-                                .mainQueue = mainQueue,
-                                .background = background,
+    core::SVGDropDelegate drop{{.projectManager = this->manager,
+                                .mainQueue = this->mainQueue,
+                                .background = this->background,
                                 .log = [](const std::string&) {}}};
-    shell::QuillmarkApp app{{.projectManager = manager,
-                             .recentProjects = recent,
+    shell::QuillmarkApp app{{.projectManager = this->manager,
+                             .recentProjects = this->recent,
                              .workspace = desktop,
                              .dropDelegate = drop,
-                             .resources = resources}};
+                             .resources = this->resources}};
 
     explicit BasicAppHarness(platform::Workspace* givenDesktop = nullptr)
-        : desktop(givenDesktop != nullptr ? *givenDesktop : workspace) {
+        : ControllerFixture<platform::qt::QtMainQueue, Dialogs, platform::qt::QtBackgroundExecutor>(
+              {.resources = sourceResources(), .keepsLog = true}),
+          GenerationServices(this->mainQueue, this->background),
+          desktop(givenDesktop != nullptr ? *givenDesktop : workspace) {
+        this->generatorSlot.use(generator);
         if constexpr (std::is_same_v<Dialogs, platform::qt::QtDialogs>) {
-            dialogs.setWindow(&app.window());  // as main() does
+            this->dialogs.setWindow(&app.window());  // as main() does
         }
         app.window().resize(1100, 760);
         app.window().show();
@@ -87,13 +85,13 @@ struct BasicAppHarness {
         for (const std::string& name : names) {
             paths.push_back(std::string(SHELL_FIXTURES) + "/" + name);
         }
-        manager.importSVGFiles(paths);
+        this->manager.importSVGFiles(paths);
         waitForImport();
     }
 
     // Runs the event loop until every import asked for has landed, then lets the views follow.
     void waitForImport() {
-        QTRY_VERIFY_WITH_TIMEOUT(!manager.isImporting(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!this->manager.isImporting(), 20000);
         settle();
     }
 };

@@ -78,7 +78,7 @@ class DesktopOpenersTest : public QObject {
         platform::qt::QtWorkspace workspace(opener(3));
         bool isExporting = true;
         const ExportStatus status = ExportStatus::success("/tmp/out dir/Serif.otf");
-        exporting::ExportProgressView sheet(
+        shell::ExportProgressView sheet(
             {[&] { return isExporting; }, [&](bool value) { isExporting = value; }},
             {[&] { return status; }, [](ExportStatus) {}}, workspace);
         sheet.show();

@@ -15,7 +15,7 @@
 
 using namespace quillmark;
 using core::ExportStatus;
-using exporting::ExportProgressView;
+using shell::ExportProgressView;
 using Outcome = platform::Workspace::Outcome;
 
 Q_DECLARE_METATYPE(Outcome)

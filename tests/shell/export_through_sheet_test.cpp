@@ -46,7 +46,7 @@ class ExportThroughSheetTest : public QObject {
         const std::string path = dir.filePath("My Font.otf").toStdString();
         exportTo(h, path);
         QVERIFY(h.manager.isExporting());
-        exporting::ExportProgressView* sheet = h.window().exportSheet();
+        shell::ExportProgressView* sheet = h.window().exportSheet();
         QVERIFY(sheet->isVisible());
         QVERIFY(sheet->windowModality() == Qt::WindowModal);
         QCOMPARE(sheet->parentWidget(), &h.window());
@@ -76,7 +76,7 @@ class ExportThroughSheetTest : public QObject {
         QTemporaryDir dir;
         const std::string path = dir.filePath("no such folder/Font.ttf").toStdString();
         exportTo(h, path);
-        exporting::ExportProgressView* sheet = h.window().exportSheet();
+        shell::ExportProgressView* sheet = h.window().exportSheet();
         QTRY_COMPARE_WITH_TIMEOUT(sheet->titleLabel()->text(), QString("Export Failed"), 20000);
         QVERIFY(sheet->messageLabel()->text().startsWith("Font generation failed: "));
         QVERIFY(!button(sheet, "Done"));

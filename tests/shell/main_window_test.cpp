@@ -258,9 +258,9 @@ class MainWindowTest : public QObject {
         QVERIFY(!window().titleView()->isBadgeShown());
 
         QCOMPARE(recentTitles(), (QStringList{"Serif", "-", "Clear Recent Projects"}));
-        if (!harness->resources.find("Sample.fontproj")) {
-            QSKIP("the sample project is not among the resources yet");
-        }
+        // The sample ships in the source tree's resources, which the harness gives.
+        QVERIFY2(harness->resources.find("Sample.fontproj"),
+                 "Sample.fontproj is not among the resources " QUILLMARK_SOURCE_RESOURCES);
         window().findChild<shell::EmptyStateView*>()->sampleButton()->click();
         testing::AppHarness::settle();
         QCOMPARE(window().titleView()->titleLabel()->text(),

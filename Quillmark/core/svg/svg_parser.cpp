@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "Quillmark/core/svg/path_converter.hpp"
+#include "Quillmark/core/svg/path_data_writer.hpp"
+#include "Quillmark/core/svg/svg_drawing.hpp"
+#include "Quillmark/core/svg/xml_document.hpp"
 #include "Quillmark/platform/unicode.hpp"
 #include "fileread/file_text.hpp"
 #include "fileread/read_error.hpp"
@@ -265,20 +268,40 @@ SVGParser::ReadResult SVGParser::read(const std::filesystem::path& file) {
         result.lines.push_back("Failed to read SVG file: " + fileURL(file));
         return result;
     }
+    const XmlDocument document = XmlDocument::parse(*text);
+    if (!document.ok()) {
+        result.lines.push_back("Failed to read SVG file: " + fileURL(file) + " (" +
+                               document.error() + ")");
+        return result;
+    }
+    SvgDrawing drawing = SvgDrawing::draw(document);
+    if (!drawing.error.empty()) {
+        result.lines.push_back("Failed to read SVG file: " + fileURL(file) + " (" + drawing.error +
+                               ")");
+        return result;
+    }
     const std::string base = baseName(file);
-    const std::optional<std::string_view> pathData = findPathData(*text);
+    std::string pathData = writePathData(drawing.outline);
     // Path data without a single point would give a glyph without finite metrics.
     const std::optional<Rect> viewBox =
-        pathData ? PathConverter::controlPolygonBounds(PathConverter::parsePath(*pathData))
-                 : std::nullopt;
+        PathConverter::controlPolygonBounds(PathConverter::parsePath(pathData));
     if (!viewBox) {
         result.lines.push_back("Failed to extract path data from: " + base);
         return result;
     }
+    if (!drawing.omissions.empty()) {
+        std::string line = "Left out of " + base + ": ";
+        for (std::size_t i = 0; i < drawing.omissions.size(); ++i) {
+            if (i > 0) line += ", ";
+            line += drawing.omissions[i];
+        }
+        result.lines.push_back(std::move(line));
+        result.omissions = std::move(drawing.omissions);
+    }
     Glyph glyph;
     glyph.name = glyphName(base);
     glyph.unicode = unicodeFromFileName(base);
-    glyph.svgPath = std::string(*pathData);
+    glyph.svgPath = std::move(pathData);
     glyph.viewBox = *viewBox;
     glyph.storeMetrics({.advanceWidth = 600,
                         .leftSideBearing = 50,
@@ -343,28 +366,6 @@ std::optional<std::string> SVGParser::unicodeFromFileName(std::string_view baseN
 Rect SVGParser::pathBounds(std::string_view pathData) {
     return PathConverter::controlPolygonBounds(PathConverter::parsePath(pathData))
         .value_or(Rect{0, 0, 100, 100});
-}
-
-std::optional<std::string_view> SVGParser::findPathData(std::string_view text) {
-    constexpr std::string_view tagStart = "<path";
-    constexpr std::string_view attribute = "d=\"";
-    const auto isBreakOrSpace = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-    };
-    for (std::size_t tag = text.find(tagStart); tag != std::string_view::npos;
-         tag = text.find(tagStart, tag + 1)) {
-        const std::size_t from = tag + tagStart.size();
-        const std::size_t tagEnd = std::min(text.find('>', from), text.size());
-        for (std::size_t at = text.find(attribute, from);
-             at != std::string_view::npos && at < tagEnd; at = text.find(attribute, at + 1)) {
-            if (!isBreakOrSpace(text[at - 1])) continue;
-            const std::size_t valueStart = at + attribute.size();
-            const std::size_t valueEnd = text.find('"', valueStart);
-            if (valueEnd == std::string_view::npos) break;
-            if (valueEnd > valueStart) return text.substr(valueStart, valueEnd - valueStart);
-        }
-    }
-    return std::nullopt;
 }
 
 std::string SVGParser::baseName(const std::filesystem::path& file) {

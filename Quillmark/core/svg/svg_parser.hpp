@@ -1,7 +1,8 @@
 #pragma once
 
 // Reads one SVG file into a new glyph: name and character from the file's base name, path data
-// from the first `d` attribute of a `path` element, viewBox from the parsed path.
+// from what the file draws (every shape, transform, style and stroke, as absolute path data in
+// the file's user units), viewBox from the parsed path.
 
 #include <array>
 #include <filesystem>
@@ -53,8 +54,10 @@ class SVGParser {
     static ReadResult read(const std::filesystem::path& file);
 
     // A glyph from the file, or nothing after printing "Failed to read SVG file: <file URL>"
-    // (unreadable or not UTF-8) or "Failed to extract path data from: <base name>" (no path
-    // data, or path data without a single point).
+    // (unreadable, not UTF-8, not well-formed XML or refused as hostile, the reason in brackets
+    // after the URL) or "Failed to extract path data from: <base name>" (a file that draws
+    // nothing). A file that draws something a font cannot hold also prints
+    // "Left out of <base name>: " and what was left out.
     static std::optional<Glyph> parse(const std::filesystem::path& file);
 
     // The glyph name for a base name: accented letters by name, other non-ASCII characters as
@@ -68,9 +71,6 @@ class SVGParser {
     // The box of the parsed path's absolute points, control points included, in SVG units;
     // (0, 0, 100, 100) when there is no point.
     static Rect pathBounds(std::string_view pathData);
-
-    // The value of the first `d="..."` attribute inside a `<path` tag, by plain text search.
-    static std::optional<std::string_view> findPathData(std::string_view text);
 
     // The file's last component without its last extension, as UTF-8 (ill-formed bytes become
     // U+FFFD).

@@ -14,6 +14,7 @@
 #include <memory>
 #include <utility>
 
+#include "Quillmark/platform/qt/alert_labels.hpp"
 #include "Quillmark/platform/qt/colour_symbol_text.hpp"
 
 namespace quillmark::platform::qt {
@@ -202,8 +203,9 @@ void QtDialogs::showAlert(AlertRequest request, AlertCompletion completion) {
     box->setText(qs(request.title));
     box->setInformativeText(qs(request.message));
     // Texts are plain (a file name like "<b>.svg" shows as typed); their symbols keep their colour.
-    for (const char* label : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
-        if (auto* shown = box->findChild<QLabel*>(QString::fromLatin1(label))) {
+    const AlertLabels labels = alertLabels(*box);
+    for (QLabel* shown : {labels.text, labels.informativeText}) {
+        if (shown != nullptr) {
             shown->setTextFormat(Qt::PlainText);
             showSymbolsInColour(*shown);
         }

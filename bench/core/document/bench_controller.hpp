@@ -1,7 +1,6 @@
+// A document controller for benchmarks: the tests' controller fixture on a manual clock and a
+// pool of worker threads, with scripted panels, a silent log and no font generator.
 #pragma once
-
-// A document controller for benchmarks: scripted panels, a manual clock, a pool of worker
-// threads, a silent log and no font generator.
 
 #include <algorithm>
 #include <chrono>
@@ -9,35 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "Quillmark/core/document/project_manager.hpp"
-#include "Quillmark/core/recent/recent_projects_manager.hpp"
 #include "Quillmark/platform/manual_main_queue.hpp"
-#include "Quillmark/platform/memory_settings_store.hpp"
 #include "Quillmark/platform/scripted_dialogs.hpp"
 #include "Quillmark/platform/thread_background_executor.hpp"
+#include "tests/support/controller_fixture.hpp"
 
 namespace quillmark::bench {
 
-class NoGenerator : public core::FontGenerationService {
-  public:
-    core::GeneratorAvailability checkAvailability() override { return {false, ""}; }
-    void generateFont(const core::FontProject&, const std::string&, Completion) override {}
-};
-
-struct BenchController {
-    platform::ManualMainQueue queue;
-    platform::ThreadBackgroundExecutor background;
-    platform::ScriptedDialogs dialogs;
-    platform::MemorySettingsStore settings;
-    core::RecentProjectsManager recent{settings};
-    NoGenerator generator;
-    core::ProjectManager manager{{.mainQueue = queue,
-                                  .dialogs = dialogs,
-                                  .recentProjects = recent,
-                                  .fontGenerator = generator,
-                                  .background = background,
-                                  .resources = {},
-                                  .log = [](const std::string&) {}}};
+struct BenchController
+    : testing::ControllerFixture<platform::ManualMainQueue, platform::ScriptedDialogs,
+                                 platform::ThreadBackgroundExecutor> {
+    // The manual clock, also by this name.
+    platform::ManualMainQueue& queue = mainQueue;
 
     // The longest that one step of an import held the main thread: on the clock, and in the
     // main thread's own CPU time (which other processes on the machine do not lengthen).
@@ -78,12 +60,6 @@ struct BenchController {
         std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
         double cpuStart = threadCpuSeconds();
     };
-
-    // Saves the current document to `path` through the save panel.
-    void saveAs(const std::string& path) {
-        dialogs.queueSaveAnswer(platform::SavePanelResult{path});
-        manager.saveProjectAs();
-    }
 };
 
 }  // namespace quillmark::bench

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -66,7 +67,7 @@ TEST(SVGParserParse, MakesTheGlyphFromNameAndFirstPath) {
     EXPECT_EQ(output, "");
     EXPECT_EQ(glyph->name, "A");
     EXPECT_EQ(glyph->unicode, "A");
-    EXPECT_EQ(glyph->svgPath, "M0 0 L 10 10");
+    EXPECT_EQ(glyph->svgPath, "M0 0 L10 10");
     EXPECT_EQ(glyph->viewBox, (Rect{0, 0, 10, 10}));
     EXPECT_EQ(glyph->metrics(), (GlyphMetrics{600, 50, 50, 0, 1}));
     EXPECT_EQ(glyph->boundingBox, (Rect{0, 0, 0, 0}));
@@ -179,29 +180,50 @@ TEST(SVGParserParse, UnreadableFilesPrintTheirUrl) {
     EXPECT_EQ(parsed.get(), std::pair(false, "Failed to read SVG file: " + url + "/pipe.svg\n"));
 }
 
-TEST(SVGParserParse, FilesWithoutUsablePathDataPrintTheBaseName) {
+TEST(SVGParserParse, FilesThatDrawNothingPrintTheBaseName) {
     ScratchFolder folder;
     struct Case {
         const char* name;
         std::string bytes;
     };
     const Case cases[] = {
-        {"empty", ""},
-        {"apostrophes", "<svg><path d='M 0 0 L 5 5'/></svg>"},
+        {"noSvg", "<html><path d=\"M 0 0 L 5 5 L 0 5 Z\"/></html>"},
         {"noPath", "<svg><rect d=\"M 0 0 L 5 5\"/></svg>"},
         {"idOnly", "<svg><path id=\"M 0 0 L 5 5\"/></svg>"},
-        {"nulls", std::string("<svg>\0<path d=\"\"/>\0\0", 20)},
+        {"emptyData", "<svg><path d=\"\"/></svg>"},
         // Path data that yields no point would give non-finite metrics: skipped the same way.
         {"onlyClose", "<svg><path d=\"Z\"/></svg>"},
         {"garbage", "<svg><path d=\"hello world\"/></svg>"},
         {"noMove", "<svg><path d=\"L 10 10 C 1 2 3 4 5 6\"/></svg>"},
         {"overflow", "<svg><path d=\"M 1e999 0 L 5 5\"/></svg>"},
+        {"foreign",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\"><path xmlns=\"urn:x\" "
+         "d=\"M0 0h5v5z\"/></svg>"},
     };
     for (const auto& c : cases) {
         std::string output;
         EXPECT_FALSE(parseCapturing(folder.write(std::string(c.name) + ".svg", c.bytes), output))
             << c.name;
         EXPECT_EQ(output, std::string("Failed to extract path data from: ") + c.name + "\n");
+    }
+}
+
+TEST(SVGParserParse, FilesThatAreNoXmlPrintTheirUrlAndWhy) {
+    ScratchFolder folder;
+    const std::string url = "file://" + folder.path().string();
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"nulls", std::string("<svg>\0<path d=\"\"/>\0\0", 20)},
+        {"unclosed", "<svg><path d=\"M0 0h5v5z\"></svg>"},
+    };
+    for (const auto& [name, bytes] : cases) {
+        std::string output;
+        EXPECT_FALSE(parseCapturing(folder.write(std::string(name) + ".svg", bytes), output))
+            << name;
+        EXPECT_TRUE(output.starts_with("Failed to read SVG file: " + url + "/" + name +
+                                       ".svg (XML error at line 1: "))
+            << output;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
     }
 }
 
@@ -230,37 +252,11 @@ TEST(SVGParserParse, RandomBytesNeverCrash) {
             EXPECT_TRUE(std::isfinite(glyph->viewBox.width) && std::isfinite(glyph->viewBox.x));
             EXPECT_EQ(output, "");
         } else {
-            EXPECT_EQ(output, "Failed to extract path data from: r\n");
+            EXPECT_TRUE(output == "Failed to extract path data from: r\n" ||
+                        output.starts_with("Failed to read SVG file: "))
+                << output;
+            EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
         }
-    }
-}
-
-struct FindCase {
-    const char* text;
-    std::optional<std::string_view> expected;
-};
-
-TEST(SVGParserFind, FirstDAttributeOfAPathTag) {
-    const FindCase cases[] = {
-        {"<path d=\"M 1 1\" id=\"p\"/>", "M 1 1"},
-        {"<path id=\"p\" d=\"M 1 1\"/>", "M 1 1"},
-        {"<path\n\td=\"M 1\n1\"/>", "M 1\n1"},
-        {"<path id=\"a\"/><path d=\"M 2 2\"/>", "M 2 2"},
-        {"<!-- <path d=\"M 3 3\"/> --><path d=\"M 4 4\"/>", "M 3 3"},
-        {"<path d=\"M 1 1 > 2\"/>", "M 1 1 > 2"},
-        {"<pathway d=\"M 5 5\"/>", "M 5 5"},
-        {"<path d=\"\" d=\"M 6 6\"/>", "M 6 6"},
-        {"<path id=\"M 1 1\"/>", std::nullopt},
-        {"<path d='M 1 1'/>", std::nullopt},
-        {"<path d = \"M 1 1\"/>", std::nullopt},
-        {"<PATH d=\"M 1 1\"/>", std::nullopt},
-        {"<path id=\"x\"><g d=\"M 1 1\"/></path>", std::nullopt},
-        {"<path d=\"M 1 1", std::nullopt},
-        {"<path", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(SVGParser::findPathData(c.text), c.expected) << c.text;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QTextDocumentFragment>
 #include <QTimer>
 
+#include "Quillmark/platform/qt/alert_labels.hpp"
 #include "Quillmark/platform/qt/qt_dialogs.hpp"
 
 using namespace quillmark::platform;
@@ -306,8 +307,8 @@ class TestQtDialogs : public QObject {
             [&](int index) { pressed = index; });
         box = openDialog<QMessageBox>("quillmarkAlert");
         QVERIFY(box != nullptr);
-        for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
-            auto* label = box->findChild<QLabel*>(QString::fromLatin1(name));
+        const qt::AlertLabels labels = qt::alertLabels(*box);
+        for (QLabel* label : {labels.text, labels.informativeText}) {
             QVERIFY(label != nullptr);
             QCOMPARE(label->textFormat(), Qt::PlainText);
         }
@@ -315,6 +316,21 @@ class TestQtDialogs : public QObject {
         QVERIFY(ok != nullptr);
         QTest::mouseClick(ok, Qt::LeftButton);
         QTRY_COMPARE(pressed, 0);
+    }
+
+    // The alerts reach QMessageBox's labels through the object names this Qt gives them: when a
+    // Qt names them otherwise, this fails and says so, where the alerts would only lose their
+    // plain text and coloured symbols.
+    void findsTheMessageBoxsLabels() {
+        QMessageBox box;
+        box.setText(QStringLiteral("The title"));
+        box.setInformativeText(QStringLiteral("The message"));
+        const qt::AlertLabels labels = qt::alertLabels(box);
+        QVERIFY2(labels.text != nullptr && labels.informativeText != nullptr,
+                 "QMessageBox's labels are no longer named qt_msgbox_label and "
+                 "qt_msgbox_informativelabel: update Quillmark/platform/qt/alert_labels.cpp");
+        QCOMPARE(labels.text->text(), QStringLiteral("The title"));
+        QCOMPARE(labels.informativeText->text(), QStringLiteral("The message"));
     }
 };
 
