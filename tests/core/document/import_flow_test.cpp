@@ -227,5 +227,19 @@ TEST_F(ImportFlowTest, OneMessageNamesTheChangedDrawingsOfAnImport) {
     EXPECT_EQ(dialogs.alertRequests().size(), 1u) << "a dropped import says nothing";
 }
 
+// The reader's own findings reach the message.
+TEST_F(ImportFlowTest, TheMessageNamesWhatTheReaderLeftOut) {
+    importFiles({writeFile("star.svg",
+                           "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\">"
+                           "<clipPath id=\"c\"><rect width=\"12\" height=\"24\"/></clipPath>"
+                           "<path clip-path=\"url(#c)\" d=\"M2 2h20v20H2z\"/>"
+                           "<text x=\"4\" y=\"20\">A</text></svg>"),
+                 writeSvg("plain", tallBox)});
+    ASSERT_EQ(dialogs.alertRequests().size(), 1u);
+    EXPECT_EQ(dialogs.alertRequests()[0].message,
+              ProjectManager::changedDrawingsText({}) + "\nstar.svg: clip paths, text");
+    EXPECT_EQ(glyphNames(), (std::vector<std::string>{"plain", "star"}));
+}
+
 }  // namespace
 }  // namespace quillmark::core::testing
