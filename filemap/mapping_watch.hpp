@@ -1,6 +1,8 @@
 // Keeps a mapped input file from ending the process with SIGBUS when the file shrinks or its
 // storage fails while it is read: a fault inside a watched mapping replaces the rest of it with
 // zero pages and marks it as changed, so the reader fails on the zeros and reports the change.
+// Any other SIGBUS goes to the handler installed before, as it would without the watch, and the
+// watch stays for the mappings after it.
 #pragma once
 
 #include <cstddef>

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "fileread/padding.hpp"
+#include "fileread/read_confirmation.hpp"
 #include "fileread/read_error.hpp"
 #include "fileread/system_read.hpp"
 #include "fileread/text_memory.hpp"
@@ -31,14 +32,16 @@ constexpr std::size_t streamReadSize = 64 * 1024;
 void FileText::read(const OpenedFile& file) {
     size_ = 0;
     try {
-        // A regular file of size 0 may still have text: a file of /proc.
-        if (file.regular() && file.size() > 0) {
+        // A regular file is as long as its size at the first look: one of /proc that says it is
+        // empty but streams (/proc/self/pagemap) is refused at its first byte, never read on.
+        if (file.regular()) {
             readRegular(file);
         } else {
             readStream(file);
         }
         std::memset(memory_.get() + size_, 0, padding);
         file.checkUnchanged();
+        confirmText(file, text());
     } catch (...) {
         size_ = 0;
         throw;
@@ -67,8 +70,7 @@ void FileText::readStream(const OpenedFile& file) {
         if (capacity_ - size_ < streamReadSize) {
             reserve(std::max(2 * capacity_, size_ + streamReadSize), size_);
         }
-        const off_t at = file.regular() ? static_cast<off_t>(size_) : off_t{-1};
-        const std::size_t got = readOnce(file.fd(), memory_.get() + size_, capacity_ - size_, at);
+        const std::size_t got = readOnce(file.fd(), memory_.get() + size_, capacity_ - size_, -1);
         if (got == 0) return;
         size_ += got;
     }

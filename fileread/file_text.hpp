@@ -19,7 +19,8 @@ class FileText {
 
     // Reads `file` whole from its start, in place of what was held, reusing its memory. Throws
     // ReadError: read (the system's error), tooLarge, and changed when a regular file's read ends
-    // before its size or goes past it, or the file is no longer what it was when it was opened.
+    // before its size or goes past it, or the file is no longer what it was when it was opened;
+    // where its times may not show a rewrite, also when a second read gives other bytes.
     void read(const OpenedFile& file);
 
     std::string_view text() const { return {memory_.get(), size_}; }

@@ -13,9 +13,10 @@ namespace fileread {
 
 FileWindow::FileWindow(std::size_t readSize) : readSize_(std::max<std::size_t>(readSize, 1)) {}
 
-void FileWindow::readFile(const OpenedFile& file) {
+void FileWindow::readFile(const OpenedFile& file, ReadConfirmation* confirmation) {
     forget();
     fd_ = file.fd();
+    confirmation_ = confirmation;
     size_ = static_cast<std::size_t>(file.size());
     base_ = memory_.get();
     readable_ = memory_ ? capacity_ + padding : 0;
@@ -36,6 +37,7 @@ void FileWindow::forget() {
         capacity_ = 0;
     }
     fd_ = -1;
+    confirmation_ = nullptr;
     base_ = nullptr;
     readable_ = start_ = end_ = size_ = 0;
     failed_ = false;
@@ -49,22 +51,34 @@ std::string_view FileWindow::from(std::size_t offset) const {
 bool FileWindow::readMore(std::size_t keepFrom) {
     if (fd_ < 0 || failed_ || end_ == size_) return false;
     const std::size_t wanted = std::min(readSize_, size_ - end_);
-    if (capacity_ - (end_ - start_) < wanted / 2 + 1) {
-        // Moving the kept part costs no more than the reads that fill the room it leaves; a part
-        // kept that is large beside the memory doubles the memory instead, so that however large
-        // it grows, each byte is moved a bounded number of times.
-        const std::size_t kept = end_ - keepFrom;
-        if (kept + wanted <= capacity_ && kept <= capacity_ / 2) {
-            std::memmove(memory_.get(), memory_.get() + (keepFrom - start_), kept);
+    const std::size_t kept = end_ - keepFrom;
+    const std::size_t used = end_ - start_;
+    const bool full = capacity_ - used < wanted / 2 + 1;
+    if (full && (kept > capacity_ / 2 || capacity_ - kept < wanted / 2 + 1)) {
+        // A part kept that outgrows the memory is a glyph longer than half a read: the file's
+        // size bounds it, so the memory grows once, to the rest of the file, and what is kept
+        // is never moved again. Only where that much cannot be had does the memory double
+        // instead, so that each byte is still moved a bounded number of times.
+        if (kept > readSize_ / 2) {
+            try {
+                reserve(size_ - keepFrom, keepFrom, kept);
+            } catch (const ReadError&) {
+                reserve(std::max(2 * capacity_, kept + wanted), keepFrom, kept);
+            }
         } else {
-            reserve(std::max(2 * capacity_, kept + wanted), keepFrom, kept);
+            reserve(kept + wanted, keepFrom, kept);
         }
+        start_ = keepFrom;
+    } else if (full || (kept <= readSize_ / 2 && used >= 2 * readSize_)) {
+        // A small part kept goes to the front, where a read has room: the moves cost no more
+        // than the reads, and memory grown for a long glyph is not walked to its end after it.
+        std::memmove(memory_.get(), memory_.get() + (keepFrom - start_), kept);
         start_ = keepFrom;
     }
     base_ = memory_.get();
     readable_ = capacity_ + padding;
     const std::size_t room = capacity_ - (end_ - start_);
-    return readInto(memory_.get() + (end_ - start_), std::min(room, size_ - end_));
+    return readInto(memory_.get() + (end_ - start_), std::min(room, wanted));
 }
 
 void FileWindow::show(std::size_t offset, std::size_t count) {
@@ -132,6 +146,7 @@ bool FileWindow::readInto(char* into, std::size_t count) {
         error_ = got < 0 ? errno : 0;
         return false;
     }
+    if (confirmation_ != nullptr) confirmation_->add(into, static_cast<std::size_t>(got));
     end_ += static_cast<std::size_t>(got);
     return true;
 }

@@ -1,9 +1,10 @@
 // A file's text as a reader walks it from its start, read on through a window of memory of its
 // own that holds only the part the reader still needs (or a text held in memory, all of it in
 // view). Whatever is in view is followed by `padding` readable bytes, so that a parser can read
-// it in place. Reading is linear in the file's size, however much of it the reader keeps: the
-// kept part is moved only when it is small beside the room a read gains, and otherwise the
-// memory grows. The memory is kept for the next file, up to a bound; a file never is.
+// it in place. Reading is linear in the file's size, however much of it the reader keeps: a
+// small kept part is moved to the front for the next read, and a part that outgrows a read gets
+// memory for the rest of the file (its size is known) at once, so that it moves once. The memory
+// is kept for the next file, up to a bound; a file never is.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "fileread/opened_file.hpp"
+#include "fileread/read_confirmation.hpp"
 
 namespace fileread {
 
@@ -26,8 +28,9 @@ class FileWindow {
     FileWindow& operator=(const FileWindow&) = delete;
 
     // Shows the regular file `file` from its start, the size it had when it was opened; nothing
-    // is read yet. `file` stays open while it is shown; forget() lets go of it.
-    void readFile(const OpenedFile& file);
+    // is read yet. `file` stays open while it is shown; forget() lets go of it. The bytes read go
+    // to `confirmation` too, when there is one, in the file's order.
+    void readFile(const OpenedFile& file, ReadConfirmation* confirmation = nullptr);
     // Shows `bytes`, all of them in view at once, followed by `spareCapacity` readable bytes. They
     // must stay as they are while they are shown.
     void showBytes(std::string_view bytes, std::size_t spareCapacity);
@@ -73,6 +76,7 @@ class FileWindow {
     std::unique_ptr<char[]> memory_;
     std::size_t capacity_ = 0;  // of memory_, not counting its padding
     int fd_ = -1;
+    ReadConfirmation* confirmation_ = nullptr;
     const char* base_ = nullptr;  // where the byte at start_ is
     std::size_t readable_ = 0;    // readable bytes from base_ on
     std::size_t start_ = 0;       // the offset of the first byte in view

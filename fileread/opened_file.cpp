@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <ctime>
 
 #include "fileread/read_error.hpp"
 
@@ -20,12 +21,17 @@ OpenedFile::OpenedFile(const std::string& path, OpenOptions options) {
     const int flags = O_RDONLY | O_CLOEXEC | (options.regularFileOnly ? O_NONBLOCK : 0);
     fd_.reset(::open(path.c_str(), flags));
     if (!fd_.valid()) throw ReadError(ReadFailure::open, errno);
+    ::clock_gettime(CLOCK_REALTIME, &lookedAt_);
     if (::fstat(fd_.get(), &opened_) != 0) throw ReadError(ReadFailure::read, errno);
     if (S_ISDIR(opened_.st_mode)) throw ReadError(ReadFailure::read, EISDIR);
-    if (options.regularFileOnly) {
-        if (!S_ISREG(opened_.st_mode)) throw ReadError(ReadFailure::notRegularFile);
+    if (options.regularFileOnly && !S_ISREG(opened_.st_mode)) {
+        throw ReadError(ReadFailure::notRegularFile);
+    }
+    // A regular file's reads never wait, whatever the file: a file of /proc that has nothing to
+    // give yet fails at once. A pipe, read only without the rule, waits for its bytes.
+    if (S_ISREG(opened_.st_mode) && !options.regularFileOnly) {
         const int status = ::fcntl(fd_.get(), F_GETFL);
-        if (status < 0 || ::fcntl(fd_.get(), F_SETFL, status & ~O_NONBLOCK) != 0) {
+        if (status < 0 || ::fcntl(fd_.get(), F_SETFL, status | O_NONBLOCK) != 0) {
             throw ReadError(ReadFailure::open, errno);
         }
     }

@@ -1,7 +1,9 @@
 #include "fileread/text_memory.hpp"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <new>
 
 #include "fileread/padding.hpp"
@@ -26,7 +28,19 @@ std::unique_ptr<char[]> textMemory(std::size_t count, std::uint64_t fileSize) {
         throw ReadError(ReadFailure::tooLarge, 0, fileSize);
     }
     try {
-        return std::make_unique_for_overwrite<char[]>(count + padding);
+        auto memory = std::make_unique_for_overwrite<char[]>(count + padding);
+        // A text of many megabytes is read through once: in huge pages, where the system has
+        // them, it takes a fault every 2 MB rather than every page.
+        constexpr std::uintptr_t huge = 2 << 20;
+        if (count >= 4 * huge) {
+            const auto begin = reinterpret_cast<std::uintptr_t>(memory.get());
+            const std::uintptr_t first = (begin + huge - 1) / huge * huge;
+            const std::uintptr_t last = (begin + count) / huge * huge;
+            if (first < last) {
+                ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+            }
+        }
+        return memory;
     } catch (const std::bad_alloc&) {
         throw ReadError(ReadFailure::tooLarge, 0, fileSize);
     }

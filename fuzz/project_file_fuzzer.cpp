@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         readProjectTree(input, 0, project);
     } catch (const ProjectFileError& error) {
         FUZZ_CHECK(!readInOnePass && read.outcome == ProjectFileRead::Outcome::failed &&
-                   read.reason == error.what());
+                   read.reason.ends_with(" is not a valid project: " + std::string(error.what())));
         return 0;
     }
     // Any exception from here on escapes: the fuzzer reports it.

@@ -4,12 +4,19 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
 #include "Quillmark/editing/glyph_card.hpp"
 
 namespace quillmark::editing {
+
+namespace {
+
+constexpr qreal focusRingGap = 4;  // between the tile and the focus ring
+
+}  // namespace
 
 GlyphGridCells::GlyphGridCells(QWidget* parent) : QWidget(parent) {
     setObjectName("glyphGridCells");
@@ -26,6 +33,25 @@ void GlyphGridCells::setContent(const std::vector<core::Glyph>* glyphs,
     cardSize_ = cardSize;
     layOut(width());
     update();
+}
+
+void GlyphGridCells::setFocusCard(std::optional<std::size_t> index) {
+    if (index != focusCard_) {
+        focusCard_ = index;
+        update();
+    }
+}
+
+std::vector<std::size_t> GlyphGridCells::selectedCards() const {
+    std::vector<std::size_t> selected;
+    if (order_ != nullptr && selection_ != nullptr) {
+        for (std::size_t index = 0; index < order_->size(); ++index) {
+            if (selection_->contains(order_->ids()[index])) {
+                selected.push_back(index);
+            }
+        }
+    }
+    return selected;
 }
 
 double GlyphGridCells::cardHeight() const {
@@ -97,6 +123,16 @@ void GlyphGridCells::paintEvent(QPaintEvent* event) {
         const bool selected = selection_ && selection_->contains(glyph->id);
         GlyphCard::paint(painter, cardRect(index).topLeft(), *glyph, selected, cardSize_, palette(),
                          font());
+    }
+    if (focusCard_ && *focusCard_ < count()) {
+        // A dashed ring just outside the tile, apart from the selection's outline on its edge.
+        const QRectF tile = GlyphCard::tileRect(cardRect(*focusCard_).topLeft(), cardSize_);
+        QPainterPath ring;
+        ring.addRoundedRect(tile.adjusted(-focusRingGap, -focusRingGap, focusRingGap, focusRingGap),
+                            GlyphCard::cornerRadius + focusRingGap,
+                            GlyphCard::cornerRadius + focusRingGap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.strokePath(ring, QPen(palette().color(QPalette::Highlight), 2, Qt::DashLine));
     }
 }
 

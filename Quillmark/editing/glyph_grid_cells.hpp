@@ -1,7 +1,7 @@
 // The card area of the glyph grid: lays the cards out in adaptive columns and paints only the
 // cards that are exposed, so a large project costs nothing for the cards out of view. Presses
 // and context-menu requests on a card are reported with the card's position in the display
-// order.
+// order. The card the keyboard is on shows a focus ring.
 #pragma once
 
 #include <QWidget>
@@ -33,6 +33,14 @@ class GlyphGridCells : public QWidget {
     // Lays the cards out for this width and takes the height they need.
     void layOut(int width);
 
+    // The card that has the keyboard focus, drawn with a focus ring; none while the grid has no
+    // focus.
+    void setFocusCard(std::optional<std::size_t> index);
+    std::optional<std::size_t> focusCard() const { return focusCard_; }
+
+    // The places in the display order of the selected cards.
+    std::vector<std::size_t> selectedCards() const;
+
     int columnCount() const { return columns_; }
     double columnWidth() const { return columnWidth_; }
     // The card at this position of the display order, in this widget's coordinates.
@@ -59,6 +67,7 @@ class GlyphGridCells : public QWidget {
     int columns_ = 1;
     double columnWidth_ = 120;
     double gridLeft_ = padding;
+    std::optional<std::size_t> focusCard_;
 };
 
 }  // namespace quillmark::editing

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -13,11 +14,14 @@
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "Quillmark/core/drop/svg_drop_delegate.hpp"
 #include "Quillmark/editing/glyph_grid_cells.hpp"
 #include "Quillmark/ui/editing_key_guard.hpp"
+#include "Quillmark/ui/focus_keeper.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
 #include "Quillmark/ui/svg_drop_items.hpp"
 #include "Quillmark/ui/symbol_images.hpp"
@@ -48,6 +52,7 @@ GlyphGridView::GlyphGridView(ui::ProjectManagerBridge& projectManager,
     setObjectName("glyphGrid");
     setFocusPolicy(Qt::StrongFocus);
     ui::EditingKeyGuard::markDeleteKeyView(this);
+    ui::FocusKeeper::markAnchor(this, ui::FocusKeeper::Anchor::content);
     setAcceptDrops(true);
 
     auto* layout = new QVBoxLayout(this);
@@ -159,8 +164,10 @@ void GlyphGridView::setCardSize(double size) {
     if (sizeSlider_->value() != static_cast<int>(size)) {
         sizeSlider_->setValue(static_cast<int>(size));
     }
-    cells_->setContent(&manager_.currentProject().glyphs, &displayOrder_,
-                       &manager_.selectedGlyphIds(), cardSize_);
+    keepSelectionInView([this] {
+        cells_->setContent(&manager_.currentProject().glyphs, &displayOrder_,
+                           &manager_.selectedGlyphIds(), cardSize_);
+    });
 }
 
 std::vector<core::Glyph> GlyphGridView::sortedGlyphs() const {
@@ -193,10 +200,134 @@ void GlyphGridView::refresh() {
     // The grid takes the focus again after every selection change, wherever it was made.
     if (selectionChanged_) {
         selectionChanged_ = false;
+        // The keyboard goes on from the card last selected.
+        if (manager_.lastSelectedGlyphId()) {
+            currentId_ = manager_.lastSelectedGlyphId();
+        }
         if (isVisible()) {
             setFocus(Qt::OtherFocusReason);
         }
     }
+    showFocusCard();
+}
+
+std::optional<std::size_t> GlyphGridView::currentCard() const {
+    const std::vector<core::Uuid>& ids = displayOrder_.ids();
+    for (const std::optional<core::Uuid>& id : {currentId_, manager_.lastSelectedGlyphId()}) {
+        if (id) {
+            if (auto found = std::find(ids.begin(), ids.end(), *id); found != ids.end()) {
+                return static_cast<std::size_t>(found - ids.begin());
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void GlyphGridView::showFocusCard() {
+    cells_->setFocusCard(hasFocus() ? currentCard() : std::nullopt);
+}
+
+std::optional<std::size_t> GlyphGridView::keptCard() const {
+    const auto& selection = manager_.selectedGlyphIds();
+    if (const std::optional<std::size_t> current = currentCard();
+        current && selection.contains(displayOrder_.ids()[*current])) {
+        return current;
+    }
+    const std::vector<core::Uuid>& ids = displayOrder_.ids();
+    for (std::size_t index = 0; index < ids.size(); ++index) {
+        if (selection.contains(ids[index])) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+void GlyphGridView::scrollToCard(std::size_t index) {
+    const QRect card = cells_->cardRect(index).toAlignedRect();
+    scrollArea_->ensureVisible(card.center().x(), card.center().y(), card.width() / 2,
+                               card.height() / 2 + GlyphGridCells::spacing / 2);
+}
+
+void GlyphGridView::keepSelectionInView(const std::function<void()>& relayOut) {
+    const std::optional<std::size_t> kept = keptCard();
+    const QRect shown(QPoint(0, scrollArea_->verticalScrollBar()->value()),
+                      scrollArea_->viewport()->size());
+    const bool keptInView = kept && shown.intersects(cells_->cardRect(*kept).toAlignedRect());
+    relayOut();
+    if (keptInView) {
+        scrollToCard(*kept);
+    }
+}
+
+std::optional<std::size_t> GlyphGridView::navigationTarget(const QKeyEvent* event) const {
+    const std::size_t count = displayOrder_.size();
+    if (count == 0) {
+        return std::nullopt;
+    }
+    const std::size_t columns = static_cast<std::size_t>(cells_->columnCount());
+    const double rowHeight = cells_->cardRect(0).height() + GlyphGridCells::spacing;
+    const auto pageRows = static_cast<std::size_t>(std::max(
+        1.0,
+        std::floor((scrollArea_->viewport()->height() + GlyphGridCells::spacing) / rowHeight)));
+    const std::size_t page = pageRows * columns;
+    const std::optional<std::size_t> current = currentCard();
+    const std::size_t from = current.value_or(0);
+    const std::size_t last = count - 1;
+    std::optional<std::size_t> to;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            to = from > 0 ? from - 1 : 0;
+            break;
+        case Qt::Key_Right:
+            to = std::min(from + 1, last);
+            break;
+        case Qt::Key_Up:
+            to = from >= columns ? from - columns : from;
+            break;
+        case Qt::Key_Down:
+            // Below the last card of a row that has none under it: the last card.
+            to = from + columns <= last            ? from + columns
+                 : from / columns < last / columns ? last
+                                                   : from;
+            break;
+        case Qt::Key_Home:
+            return 0;
+        case Qt::Key_End:
+            return last;
+        case Qt::Key_PageUp:
+            to = from >= page ? from - page : 0;
+            break;
+        case Qt::Key_PageDown:
+            to = std::min(from + page, last);
+            break;
+        default:
+            return std::nullopt;
+    }
+    // With no card focused yet, any move starts at the first.
+    return current ? to : std::optional<std::size_t>(0);
+}
+
+void GlyphGridView::moveToCard(std::size_t index, Qt::KeyboardModifiers modifiers) {
+    const core::Uuid id = displayOrder_.ids()[index];
+    currentId_ = id;
+    if (modifiers & Qt::ShiftModifier) {
+        // As a Shift-click on the card: the range from the anchor.
+        handleCardClick(id, Qt::ShiftModifier);
+    } else if (!(modifiers & Qt::ControlModifier)) {
+        manager_.selectGlyph(id);
+    }
+    showFocusCard();
+    scrollToCard(index);
+}
+
+void GlyphGridView::openCurrentCardMenu() {
+    const std::optional<std::size_t> index = currentCard();
+    if (!index) {
+        return;
+    }
+    scrollToCard(*index);
+    const QRectF card = cells_->cardRect(*index);
+    showContextMenu(*index, cells_->mapToGlobal(card.center().toPoint()));
 }
 
 void GlyphGridView::handleCardClick(const core::Uuid& glyphId, Qt::KeyboardModifiers modifiers) {
@@ -232,6 +363,7 @@ void GlyphGridView::showContextMenu(std::size_t index, QPoint globalPosition) {
     }
     QMenu* menu = contextMenuItems(*glyph, this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    openMenu_ = menu;
     menu->popup(globalPosition);
 }
 
@@ -256,7 +388,52 @@ void GlyphGridView::keyPressEvent(QKeyEvent* event) {
         manager_.selectAllGlyphs();
         return;
     }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool onlyShiftOrCtrl = !(modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier));
+    if (onlyShiftOrCtrl) {
+        if (const std::optional<std::size_t> target = navigationTarget(event)) {
+            event->accept();
+            moveToCard(*target, modifiers);
+            return;
+        }
+    }
+    if (event->key() == Qt::Key_Space && modifiers == Qt::ControlModifier) {
+        event->accept();
+        if (const std::optional<std::size_t> index = currentCard()) {
+            manager_.toggleGlyphSelection(displayOrder_.ids()[*index]);
+        } else if (!displayOrder_.ids().empty()) {
+            moveToCard(0, Qt::ControlModifier);
+            manager_.toggleGlyphSelection(displayOrder_.ids().front());
+        }
+        return;
+    }
+    if ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+        (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        event->accept();
+        openCurrentCardMenu();
+        return;
+    }
     event->ignore();
+}
+
+void GlyphGridView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    showFocusCard();
+}
+
+void GlyphGridView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    showFocusCard();
+}
+
+void GlyphGridView::contextMenuEvent(QContextMenuEvent* event) {
+    // A press on a card opens its menu from the cards; the keyboard's, from here.
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    openCurrentCardMenu();
 }
 
 void GlyphGridView::showEvent(QShowEvent* event) {
@@ -266,7 +443,7 @@ void GlyphGridView::showEvent(QShowEvent* event) {
 
 bool GlyphGridView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == scrollArea_->viewport() && event->type() == QEvent::Resize) {
-        cells_->layOut(scrollArea_->viewport()->width());
+        keepSelectionInView([this] { cells_->layOut(scrollArea_->viewport()->width()); });
     }
     return QWidget::eventFilter(watched, event);
 }

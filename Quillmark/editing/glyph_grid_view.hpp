@@ -1,17 +1,23 @@
 // The glyph tab's left column: every glyph of the project as a card, in the chosen display
 // order, with the header's sort menu and card-size slider. Selects glyphs (click, Ctrl-click,
 // Shift-click, Ctrl+A while it holds the focus), deletes them from the card's context menu and
-// imports SVG files dropped on it.
+// imports SVG files dropped on it. It answers the keyboard as a file manager's icon view: the
+// arrows, Home, End, Page Up and Page Down select (Shift extends from the anchor, Ctrl moves the
+// focused card alone), Ctrl+Space toggles the focused card, the Menu key and Shift+F10 open its
+// context menu; the selection stays in view as the cards reflow.
 #pragma once
 
+#include <QMenu>
+#include <QPointer>
 #include <QWidget>
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/editing/glyph_sort_order.hpp"
 
-class QMenu;
 class QScrollArea;
 class QSlider;
 class QToolButton;
@@ -57,6 +63,10 @@ class GlyphGridView : public QWidget {
     void handleCardClick(const core::Uuid& glyphId, Qt::KeyboardModifiers modifiers);
     // The card's context menu for this glyph: one delete item, for the glyph or the selection.
     QMenu* contextMenuItems(const core::Glyph& glyph, QWidget* parent);
+    // The card the keyboard is on, in the display order: the one last moved to or selected.
+    std::optional<std::size_t> currentCard() const;
+    // The context menu of the focused card while it is open from the keyboard.
+    QMenu* openContextMenu() const { return openMenu_; }
 
     GlyphGridCells* cards() const { return cells_; }
     QScrollArea* scrollArea() const { return scrollArea_; }
@@ -66,6 +76,9 @@ class GlyphGridView : public QWidget {
   protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -78,6 +91,16 @@ class GlyphGridView : public QWidget {
     void setCardSize(double size);
     void refreshSortMenu();
     void showContextMenu(std::size_t index, QPoint globalPosition);
+    // Arrows, Home, End, Page Up and Page Down: the card they go to; none for other keys.
+    std::optional<std::size_t> navigationTarget(const QKeyEvent* event) const;
+    void moveToCard(std::size_t index, Qt::KeyboardModifiers modifiers);
+    void openCurrentCardMenu();
+    void showFocusCard();
+    void scrollToCard(std::size_t index);
+    // Lays the cards out again; a selected card that was in view stays in view.
+    void keepSelectionInView(const std::function<void()>& relayOut);
+    // The card that the view keeps in sight: the focused card if selected, else the first selected.
+    std::optional<std::size_t> keptCard() const;
 
     ui::ProjectManagerBridge& projectManager_;
     core::ProjectManager& manager_;
@@ -86,6 +109,8 @@ class GlyphGridView : public QWidget {
     GlyphSortOrder sortOrder_ = GlyphSortOrder::unicode;
     GlyphDisplayOrder displayOrder_;
     bool selectionChanged_ = false;
+    std::optional<core::Uuid> currentId_;
+    QPointer<QMenu> openMenu_;
     std::size_t observerId_ = 0;
 
     QToolButton* sortButton_;

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -66,6 +67,7 @@ AddKerningPairSheet::AddKerningPairSheet(ui::ProjectManagerBridge& projectManage
     buttons->addWidget(cancelButton_);
     buttons->addStretch(1);
     addButton_ = new QPushButton(tr("Add Pair"));
+    addButton_->setObjectName("addPairButton");
     addButton_->setDefault(true);
     connect(addButton_, &QPushButton::clicked, this, [this] {
         addPair();
@@ -73,6 +75,16 @@ AddKerningPairSheet::AddKerningPairSheet(ui::ProjectManagerBridge& projectManage
     });
     buttons->addWidget(addButton_);
     column->addLayout(buttons);
+    // A pick moves the keyboard on: from the left glyph to the right one, then to Add Pair.
+    connect(leftPicker_, &SearchableGlyphPicker::glyphPicked, this,
+            [this] { rightPicker_->lineEdit()->setFocus(Qt::TabFocusReason); });
+    connect(rightPicker_, &SearchableGlyphPicker::glyphPicked, this, [this] {
+        if (addButton_->isEnabled()) {
+            addButton_->setFocus(Qt::TabFocusReason);
+        } else {
+            cancelButton_->setFocus(Qt::TabFocusReason);
+        }
+    });
     selectionChanged();
 }
 
@@ -130,7 +142,7 @@ void AddKerningPairSheet::setVisible(bool visible) {
     }
     QDialog::setVisible(visible);
     if (visible) {
-        addButton_->setFocus(Qt::OtherFocusReason);
+        leftPicker_->lineEdit()->setFocus(Qt::OtherFocusReason);
     }
 }
 

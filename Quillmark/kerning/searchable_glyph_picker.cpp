@@ -197,8 +197,12 @@ void SearchableGlyphPicker::searchTextChanged() {
 void SearchableGlyphPicker::selectGlyph(std::string name) {
     selection_.set(name);
     field_->setText(QString::fromStdString(name));
+    const bool hadFocus = field_->hasFocus();
     field_->clearFocus();
     refresh();
+    if (hadFocus) {
+        emit glyphPicked();
+    }
 }
 
 void SearchableGlyphPicker::selectFirstMatch() {

@@ -1,6 +1,6 @@
 // A labelled search field over a list of glyph names: typing filters the names into a drop-down
 // of at most 10 rows laid over the controls below; a click, Return or an exact name picks one,
-// shown as a chip beside the text.
+// shown as a chip beside the text. After a pick the field gives up the focus.
 #pragma once
 
 #include <QPointer>
@@ -40,6 +40,10 @@ class SearchableGlyphPicker : public QWidget {
 
     // Re-reads the selection (the chip and the drop-down's marks).
     void refresh();
+
+  signals:
+    // A name was picked from the drop-down (a click or Return); the field has given up the focus.
+    void glyphPicked();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,6 +9,7 @@
 
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/core/drop/svg_drop_delegate.hpp"
+#include "Quillmark/ui/focus_keeper.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
 #include "Quillmark/ui/svg_drop_items.hpp"
 #include "Quillmark/ui/symbol_images.hpp"
@@ -53,6 +54,7 @@ EmptyStateView::EmptyStateView(const ui::ViewEnvironment& environment, QWidget* 
     importButton_ = new QPushButton(tr("Import SVGs..."), this);
     importButton_->setObjectName("importButton");
     importButton_->setMinimumHeight(32);
+    ui::FocusKeeper::markAnchor(importButton_, ui::FocusKeeper::Anchor::content);
     layout->addWidget(importButton_, 0, Qt::AlignHCenter);
     connect(importButton_, &QPushButton::clicked, this, [&manager] { manager.importSVGs(); });
 

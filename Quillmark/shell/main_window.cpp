@@ -26,6 +26,7 @@
 #include "Quillmark/shell/project_sidebar.hpp"
 #include "Quillmark/shell/resizable_split_view.hpp"
 #include "Quillmark/shell/title_view.hpp"
+#include "Quillmark/ui/focus_keeper.hpp"
 #include "Quillmark/ui/project_manager_bridge.hpp"
 #include "Quillmark/ui/symbol_images.hpp"
 
@@ -50,8 +51,9 @@ MainWindow::MainWindow(ui::ViewEnvironment environment, QWidget* parent)
       glyphColumnWidth_(editing::GlyphSplitView::sidebarIdealWidth) {
     setObjectName("mainWindow");
     core::ProjectManager& manager = environment_.projectManager.manager();
+    focusKeeper_ = new ui::FocusKeeper(this);
 
-    setMinimumSize(minimumContentSize);
+    setMinimumSize(minimumContentSize.boundedTo(screen()->availableGeometry().size()));
     auto* central = new QWidget(this);
     auto* columns = new QHBoxLayout(central);
     columns->setContentsMargins(0, 0, 0, 0);
@@ -95,6 +97,7 @@ MainWindow::MainWindow(ui::ViewEnvironment environment, QWidget* parent)
     int value = 0;
     for (const QString& title : {tr("Glyphs"), tr("Kerning")}) {
         auto* segment = new QToolButton(tabPicker_);
+        segment->setObjectName(value == 0 ? "glyphsSegment" : "kerningSegment");
         segment->setText(title);
         segment->setCheckable(true);
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -137,6 +140,8 @@ MainWindow::MainWindow(ui::ViewEnvironment environment, QWidget* parent)
     const QRect free = screen()->availableGeometry();
     resize(defaultSize.boundedTo(free.size()).expandedTo(minimumSizeHint()));
     move(free.center() - rect().center());
+    // The focus starts on the main content, not in the sidebar's first field.
+    focusKeeper_->settle();
 }
 
 void MainWindow::fitFrameIntoScreen() {
@@ -144,6 +149,8 @@ void MainWindow::fitFrameIntoScreen() {
     const QRect frame = frameGeometry();
     // The frame's parts around the client area; none before the window manager adds them.
     const QSize decoration = frame.size() - size();
+    // On a screen smaller than the least size the window takes the screen's free area.
+    setMinimumSize(minimumContentSize.boundedTo(free.size() - decoration));
     const QSize fitting = (free.size() - decoration).expandedTo(minimumSize());
     if (const QSize fitted = size().boundedTo(fitting); fitted != size()) {
         resize(fitted);
@@ -277,7 +284,11 @@ void MainWindow::refresh() {
     placeTabPicker();
     tabSegments_->setExclusive(false);
     for (QAbstractButton* segment : tabSegments_->buttons()) {
-        segment->setChecked(tabSegments_->id(segment) == manager.selectedTab());
+        const bool checked = tabSegments_->id(segment) == manager.selectedTab();
+        segment->setChecked(checked);
+        // The focus may rest on the shown tab's segment when the tab's view goes.
+        ui::FocusKeeper::markAnchor(
+            segment, checked ? std::optional(ui::FocusKeeper::Anchor::control) : std::nullopt);
     }
     tabSegments_->setExclusive(true);
 

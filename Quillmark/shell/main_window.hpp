@@ -19,6 +19,10 @@ namespace quillmark::platform {
 class SettingsStore;
 }
 
+namespace quillmark::ui {
+class FocusKeeper;
+}
+
 namespace quillmark::shell {
 
 class ExportProgressView;
@@ -33,7 +37,8 @@ class MainWindow : public QMainWindow {
     static constexpr int sidebarWidth = 240;
     static constexpr int minTopHeight = 300;
     static constexpr int minBottomHeight = 150;
-    // The least size of the window, its menu bar and toolbar included.
+    // The least size of the window, its menu bar and toolbar included; on a smaller screen the
+    // screen's free area.
     static constexpr QSize minimumContentSize{900, 600};
     // The size a window opens at without a stored frame, within the screen's free area.
     static constexpr QSize defaultSize{1440, 900};
@@ -100,6 +105,7 @@ class MainWindow : public QMainWindow {
     void fitOnceDecorated();
 
     ui::ViewEnvironment environment_;
+    ui::FocusKeeper* focusKeeper_;
     bool showPreview_ = true;
     // What the preview toggle's icon was last drawn for.
     std::optional<std::pair<bool, QRgb>> toggleLook_;

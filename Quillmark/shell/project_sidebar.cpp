@@ -51,7 +51,19 @@ ProjectSidebar::ProjectSidebar(ui::ProjectManagerBridge& projectManager, QWidget
     : QWidget(parent), projectManager_(projectManager) {
     setObjectName("projectSidebar");
     ProjectManager& manager = projectManager_.manager();
-    auto* layout = new QVBoxLayout(this);
+    // Shorter than its parts' least height (a screen 600 pixels tall), the whole column scrolls,
+    // so the export button stays reachable; otherwise the button stays at the foot.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QScrollArea(this);
+    column->setObjectName("projectSidebarScroll");
+    column->setFocusPolicy(Qt::NoFocus);
+    column->setWidgetResizable(true);
+    column->setFrameShape(QFrame::NoFrame);
+    column->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(column);
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
@@ -118,7 +130,8 @@ ProjectSidebar::ProjectSidebar(ui::ProjectManagerBridge& projectManager, QWidget
     formLayout->addWidget(glyphs);
     formLayout->addStretch(1);
 
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName("sidebarFieldsScroll");
     scroll->setFocusPolicy(Qt::NoFocus);  // a click beside the fields leaves the focus alone
     scroll->setWidget(form);
     scroll->setWidgetResizable(true);
@@ -126,12 +139,12 @@ ProjectSidebar::ProjectSidebar(ui::ProjectManagerBridge& projectManager, QWidget
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(scroll, 1);
 
-    auto* divider = new QFrame(this);
+    auto* divider = new QFrame(page);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Sunken);
     layout->addWidget(divider);
 
-    warningsContainer_ = new QWidget(this);
+    warningsContainer_ = new QWidget(page);
     auto* warningsLayout = new QVBoxLayout(warningsContainer_);
     warningsLayout->setContentsMargins(10, 8, 10, 0);
     warnings_ = new ExportWarningsView(projectManager_, warningsContainer_);
@@ -140,7 +153,7 @@ ProjectSidebar::ProjectSidebar(ui::ProjectManagerBridge& projectManager, QWidget
 
     exportButton_ = new QPushButton(
         ui::symbolIcon(ui::Symbol::squareAndArrowUp, palette().buttonText().color()),
-        tr("Export Font"), this);
+        tr("Export Font"), page);
     exportButton_->setObjectName("exportButton");
     exportButton_->setFocusPolicy(Qt::TabFocus);  // a click leaves the focus where it was
     exportButton_->setMinimumHeight(32);
@@ -151,6 +164,7 @@ ProjectSidebar::ProjectSidebar(ui::ProjectManagerBridge& projectManager, QWidget
     layout->addLayout(buttonBox);
     connect(exportButton_, &QPushButton::clicked, this,
             [this] { projectManager_.manager().requestExport(); });
+    column->setWidget(page);
 
     connect(&projectManager_, &ui::ProjectManagerBridge::changed, this, [this] { refresh(); });
     refresh();

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QStringList>
 #include <QWidget>
+#include <optional>
 #include <utility>
 
 #include "Quillmark/editing/glyph_grid_cells.hpp"
@@ -71,6 +73,22 @@ QString WidgetPlacesWriter::places() {
                 const QRect card = cells->cardRect(0).toAlignedRect();
                 if (cells->cardAt(card.center()) == std::size_t(0)) {
                     lines += placeLine(QStringLiteral("firstGlyphCard"), globalRect(cells, card));
+                }
+                // The cards the keyboard is on and that are selected, by their place in the
+                // display order, and the focused card's rectangle.
+                QStringList selected;
+                for (std::size_t index : cells->selectedCards()) {
+                    selected << QString::number(index);
+                }
+                const std::optional<std::size_t> focused = cells->focusCard();
+                lines += QStringLiteral("glyphCards columns %1 focus %2 selected %3\n")
+                             .arg(cells->columnCount())
+                             .arg(focused ? QString::number(*focused) : QStringLiteral("none"))
+                             .arg(selected.isEmpty() ? QStringLiteral("none") : selected.join(','));
+                if (focused) {
+                    lines +=
+                        placeLine(QStringLiteral("focusedGlyphCard"),
+                                  globalRect(cells, cells->cardRect(*focused).toAlignedRect()));
                 }
             }
         }

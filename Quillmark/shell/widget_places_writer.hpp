@@ -1,6 +1,7 @@
 // For the desktop checks: while the program runs, writes the screen rectangle of every shown,
 // named widget (and of the glyph grid's first card) to a file, so that a script driving the real
-// program with xdotool clicks where the controls are on whatever fonts the machine has.
+// program with xdotool clicks where the controls are on whatever fonts the machine has; and the
+// grid's focused and selected cards.
 #pragma once
 
 #include <QObject>

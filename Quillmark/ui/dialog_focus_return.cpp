@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "Quillmark/ui/editing_key_guard.hpp"
+
 namespace quillmark::ui {
 
 namespace {
@@ -16,13 +18,15 @@ bool canHaveFocus(const QWidget* widget, const QWidget* window) {
            widget->isEnabled();
 }
 
-// The first widget inside container, in the window's Tab order, that Tab would give the focus.
+// The first widget inside container, in the window's Tab order, that Tab would give the focus,
+// other than a text field: typing after a dialog never lands in a field it did not leave.
 QWidget* firstInTabOrder(QWidget* container) {
     QWidget* window = container->window();
     for (QWidget* next = container->nextInFocusChain(); next != nullptr && next != container;
          next = next->nextInFocusChain()) {
         if (container->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) &&
-            next->focusProxy() == nullptr && canHaveFocus(next, window)) {
+            next->focusProxy() == nullptr && canHaveFocus(next, window) &&
+            !EditingKeyGuard::isEditableTextWidget(next)) {
             return next;
         }
     }

@@ -1,10 +1,10 @@
 // Puts the keyboard focus back where it was when a dialog closes, for every dialog of the
 // application (panels, alerts and sheets alike): on the widget of the dialog's window that had it
 // when the dialog opened. Where that widget is gone, hidden or disabled by then, the focus goes
-// to the first widget that takes it in the nearest container of it that is left, else to the
-// window itself, never to the window's first field by accident. Where what the dialog did gave
-// the focus to another widget on purpose, it stays there. Dialogs that follow each other over a
-// window (an alert, then a panel) return the focus to where it was before the first.
+// to the first widget other than a text field that takes it in the nearest container of it that
+// is left, else to the window itself, never to the window's first field by accident. Where what the
+// dialog did gave the focus to another widget on purpose, it stays there. Dialogs that follow each
+// other over a window (an alert, then a panel) return the focus to where it was before the first.
 #pragma once
 
 #include <QObject>

@@ -54,12 +54,16 @@ void InputText::read(const std::string& path) {
         file_.emplace(path);
         if (file_->regular() && mapping_.map(file_->fd(), fileread::padding)) {
             from_ = Source::mapping;
+            // The bytes as they are before the read; a shrinking file shows as zeros here too.
+            confirmation_.emplace(*file_);
+            if (confirmation_->needed())
+                confirmation_->add(mapping_.text().data(), mapping_.text().size());
             return;
         }
         from_ = Source::text;
         text_.read(*file_);
     } catch (const fileread::ReadError& error) {
-        file_.reset();
+        close();
         throwReadError(path, error);
     }
     file_.reset();
@@ -73,12 +77,22 @@ void InputText::checkUnchanged() const {
     }
 }
 
+void InputText::confirm() const {
+    if (!confirmation_) return;
+    try {
+        confirmation_->confirm();
+    } catch (const fileread::ReadError& error) {
+        throwReadError(path_, error);
+    }
+}
+
 void InputText::throwChanged() const {
     throw changedFailure(path_);
 }
 
 void InputText::close() {
     mapping_.unmap();
+    confirmation_.reset();
     file_.reset();
     text_.forget();
     buffer_ = simdjson::padded_string();

@@ -3,7 +3,9 @@
 // fresh memory (a copy costs about 7% of a large document's run); anything else (a pipe, the
 // standard input, a failed mapping) is read into memory of its own through fileread. A mapped
 // file that shrinks or fails while it is read shows as zeros; readChecked reports that, and any
-// other change since the file was opened, as the input having changed.
+// other change since the file was opened, as the input having changed. Where the file's times
+// may not show a rewrite, the mapped bytes are digested before the read and the file is read
+// again after it, to the same digest.
 #pragma once
 
 #include <simdjson.h>
@@ -17,6 +19,7 @@
 #include "fileread/file_text.hpp"
 #include "fileread/opened_file.hpp"
 #include "fileread/padding.hpp"
+#include "fileread/read_confirmation.hpp"
 
 namespace inkpress {
 
@@ -55,9 +58,11 @@ class InputText {
             mapping_.readChecked(read, [this] { throwChanged(); });
         } catch (...) {
             checkUnchanged();
+            confirm();
             throw;
         }
         checkUnchanged();
+        confirm();
     }
 
     // Lets go of the text once it has been read whole; a mapped file's mapping and descriptors go
@@ -71,10 +76,13 @@ class InputText {
     static_assert(fileread::padding >= simdjson::SIMDJSON_PADDING);
 
     void checkUnchanged() const;
+    // Reads a mapped file whose times may hide a rewrite again, to the digest of its mapping.
+    void confirm() const;
     [[noreturn]] void throwChanged() const;
 
     Source from_ = Source::copy;
-    std::optional<fileread::OpenedFile> file_;  // while mapped, as it was opened
+    std::optional<fileread::OpenedFile> file_;                // while mapped, as it was opened
+    std::optional<fileread::ReadConfirmation> confirmation_;  // of file_, while mapped
     filemap::MappedFile mapping_;
     fileread::FileText text_;
     simdjson::padded_string buffer_;

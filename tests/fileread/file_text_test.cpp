@@ -8,8 +8,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include "fileread/padding.hpp"
 #include "fileread/read_error.hpp"
@@ -45,9 +49,79 @@ TEST_F(FileTextTest, AFileReadsWholeFollowedByZeros) {
     EXPECT_GE(text.heldMemory(), 300000u);
     text.forget(1000);
     EXPECT_EQ(text.heldMemory(), 0u);
-    // A file of /proc says it is empty but is not.
-    readWholeFile("/proc/self/status", text);
-    EXPECT_NE(text.text().find("Name:"), std::string_view::npos);
+}
+
+// The read of a file that never ends, or has nothing to give yet, waits for nothing and ends at
+// once: a file of /proc says it is empty, and the first byte it gives past that is a change; a
+// pipe, even through a path of /proc, is refused where only a regular file is read.
+TEST_F(FileTextTest, AFileThatNeverEndsFailsAtOnce) {
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    const std::string pipePath = "/proc/self/fd/" + std::to_string(pipe[0]);
+    // Read as a stream, /proc/self/pagemap gives gigabytes without waiting, in pieces of eight
+    // bytes ("Invalid argument" for fewer).
+    const struct {
+        std::string path;
+        bool regularOnly;
+        ReadFailure failure;
+    } cases[] = {
+        {"/proc/self/pagemap", true, ReadFailure::read},
+        {"/proc/self/pagemap", false, ReadFailure::read},
+        {"/proc/self/status", true, ReadFailure::changed},
+        {"/proc/self/status", false, ReadFailure::changed},
+        {pipePath, true, ReadFailure::notRegularFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + (c.regularOnly ? ", regular files only" : ""));
+        const auto started = std::chrono::steady_clock::now();
+        FileText text;
+        try {
+            readWholeFile(c.path, text, {.regularFileOnly = c.regularOnly});
+            ADD_FAILURE() << "read " << text.size() << " bytes";
+        } catch (const ReadError& error) {
+            EXPECT_EQ(error.failure(), c.failure) << error.what();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+        EXPECT_LT(text.heldMemory(), 1000u);
+    }
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+}
+
+// /proc/kmsg, readable by root only, waits for the kernel's next message when read as a file
+// that blocks; read as a regular file is here, it fails at once with the system's text when
+// there is none (or as changed, at the first byte of one).
+TEST_F(FileTextTest, TheKernelLogFailsAtOnce) {
+    if (::geteuid() != 0) GTEST_SKIP() << "/proc/kmsg is readable by root only";
+    for (const bool regularOnly : {false, true}) {
+        SCOPED_TRACE(regularOnly ? "regular files only" : "any file");
+        // On a thread of its own, left behind should the read wait.
+        auto failure = std::make_shared<std::promise<std::optional<ReadError>>>();
+        auto read = failure->get_future();
+        std::thread([failure, regularOnly] {
+            FileText text;
+            try {
+                readWholeFile("/proc/kmsg", text, {.regularFileOnly = regularOnly});
+            } catch (const ReadError& error) {
+                failure->set_value(error);
+                return;
+            }
+            failure->set_value(std::nullopt);
+        }).detach();
+        ASSERT_EQ(read.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+            << "the read waits for the kernel's next message";
+        const auto error = read.get();
+        ASSERT_TRUE(error) << "the kernel log was read";
+        if (error->failure() == ReadFailure::open) {
+            GTEST_SKIP() << "/proc/kmsg cannot be opened here: " << error->what();
+        }
+        if (error->failure() == ReadFailure::read) {
+            EXPECT_EQ(error->code(), EAGAIN);
+            EXPECT_STREQ(error->what(), "Resource temporarily unavailable");
+        } else {
+            EXPECT_EQ(error->failure(), ReadFailure::changed);
+        }
+    }
 }
 
 TEST_F(FileTextTest, AFileThatChangesOrFailsWhileItIsReadIsAnError) {

@@ -3,7 +3,9 @@
 // has a bound, and a file that changes or fails while it is read is a failed read.
 #include "fileread/file_window.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <set>
 
 #include "fileread/read_error.hpp"
 #include "tests/fileread/scratch_folder.hpp"
@@ -48,6 +50,37 @@ TEST_F(FileWindowTest, WhatIsKeptStaysInViewAsTheReadsGoOn) {
         EXPECT_EQ(window.padded(keepFrom, text.size()), std::string_view(text).substr(keepFrom));
         if (c.readSize == 1) break;  // one byte at a time is slow: once is enough
     }
+}
+
+// A part kept that outgrows a read (one glyph as large as much of the file) gets memory for the
+// rest of the file once: it moves once, rather than once for each doubling, and the short parts
+// kept after it are read at the front of that memory rather than through all of it.
+TEST_F(FileWindowTest, APartKeptLongerThanAReadMovesOnce) {
+    const std::size_t readSize = 4096;
+    const std::size_t longEnd = 40 * readSize;
+    const std::string text = sampleText(2 * longEnd + 123);
+    const std::string path = writeFile("Long.json", text);
+    const OpenedFile file(path);
+    FileWindow window(readSize);
+    window.readFile(file);
+    ASSERT_TRUE(window.readMore(0));
+    std::size_t keepFrom = 10;
+    std::set<const char*> places{window.from(keepFrom).data()};
+    while (keepFrom + window.from(keepFrom).size() < longEnd && window.readMore(keepFrom)) {
+        places.insert(window.from(keepFrom).data());
+    }
+    EXPECT_EQ(places.size(), 2u);
+    EXPECT_EQ(window.heldMemory(), text.size() - keepFrom);
+    const char* const front = window.from(keepFrom).data();
+    do {
+        const std::size_t end = keepFrom + window.from(keepFrom).size();
+        keepFrom = std::max(keepFrom, end - 100);
+        ASSERT_EQ(window.from(keepFrom), std::string_view(text).substr(keepFrom, end - keepFrom));
+    } while (window.readMore(keepFrom));
+    EXPECT_FALSE(window.failed());
+    EXPECT_EQ(keepFrom + window.from(keepFrom).size(), text.size());
+    EXPECT_EQ(window.heldMemory(), text.size() - 10);
+    EXPECT_LT(window.from(keepFrom).data(), front + 3 * readSize);
 }
 
 TEST_F(FileWindowTest, TheRestOfAFileJoinsAPrefix) {

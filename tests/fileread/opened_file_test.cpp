@@ -51,9 +51,11 @@ TEST_F(OpenedFileTest, AskedForARegularFileItRefusesAPipeOrADeviceAtOnce) {
     std::filesystem::create_symlink(file, folder() / "Link.fontproj");
     EXPECT_FALSE(openFailure(file, {.regularFileOnly = true}));
     EXPECT_FALSE(openFailure((folder() / "Link.fontproj").string(), {.regularFileOnly = true}));
-    // Opened for reading, it reads as a file that blocks: the descriptor lost O_NONBLOCK.
-    OpenedFile opened(file, {.regularFileOnly = true});
-    EXPECT_EQ(::fcntl(opened.fd(), F_GETFL) & O_NONBLOCK, 0);
+    // Opened for reading, its reads never wait, with the rule or without.
+    for (const bool regularOnly : {false, true}) {
+        const OpenedFile opened(file, {.regularFileOnly = regularOnly});
+        EXPECT_NE(::fcntl(opened.fd(), F_GETFL) & O_NONBLOCK, 0);
+    }
 }
 
 TEST_F(OpenedFileTest, WithoutTheRuleAPipeIsReadWhole) {

@@ -1,12 +1,16 @@
 // Preloaded into inkpress by the changing-input test: changes the input file INKPRESS_CHANGE_PATH
 // once inkpress has begun to read it (INKPRESS_CHANGE_AT=read: it mapped the file, or read its
-// first 4096 bytes, which that read then returns on their own) or once it flushes its summary
-// (INKPRESS_CHANGE_AT=summary). The change cuts the file to INKPRESS_CHANGE_SIZE bytes, or
-// writes the bytes of the file INKPRESS_CHANGE_WITH over it in place (emptying it first, as cp
-// does, when INKPRESS_CHANGE_TRUNCATE is set).
+// first 4096 bytes, which that read then returns on their own), once it gives back the first
+// pages of the mapped file that it parsed (INKPRESS_CHANGE_AT=parse), or once it flushes its
+// summary (INKPRESS_CHANGE_AT=summary). The change cuts the file to INKPRESS_CHANGE_SIZE bytes,
+// or writes the bytes of the file INKPRESS_CHANGE_WITH over it in place (emptying it first, as
+// cp does, when INKPRESS_CHANGE_TRUNCATE is set). With INKPRESS_CHANGE_KEEP_TIMES set, fstat of
+// the input gives the times of its first look whatever happens, as on a file system whose clock
+// is too coarse to show the change.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -81,12 +85,60 @@ extern "C" ssize_t pread64(int fd, void* into, size_t count, off_t offset) {
     return pread(fd, into, count, offset);
 }
 
+// Where the input is mapped.
+char* mappedBegin = nullptr;
+char* mappedEnd = nullptr;
+
 extern "C" void* mmap(void* address, size_t length, int protection, int flags, int fd,
                       off_t offset) {
     using Mmap = void* (*)(void*, size_t, int, int, int, off_t);
     static const auto real = reinterpret_cast<Mmap>(dlsym(RTLD_NEXT, "mmap"));
     void* result = real(address, length, protection, flags, fd, offset);
-    if (fd >= 0 && result != MAP_FAILED && isInput(fd)) changeAt("read");
+    if (fd >= 0 && result != MAP_FAILED && isInput(fd)) {
+        mappedBegin = static_cast<char*>(result);
+        mappedEnd = mappedBegin + length;
+        changeAt("read");
+    }
+    return result;
+}
+
+extern "C" int madvise(void* address, size_t length, int advice) {
+    using Madvise = int (*)(void*, size_t, int);
+    static const auto real = reinterpret_cast<Madvise>(dlsym(RTLD_NEXT, "madvise"));
+    const int result = real(address, length, advice);
+    if (static_cast<char*>(address) >= mappedBegin && static_cast<char*>(address) < mappedEnd)
+        changeAt("parse");
+    return result;
+}
+
+// The input's times at its first look, once it has had one.
+bool looked = false;
+timespec firstModified{}, firstChanged{};
+
+void keepTimes(int fd, timespec& modified, timespec& changed) {
+    if (!std::getenv("INKPRESS_CHANGE_KEEP_TIMES") || !isInput(fd)) return;
+    if (!looked) {
+        looked = true;
+        firstModified = modified;
+        firstChanged = changed;
+    }
+    modified = firstModified;
+    changed = firstChanged;
+}
+
+extern "C" int fstat(int fd, struct stat* info) {
+    using Fstat = int (*)(int, struct stat*);
+    static const auto real = reinterpret_cast<Fstat>(dlsym(RTLD_NEXT, "fstat"));
+    const int result = real(fd, info);
+    if (result == 0) keepTimes(fd, info->st_mtim, info->st_ctim);
+    return result;
+}
+
+extern "C" int fstat64(int fd, struct stat64* info) {
+    using Fstat = int (*)(int, struct stat64*);
+    static const auto real = reinterpret_cast<Fstat>(dlsym(RTLD_NEXT, "fstat64"));
+    const int result = real(fd, info);
+    if (result == 0) keepTimes(fd, info->st_mtim, info->st_ctim);
     return result;
 }
 

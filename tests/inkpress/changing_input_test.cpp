@@ -18,9 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Large enough that most of it lies in pages after the first.
-std::string largeDocument(const std::string& advance = "500") {
+std::string largeDocument(const std::string& advance = "500", int glyphs = 3000) {
     std::string s = R"({"name": "Changing", "glyphs": [)";
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < glyphs; ++i) {
         if (i > 0) s += ",";
         s += R"({"name": "g)" + std::to_string(i) + R"(", "advanceWidth": )" + advance +
              R"(, "fontPath": [
@@ -33,13 +33,17 @@ std::string largeDocument(const std::string& advance = "500") {
 }
 
 // How the shim changes the input: cut to `size` bytes, or (size < 0) rewritten in place with
-// another document of the same size, emptied first when `truncate`.
+// another document of the same size, emptied first when `truncate`. With `coarseClock`, the input
+// is written just now and keeps its times whatever happens, as where the file system's clock is
+// too coarse to show the change; it is larger than the step at which inkpress gives back what
+// it parsed, so that a change as it does comes in the middle of the read.
 struct Change {
     const char* label;
     const char* at;
     long size;
     bool truncate;
     bool fails;
+    bool coarseClock = false;
 };
 
 class ChangingInputTest : public ::testing::TestWithParam<Change> {};
@@ -50,10 +54,16 @@ TEST_P(ChangingInputTest, FailsCleanlyWhileTheInputIsRead) {
     const fs::path input = dir / "input.json";
     const fs::path other = dir / "other.json";
     const fs::path font = dir / "font.otf";
-    writeFile(input, largeDocument());
-    // An input of some while ago, as most are: a change shows in its times however soon it comes.
-    fs::last_write_time(input, fs::last_write_time(input) - std::chrono::hours(1));
-    const std::string otherText = largeDocument("600");
+    const int glyphs = c.coarseClock ? 6000 : 3000;
+    writeFile(input, largeDocument("500", glyphs));
+    if (c.coarseClock) {
+        ::setenv("INKPRESS_CHANGE_KEEP_TIMES", "1", 1);
+    } else {
+        // An input of some while ago, as most are: a change shows in its times however soon it
+        // comes.
+        fs::last_write_time(input, fs::last_write_time(input) - std::chrono::hours(1));
+    }
+    const std::string otherText = largeDocument("600", glyphs);
     writeFile(other, otherText);
     ::setenv("INKPRESS_CHANGE_PATH", input.c_str(), 1);
     ::setenv("INKPRESS_CHANGE_AT", c.at, 1);
@@ -65,8 +75,8 @@ TEST_P(ChangingInputTest, FailsCleanlyWhileTheInputIsRead) {
     }
     ::setenv("LD_PRELOAD", CHANGING_INPUT_SHIM, 1);
     const RunResult run = runInkpress({input.string(), font.string()});
-    for (const char* name :
-         {"LD_PRELOAD", "INKPRESS_CHANGE_SIZE", "INKPRESS_CHANGE_WITH", "INKPRESS_CHANGE_TRUNCATE"})
+    for (const char* name : {"LD_PRELOAD", "INKPRESS_CHANGE_SIZE", "INKPRESS_CHANGE_WITH",
+                             "INKPRESS_CHANGE_TRUNCATE", "INKPRESS_CHANGE_KEEP_TIMES"})
         ::unsetenv(name);
     if (c.size >= 0) {
         EXPECT_EQ(fs::file_size(input), static_cast<std::uintmax_t>(c.size))
@@ -98,7 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Change{"RewrittenInPlaceWhileRead", "read", -1, false, true},
                       Change{"CopiedOverWhileRead", "read", -1, true, true},
                       Change{"CutAfterTheSummary", "summary", 5000, false, false},
-                      Change{"RewrittenInPlaceAfterTheSummary", "summary", -1, false, false}),
+                      Change{"RewrittenInPlaceAfterTheSummary", "summary", -1, false, false},
+                      Change{"RewrittenInPlaceUnderACoarseClock", "parse", -1, false, true, true},
+                      Change{"CopiedOverUnderACoarseClock", "parse", -1, true, true, true},
+                      Change{"UnchangedUnderACoarseClock", "summary", -1, false, false, true}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // A console program also reads pipes: a named pipe and its standard input, written in pieces

@@ -145,6 +145,32 @@ class AddKerningPairSheetTest : public QObject {
         QVERIFY(harness->pairs().empty());
     }
 
+    // The sheet opens in the left field; each pick with Return moves on: to the right field,
+    // then to Add Pair, where Return adds the pair.
+    void returnMovesFromPickerToPickerToAddPair() {
+        open({"A", "V"});
+        kerning::SearchableGlyphPicker* left = sheet->leftPicker();
+        kerning::SearchableGlyphPicker* right = sheet->rightPicker();
+        QVERIFY(left->lineEdit()->hasFocus());
+        left->lineEdit()->selectAll();
+        QTest::keyClicks(left->lineEdit(), "V");
+        harness->settle();
+        QTest::keyClick(left->lineEdit(), Qt::Key_Return);
+        harness->settle();
+        QCOMPARE(sheet->leftGlyph(), std::string("V"));
+        QVERIFY(right->lineEdit()->hasFocus());
+        QTest::keyClick(right->lineEdit(), Qt::Key_Return);
+        harness->settle();
+        QVERIFY(sheet->addButton()->hasFocus());
+        QVERIFY(sheet->isVisible());
+        QTest::keyClick(sheet->addButton(), Qt::Key_Return);
+        harness->settle();
+        QVERIFY(!sheet->isVisible());
+        QCOMPARE(harness->pairs().size(), std::size_t(1));
+        QCOMPARE(harness->pairs().front().leftGlyph, std::string("V"));
+        QCOMPARE(harness->pairs().front().rightGlyph, std::string("V"));
+    }
+
     void lowerCaseDoesNotPickAnUpperCaseName() {
         open({"A", "V"});
         kerning::SearchableGlyphPicker* left = sheet->leftPicker();

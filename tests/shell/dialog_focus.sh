@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Closes the program's dialogs on the real window under openbox as a user does, then types: the
-# focus is back where it was when the dialog opened (with nothing focused, on the view that opened
-# it or the window itself), so the typed letters never rename the font. Checked after the
-# Add Kerning Pair sheet (Escape, Add Pair), the Import panel, and Open's panel followed by its
-# failure alert, and a whole export (its alert, panel and sheet), each opened with nothing focused
-# (the window gave the focus to Font Name then).
+# focus is back where it was when the dialog opened (the tab picker, which took it when the glyph
+# tab went), so the typed letters never rename the font. Checked after the Add Kerning Pair sheet
+# (Escape, Add Pair), the Import panel, and Open's panel followed by its failure alert, and a
+# whole export (its alert, panel and sheet); once, the window gave the focus to Font Name.
 set -euo pipefail
 app=$1
 sample=$2
@@ -29,32 +28,34 @@ type_and_check() {
 }
 
 # Back to the kerning tab through the glyph tab, with clicks: the glyph grid that had the focus
-# is gone with its tab, and nothing has it.
+# is gone with its tab, and the tab picker has it.
 unfocus() {
     click "$(point_in tabPicker 0.25 0.5)"
     click "$(point_in tabPicker 0.75 0.5)"
     place addKerningPairButton >/dev/null
-    if grep '^focus ' "$places"; then fail "the focus stayed after the tabs changed"; fi
+    focus_is kerningSegment
 }
 unfocus
 
-# The sheet, opened with a click on +, closed with Escape and with Add Pair (Return).
-for close in Escape Return; do
+# The sheet, opened with a click on +, closed with Escape and with Add Pair (Return picks the
+# left glyph, the right one, then presses Add Pair).
+for close in Escape "Return Return Return"; do
     click "$(point_in addKerningPairButton 0.5 0.5)"
     sheet=$(find_window '^Add Kerning Pair$') || fail "no Add Kerning Pair sheet"
     sleep 0.3
-    to=$sheet keys "$close"
-    type_and_check addKerningPairButton
+    # One key or several, split into words.
+    to=$sheet keys $close
+    type_and_check kerningSegment
 done
-echo "the Add Kerning Pair sheet gives the focus back to its button"
+echo "the Add Kerning Pair sheet gives the focus back"
 
-# A panel opened with the menu's key, with nothing focused: the window keeps the focus.
+# A panel opened with the menu's key: the focus goes back to the tab picker.
 unfocus
 keys ctrl+i
 panel=$(find_window 'Import') || fail "no Import panel"
 sleep 0.3
 to=$panel keys Escape
-type_and_check mainWindow
+type_and_check kerningSegment
 
 # Open's panel, then its alert about the broken file: the focus goes back to where it was before
 # the panel.
@@ -65,8 +66,8 @@ for _ in $(seq 50); do grep -q '^quillmarkAlert ' "$places" && break; sleep 0.1;
 grep -q '^quillmarkAlert ' "$places" || fail "no alert about the broken project"
 xdotool key Escape
 sleep 0.4
-type_and_check mainWindow
-echo "the Import panel, and Open's panel and alert, leave the focus with the window"
+type_and_check kerningSegment
+echo "the Import panel, and Open's panel and alert, give the focus back"
 
 # A whole export: its warnings alert, its panel and its sheet, closed with Escape once the font
 # is written.
@@ -77,8 +78,8 @@ for _ in $(seq 100); do [ -s "$work/Focus.otf" ] && break; sleep 0.1; done
 [ -s "$work/Focus.otf" ] || fail "the export wrote no font"
 sleep 1  # the result shows
 to=$sheet keys Escape
-type_and_check mainWindow
-echo "an export's alert, panel and sheet leave the focus with the window"
+type_and_check kerningSegment
+echo "an export's alert, panel and sheet give the focus back"
 
 save_copy
 [ "$name_now" = "$name" ] || fail "typing after $typed dialogs renamed the font from $name to $name_now"

@@ -90,8 +90,8 @@ QWidget* focusAfterClose(QWidget& window) {
     return QApplication::focusWidget();
 }
 
-// On the kerning tab, chosen with a click, with nothing focused: the grid that had the focus is
-// gone with the glyph tab.
+// On the kerning tab, chosen with a click: the grid that had the focus is gone with the glyph
+// tab, and the tab picker has it.
 void toKerningTab(RealDialogsApp& h) {
     QVERIFY(h.active);
     auto* picker = h.find("tabPicker");
@@ -101,7 +101,7 @@ void toKerningTab(RealDialogsApp& h) {
     QTest::mouseClick(segments[1], Qt::LeftButton);
     testing::AppHarness::settle();
     QVERIFY(h.find("kerningEditorView") != nullptr);
-    QVERIFY(QApplication::focusWidget() == nullptr || QApplication::focusWidget() == &h.window());
+    QCOMPARE(QApplication::focusWidget(), segments[1]);
 }
 
 // Where the dialog is opened from, as a row gives it.
@@ -111,6 +111,8 @@ enum class Start { nothing, pairList, searchField };
 QWidget* startFrom(RealDialogsApp& h, Start start) {
     switch (start) {
         case Start::nothing:
+            QApplication::focusWidget()->clearFocus();
+            testing::AppHarness::settle();
             return &h.window();
         case Start::pairList: {
             h.manager.editProject([](core::FontProject& project) {

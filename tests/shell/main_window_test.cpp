@@ -526,12 +526,21 @@ class MainWindowTest : public QObject {
                                             .arg(part->minimumSizeHint().height())));
                 }
             }
-            // The sidebar's form scrolls, where the fields need more height than there is.
+            // The sidebar's form scrolls, where the fields need more height than there is; the
+            // whole column needs not, so the export button stays at its foot.
             if (state != std::string("empty")) {
-                QVERIFY(
-                    window().sidebar()->findChild<QScrollArea*>()->verticalScrollBar()->maximum() >
-                    0);
+                QVERIFY(window()
+                            .sidebar()
+                            ->findChild<QScrollArea*>("sidebarFieldsScroll")
+                            ->verticalScrollBar()
+                            ->maximum() > 0);
             }
+            QCOMPARE(window()
+                         .sidebar()
+                         ->findChild<QScrollArea*>("projectSidebarScroll")
+                         ->verticalScrollBar()
+                         ->maximum(),
+                     0);
             const QRect button(window().sidebar()->exportButton()->mapTo(&window(), QPoint()),
                                window().sidebar()->exportButton()->size());
             QVERIFY(window().rect().contains(button));
@@ -634,6 +643,26 @@ class MainWindowTest : public QObject {
         QVERIFY(!next.window().glyphGridShown());
         QVERIFY(!next.app.command("Show Glyph Grid")->isChecked());
         QVERIFY(!next.window().findChild<editing::GlyphSplitView*>()->isGridShown());
+    }
+
+    // Shorter than its parts need (a screen 600 pixels tall), the sidebar's whole column
+    // scrolls, down to the export button.
+    void shortSidebarScrollsToTheExportButton() {
+        harness->importFixtures({"A.svg"});  // with findings
+        shell::ProjectSidebar sidebar(window().environment().projectManager);
+        sidebar.resize(shell::MainWindow::sidebarWidth, 200);
+        sidebar.show();
+        testing::AppHarness::settle();
+        QVERIFY(sidebar.warningsContainer()->isVisible());
+        auto* column = sidebar.findChild<QScrollArea*>("projectSidebarScroll");
+        QVERIFY(column != nullptr);
+        QScrollBar* bar = column->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        testing::AppHarness::settle();
+        const QRect button(sidebar.exportButton()->mapTo(column->viewport(), QPoint()),
+                           sidebar.exportButton()->size());
+        QVERIFY(column->viewport()->rect().contains(button));
     }
 
     void sidebarCountsGlyphsAndStartsTheExport() {

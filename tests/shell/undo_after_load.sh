@@ -28,7 +28,9 @@ begin_name_edit() {
     click "$(point_in Font_Name 0.5 0.5)"
 }
 
-# At start-up the focus is in Font Name, an edit under way since the window opened.
+# At start-up the focus is on the empty state; a click in Font Name begins an edit there.
+focus_is importButton
+click "$(point_in Font_Name 0.5 0.5)"
 focus_is Font_Name
 keys ctrl+o
 answer_panel 'Open font project' "$work/Sample.fontproj"

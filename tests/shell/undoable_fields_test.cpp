@@ -127,11 +127,18 @@ class UndoableFieldsTest : public QObject {
     }
 
     void focusGivenByTheWindowStartsAnEditToo() {
-        // The window hands focus to a field as it opens or comes back to the front; leaving
+        // The window hands the focus back to a field as it comes back to the front; leaving
         // that field unchanged registers nothing, and a window switch does not end an edit.
         for (const char* label : {"Font Name", "Units Per Em"}) {
-            field(label)->setFocus(Qt::ActiveWindowFocusReason);
-            QVERIFY(field(label)->hasFocus());
+            field(label)->setFocus(Qt::MouseFocusReason);
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            other.close();
+            harness->window().activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&harness->window()));
+            QTRY_VERIFY(field(label)->hasFocus());
             leave();
         }
         QVERIFY(!manager().undoManager().canUndo());

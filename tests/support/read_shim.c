@@ -1,7 +1,8 @@
 // A test shim for reading a file that changes meanwhile, linked into a test ahead of the C
 // library: it wraps read and pread so that a test can cut a file (or make it longer), rewrite it
-// in place, or make its reads fail, in the middle of a read of it. The wrapped calls do exactly
-// what the C library does until a test asks for one of these.
+// in place, or make its reads fail, in the middle of a read of it, and fstat so that the file's
+// times can stay as they were, as on a file system whose clock is too coarse to show a rewrite.
+// The wrapped calls do exactly what the C library does until a test asks for one of these.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -9,6 +10,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -58,19 +60,41 @@ void quillmark_read_shim_fail_reads_after(const char* path, long long after, int
     actOn(path, after, fail);
 }
 
+static char keptTimesOf[4096];
+static struct timespec keptModified;
+static struct timespec keptChanged;
+
+// From now on, fstat of the file at `path` gives the modification and change time it has now,
+// `earlier` seconds before, whatever happens to it. False when it cannot be looked at.
+int quillmark_read_shim_keep_times(const char* path, long long earlier) {
+    struct stat info;
+    if (stat(path, &info) != 0) return 0;
+    snprintf(keptTimesOf, sizeof keptTimesOf, "%s", path);
+    keptModified = info.st_mtim;
+    keptChanged = info.st_ctim;
+    keptModified.tv_sec -= earlier;
+    keptChanged.tv_sec -= earlier;
+    return 1;
+}
+
 // Ends whatever a test asked for.
 void quillmark_read_shim_stop(void) {
     action = none;
+    keptTimesOf[0] = '\0';
 }
 
-static int isActedOn(int fd) {
+static int isOpenOn(int fd, const char* path) {
     char link[64];
-    char target[sizeof actedOn];
+    char target[4096];
     snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     const ssize_t size = readlink(link, target, sizeof target - 1);
     if (size <= 0) return 0;
     target[size] = '\0';
-    return strcmp(target, actedOn) == 0;
+    return strcmp(target, path) == 0;
+}
+
+static int isActedOn(int fd) {
+    return isOpenOn(fd, actedOn);
 }
 
 // One read of `count` bytes into `into`, at `offset` when `positioned`.
@@ -147,4 +171,26 @@ ssize_t read(int fd, void* into, size_t count) {
 
 ssize_t pread(int fd, void* into, size_t count, off_t offset) {
     return readActing(fd, into, count, 1, offset);
+}
+
+int fstat(int fd, struct stat* info) {
+    static int (*realFstat)(int, struct stat*);
+    if (realFstat == NULL) FIND(realFstat, "fstat");
+    const int result = realFstat(fd, info);
+    if (result == 0 && keptTimesOf[0] != '\0' && isOpenOn(fd, keptTimesOf)) {
+        info->st_mtim = keptModified;
+        info->st_ctim = keptChanged;
+    }
+    return result;
+}
+
+int fstat64(int fd, struct stat64* info) {
+    static int (*realFstat64)(int, struct stat64*);
+    if (realFstat64 == NULL) FIND(realFstat64, "fstat64");
+    const int result = realFstat64(fd, info);
+    if (result == 0 && keptTimesOf[0] != '\0' && isOpenOn(fd, keptTimesOf)) {
+        info->st_mtim = keptModified;
+        info->st_ctim = keptChanged;
+    }
+    return result;
 }

@@ -1,6 +1,6 @@
 // What the read shim (read_shim.c) lets a test do to a file while it is read, and a file for it
 // to change: one dated as a file saved earlier is, so that a rewrite during the test gives it a
-// new time however coarse the clock.
+// new modification time however coarse the clock (its change time is still new).
 #pragma once
 
 #include <fcntl.h>
@@ -15,6 +15,7 @@ void quillmark_read_shim_cut_file_after(const char* path, long long after, long 
 void quillmark_read_shim_rewrite_file_after(const char* path, long long after, const char* bytes,
                                             size_t size);
 void quillmark_read_shim_fail_reads_after(const char* path, long long after, int error);
+int quillmark_read_shim_keep_times(const char* path, long long earlier);
 void quillmark_read_shim_stop(void);
 }
 

@@ -142,15 +142,21 @@ bool wholeNumber(ondemand::value value, std::int64_t& out) {
 
 // A string's text. One without escapes (most are) is taken straight from the file rather than
 // first unescaped into the parser's buffer: stage 1 has checked its UTF-8 and control characters.
+// Its closing quote is the first quote after the opening one.
 bool stringValue(ondemand::value value, std::string_view& out) {
     const std::string_view token = value.raw_json_token();
-    std::size_t end = 1;
-    while (end < token.size() && token[end] != '"' && token[end] != '\\') ++end;
-    if (!token.empty() && token.front() == '"' && end < token.size() && token[end] == '"') {
-        ondemand::raw_json_string raw;
-        if (value.get_raw_json_string().get(raw)) return false;
-        out = token.substr(1, end - 1);
-        return true;
+    if (!token.empty() && token.front() == '"') {
+        const char* const begin = token.data() + 1;
+        const void* const quote = std::memchr(begin, '"', token.size() - 1);
+        if (quote != nullptr) {
+            const auto length = static_cast<std::size_t>(static_cast<const char*>(quote) - begin);
+            if (std::memchr(begin, '\\', length) == nullptr) {
+                ondemand::raw_json_string raw;
+                if (value.get_raw_json_string().get(raw)) return false;
+                out = {begin, length};
+                return true;
+            }
+        }
     }
     return !value.get_string().get(out);
 }

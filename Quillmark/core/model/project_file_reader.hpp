@@ -25,7 +25,8 @@ struct ProjectFileRead {
     Outcome outcome;
     // The full description, for example
     //   "x.fontproj" could not be read from "/a": the file changed while it was read
-    //   Wrong type for glyphs[3].advanceWidth: expected a number, found a string.
+    //   "x.fontproj" in "/a" is not a valid project: Wrong type for glyphs[3].advanceWidth:
+    //   expected a number, found a string.
     std::string reason;
 };
 

@@ -2,7 +2,11 @@
 // project of up to 20,000 glyphs with non-ASCII names (target at 20,000: under 0.1 s), and saving
 // and opening a project of 1,000 to 20,000 glyphs (target at 5,000: under 0.25 s each).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -11,6 +15,7 @@
 #include <vector>
 
 #include "bench_controller.hpp"
+#include "fileread/read_confirmation.hpp"
 #include "large_project.hpp"
 
 namespace {
@@ -59,8 +64,21 @@ void projectSizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Arg(1000)->Arg(5000)->Arg(20000);
 }
 
+// Waits until the file at `path` is as a file saved earlier is: its times older than the
+// coarsest file clock's step, so that an open reads it once, with no second read to confirm it.
+void waitUntilSettled(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return;
+    for (;;) {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        if (!fileread::timesMayHideARewrite(info, now, fileread::fileStampTick())) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
 // A project of `glyphs` glyphs (a multiple of 1,000) imported from the typical outlines, saved
-// once; for 1, a project of one glyph of 40 MB.
+// once some seconds before; for fewer, a project of 40 MB in that many glyphs.
 const std::string& largeProjectFile(int glyphs) {
     static std::map<int, std::string> paths;
     auto& path = paths[glyphs];
@@ -68,11 +86,12 @@ const std::string& largeProjectFile(int glyphs) {
         return path;
     }
     path = (benchFolder() / ("Large" + std::to_string(glyphs) + ".fontproj")).string();
-    if (glyphs == 1) {
-        bench::writeOneGlyphProject(40, path);
+    if (glyphs < 1000) {
+        bench::writeHugeGlyphsProject(40, glyphs, path);
     } else {
         bench::writeLargeProject(glyphs, svgFiles(), path);
     }
+    waitUntilSettled(path);
     return path;
 }
 
@@ -104,8 +123,29 @@ void BM_OpenProject(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
     state.counters["glyphs"] = static_cast<double>(bench.manager.currentProject().glyphs.size());
 }
-// The sizes, and one glyph of 40 MB: reading stays linear however much of the text one glyph is.
+// The sizes, and one glyph of 40 MB beside the same bytes in 40 glyphs: reading stays linear
+// however much of the text one glyph is.
 BENCHMARK(BM_OpenProject)
+    ->Apply(projectSizes)
+    ->Arg(1)
+    ->Arg(40)
+    ->MinWarmUpTime(0.5)
+    ->Unit(benchmark::kMillisecond);
+
+// Opening a project just written, as its times are on a file system whose clock may be too
+// coarse to show a rewrite: the open reads it once more after the parse to confirm it.
+void BM_OpenFreshProject(benchmark::State& state) {
+    Bench bench;
+    const std::string& file = largeProjectFile(static_cast<int>(state.range(0)));
+    bench.manager.loadProject(file);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ::utimensat(AT_FDCWD, file.c_str(), nullptr, 0);  // written just now
+        state.ResumeTiming();
+        bench.manager.loadProject(file);
+    }
+}
+BENCHMARK(BM_OpenFreshProject)
     ->Apply(projectSizes)
     ->Arg(1)
     ->MinWarmUpTime(0.5)

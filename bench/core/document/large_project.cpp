@@ -70,24 +70,27 @@ void writeLargeProject(int glyphs, const std::vector<std::string>& svgFiles,
     bench.saveAs(path);
 }
 
-void writeOneGlyphProject(int megabytes, const std::string& path) {
+void writeHugeGlyphsProject(int megabytes, int glyphs, const std::string& path) {
     core::FontProject project;
-    core::Glyph glyph;
-    glyph.id = core::Uuid::generate();
-    glyph.name = "huge";
-    glyph.unicode = "A";
-    glyph.viewBox = {0, 0, 100, 100};
-    glyph.boundingBox = {0, 0, 100, 100};
-    glyph.storeMetrics({600, 50, 50, 0, 1});
     const std::size_t target = static_cast<std::size_t>(megabytes) * 1000 * 1000;
-    // A curve's text in the file is about 380 bytes, with its part of the path data.
-    for (std::size_t i = 0; i < target / 380; ++i) {
-        const double x = static_cast<double>(i % 1000) / 7, y = static_cast<double>(i / 1000) / 3;
-        glyph.fontPath.push_back(
-            core::PathCommand::curveTo({x, y}, {x + 1.25, y + 0.5}, {x + 2.5, y}));
-        if (i % 25 == 0) glyph.svgPath += glyphPathData(static_cast<int>(i));
+    for (int g = 0; g < glyphs; ++g) {
+        core::Glyph glyph;
+        glyph.id = core::Uuid::generate();
+        glyph.name = glyphs == 1 ? "huge" : "huge" + std::to_string(g);
+        glyph.unicode = std::string(1, static_cast<char>('A' + g % 26));
+        glyph.viewBox = {0, 0, 100, 100};
+        glyph.boundingBox = {0, 0, 100, 100};
+        glyph.storeMetrics({600, 50, 50, 0, 1});
+        // A curve's text in the file is about 380 bytes, with its part of the path data.
+        for (std::size_t i = 0; i < target / 380 / static_cast<std::size_t>(glyphs); ++i) {
+            const double x = static_cast<double>(i % 1000) / 7,
+                         y = static_cast<double>(i / 1000) / 3;
+            glyph.fontPath.push_back(
+                core::PathCommand::curveTo({x, y}, {x + 1.25, y + 0.5}, {x + 2.5, y}));
+            if (i % 25 == 0) glyph.svgPath += glyphPathData(static_cast<int>(i));
+        }
+        project.glyphs.push_back(std::move(glyph));
     }
-    project.glyphs.push_back(std::move(glyph));
     std::ofstream(path, std::ios::binary) << core::encodeProject(project);
 }
 

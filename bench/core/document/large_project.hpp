@@ -22,8 +22,8 @@ std::vector<std::string> writeSvgFiles(const std::filesystem::path& folder,
 void writeLargeProject(int glyphs, const std::vector<std::string>& svgFiles,
                        const std::string& path);
 
-// Saves to `path` a project of one glyph whose outline (the typical one, repeated) makes the file
-// about `megabytes` MB long.
-void writeOneGlyphProject(int megabytes, const std::string& path);
+// Saves to `path` a project of `glyphs` glyphs whose outlines (the typical one, repeated) make the
+// file about `megabytes` MB long, shared evenly among them.
+void writeHugeGlyphsProject(int megabytes, int glyphs, const std::string& path);
 
 }  // namespace quillmark::bench

@@ -1,7 +1,7 @@
 // Opens and saves a project in a fresh process, so that a first open and a first save can be
 // timed (hyperfine) and their peak memory measured (/usr/bin/time -v).
 //   quillmark_project_open_save make GLYPHS FILE            writes a project of GLYPHS glyphs
-//                                                           (1: one glyph of 40 MB)
+//                                                           (under 1,000: 40 MB in that many)
 //   quillmark_project_open_save open FILE [OPENS [SAVED]]   opens FILE OPENS times, then saves
 // Each step's time goes to standard output.
 #include <chrono>
@@ -26,8 +26,8 @@ void timed(const std::string& label, Step step) {
 }
 
 int make(int glyphs, const std::string& file) {
-    if (glyphs == 1) {
-        bench::writeOneGlyphProject(40, file);
+    if (glyphs < 1000) {
+        bench::writeHugeGlyphsProject(40, glyphs, file);
         return std::filesystem::exists(file) ? 0 : 1;
     }
     const auto folder = std::filesystem::temp_directory_path() /

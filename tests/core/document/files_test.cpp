@@ -331,6 +331,15 @@ TEST_F(ControllerTest, BadProjectFilesFailToOpenAndLeaveTheDocumentAlone) {
         EXPECT_GT(alert.message.size(), std::string("Could not open project: ").size());
     }
     const auto& alerts = dialogs.alertRequests();
+    // Each names its file, whether its content is wrong or it could not be read.
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(alerts[i].message.rfind("Could not open project: \"" + files[i].first +
+                                              ".fontproj\" in \"" + folder().string() +
+                                              "\" is not a valid project: ",
+                                          0),
+                  0u)
+            << alerts[i].message;
+    }
     EXPECT_EQ(alerts[alerts.size() - 2].message,
               "Could not open project: \"" + folder().filename().string() +
                   "\" could not be read from \"" + folder().parent_path().string() +

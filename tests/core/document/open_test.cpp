@@ -237,6 +237,56 @@ TEST_F(ControllerTest, AProjectFileRewrittenOrFailingWhileItIsReadFailsToOpen) {
     }
 }
 
+// Where the file system's clock is too coarse to show a rewrite, a project file just written and
+// rewritten at the same size while it is read keeps its times; a second read finds the change,
+// whether the file was read a glyph at a time or whole. Unchanged, it opens.
+TEST_F(ControllerTest, AProjectRewrittenUnderACoarseClockFailsToOpen) {
+    const std::string first = longGlyphsProject();
+    const struct {
+        const char* what;
+        std::string text;
+        long long after;
+    } cases[] = {
+        {"in the writer's layout, rewritten as the first glyph is read", first, 1000},
+        {"in the writer's layout, rewritten as the last glyph is read", first,
+         static_cast<long long>(first.size()) - 1000},
+        {"read whole, rewritten as it is read again",
+         first.substr(0, 2000) + " " + first.substr(2000),
+         static_cast<long long>(first.size()) + 5000},
+    };
+    auto& pm = manager();
+    addGlyphs({makeGlyph("Kept")});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = (folder() / "Fresh.fontproj").string();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+        // A project too, with other glyph names.
+        std::string other = c.text;
+        for (std::size_t at = other.find("\"g"); at != std::string::npos;
+             at = other.find("\"g", at + 1)) {
+            other[at + 1] = 'h';
+        }
+        ASSERT_TRUE(quillmark_read_shim_keep_times(path.c_str(), 0));
+        quillmark_read_shim_rewrite_file_after(path.c_str(), c.after, other.data(), other.size());
+        std::string outcome = "opened";
+        try {
+            pm.loadProject(path);
+        } catch (const ProjectLoadError& error) {
+            outcome = error.what();
+        }
+        quillmark_read_shim_stop();
+        ASSERT_TRUE(readFile(path) == other) << "the shim did not rewrite the file";
+        EXPECT_EQ(outcome, "\"Fresh.fontproj\" could not be read from \"" + folder().string() +
+                               "\": the file changed while it was read");
+        EXPECT_EQ(glyphNames(), std::vector<std::string>{"Kept"});
+        EXPECT_EQ(descriptorsOf(path), 0);
+    }
+    const std::string path = (folder() / "Unchanged.fontproj").string();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << first;
+    pm.loadProject(path);
+    EXPECT_EQ(glyphNames().size(), 12u);
+}
+
 // A pipe or a device is refused at once, never waited on or read without end; a file larger
 // than memory is refused by its size; neither keeps a descriptor.
 TEST_F(ControllerTest, OnlyARegularFileThatFitsInMemoryIsOpened) {
@@ -247,6 +297,8 @@ TEST_F(ControllerTest, OnlyARegularFileThatFitsInMemoryIsOpened) {
     const std::string huge = (folder() / "Huge.fontproj").string();
     writeFile("Huge.fontproj", "");
     ASSERT_EQ(::truncate(huge.c_str(), 1'100'000'000'000LL), 0);
+    const std::string status = (folder() / "Status.fontproj").string();
+    std::filesystem::create_symlink("/proc/self/status", status);
     const struct {
         const std::string& path;
         std::string reason;
@@ -254,6 +306,9 @@ TEST_F(ControllerTest, OnlyARegularFileThatFitsInMemoryIsOpened) {
         {fifo, "it is not a regular file"},
         {device, "it is not a regular file"},
         {huge, "it is too large to open (1.1 TB)"},
+        // A file of /proc says it is empty; what it gives past that is never waited on or read
+        // on without end.
+        {status, "the file changed while it was read"},
     };
     auto& pm = manager();
     for (const auto& c : cases) {

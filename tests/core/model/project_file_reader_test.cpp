@@ -70,7 +70,8 @@ TEST_F(ProjectFileReaderTest, EachOutcomeGivesTheProjectOrTheReason) {
          ProjectFileRead::Outcome::notInLayout, ""},
         {"of a wrong type", writeFile("Wrong.fontproj", wrongType),
          ProjectFileRead::Outcome::failed,
-         "unitsPerEm: Expected a whole number but found a string."},
+         "\"Wrong.fontproj\" in \"" + folder_.string() +
+             "\" is not a valid project: unitsPerEm: Expected a whole number but found a string."},
         {"missing", missing, ProjectFileRead::Outcome::failed,
          "\"Missing.fontproj\" could not be read from \"" + folder_.string() +
              "\": No such file or directory"},

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
@@ -249,6 +250,132 @@ class GlyphGridViewTest : public QObject {
         QTest::keyClick(w.grid, Qt::Key_A, Qt::ControlModifier);
         w.h.settle();
         QCOMPARE(w.selection().size(), std::size_t(60));
+    }
+
+    // The keys of a file manager's icon view, on 60 cards in rows the window's width decides.
+    void keysMoveSelectExtendAndToggle() {
+        std::vector<core::Glyph> many;
+        for (int i = 0; i < 60; ++i) {
+            many.push_back(boxGlyph("g" + std::to_string(i)));
+        }
+        Window w(std::move(many));
+        editing::GlyphGridView* grid = w.grid;
+        const auto card = [&](std::size_t index) { return grid->displayOrder().ids()[index]; };
+        const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+            QTest::keyClick(grid, key, modifiers);
+            w.h.settle();
+        };
+        const auto only = [&](std::size_t index) { return IdSet{card(index)}; };
+        const std::size_t columns = grid->cards()->columnCount();
+        QVERIFY(columns >= 2);
+        grid->setFocus(Qt::MouseFocusReason);
+        QVERIFY(!grid->currentCard());
+
+        // With nothing selected, an arrow selects the first card.
+        press(Qt::Key_Right);
+        QCOMPARE(w.selection(), only(0));
+        const struct {
+            Qt::Key key;
+            std::size_t to;
+        } moves[] = {
+            {Qt::Key_Right, 1},      {Qt::Key_Down, 1 + columns},
+            {Qt::Key_Left, columns}, {Qt::Key_Up, 0},
+            {Qt::Key_Up, 0},         {Qt::Key_Left, 0},
+            {Qt::Key_End, 59},       {Qt::Key_Right, 59},
+            {Qt::Key_Home, 0},
+        };
+        for (const auto& move : moves) {
+            press(move.key);
+            QCOMPARE(w.selection(), only(move.to));
+            QCOMPARE(w.h.manager.lastSelectedGlyphId(), std::optional(card(move.to)));
+            QCOMPARE(grid->cards()->focusCard(), std::optional(move.to));
+        }
+        // Page Down moves by the rows the view shows, and keeps the card in view.
+        const int viewHeight = grid->scrollArea()->viewport()->height();
+        const double rowHeight = grid->cards()->cardRect(0).height() + 16;
+        const auto pageRows = std::max<std::size_t>(1, std::size_t((viewHeight + 16) / rowHeight));
+        press(Qt::Key_PageDown);
+        QCOMPARE(w.selection(), only(pageRows * columns));
+        press(Qt::Key_End);
+        const auto inView = [&](std::size_t index) {
+            const QRect shown(QPoint(0, grid->scrollArea()->verticalScrollBar()->value()),
+                              grid->scrollArea()->viewport()->size());
+            return shown.contains(grid->cards()->cardRect(index).toAlignedRect());
+        };
+        QVERIFY(grid->scrollArea()->verticalScrollBar()->value() > 0);
+        QVERIFY(inView(59));
+        press(Qt::Key_PageUp);
+        QCOMPARE(w.selection(), only(59 - pageRows * columns));
+        QVERIFY(inView(59 - pageRows * columns));
+
+        // Shift extends from the anchor as a Shift-click does.
+        press(Qt::Key_Home);
+        press(Qt::Key_Right, Qt::ShiftModifier);
+        press(Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(w.selection(), (IdSet{card(0), card(1), card(2)}));
+        press(Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(w.selection().size(), columns + 3);  // 0 and 1, then 2 to the card under it
+        QVERIFY(w.selection().contains(card(2 + columns)));
+
+        // Ctrl moves the focused card alone; Ctrl+Space toggles it.
+        press(Qt::Key_Home);
+        press(Qt::Key_Right, Qt::ControlModifier);
+        press(Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(w.selection(), only(0));
+        QCOMPARE(grid->cards()->focusCard(), std::optional<std::size_t>(2));
+        press(Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(w.selection(), (IdSet{card(0), card(2)}));
+        press(Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(w.selection(), only(0));
+
+        // The focus ring goes with the focus.
+        w.field->setFocus(Qt::MouseFocusReason);
+        QVERIFY(!grid->cards()->focusCard());
+        grid->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(grid->cards()->focusCard(), std::optional<std::size_t>(2));
+    }
+
+    // The Menu key and Shift+F10 open the focused card's menu at the card.
+    void menuKeysOpenTheFocusedCardsMenu() {
+        Window w(letters());
+        w.click("a");
+        for (const auto& [key, modifiers] :
+             {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+              std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+            QPoint at;
+            withPopupMenu([&] { QTest::keyClick(w.grid, key, modifiers); },
+                          [&](QMenu* menu) {
+                              at = menu->pos();
+                              QVERIFY(actionNamed(menu, "Delete Glyph"));
+                              menu->close();
+                          });
+            QCOMPARE(at, w.grid->cards()->mapToGlobal(w.cardCentre("a")));
+            QCOMPARE(w.selection(), w.h.ids({"a"}));
+        }
+    }
+
+    // Narrowed to fewer columns, the grid keeps the selected card in view.
+    void selectionStaysInViewAsTheCardsReflow() {
+        std::vector<core::Glyph> many;
+        for (int i = 0; i < 60; ++i) {
+            many.push_back(boxGlyph("g" + std::to_string(i)));
+        }
+        Window w(std::move(many));
+        w.window.resize(1000, 500);
+        w.h.settle();
+        w.grid->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(w.grid, Qt::Key_End);
+        QTest::keyClick(w.grid, Qt::Key_Left);
+        w.h.settle();
+        const std::size_t selected = w.grid->currentCard().value();
+        for (int width : {700, 420, 300}) {
+            w.window.resize(width, 500);
+            w.h.settle();
+            const QRect shown(QPoint(0, w.grid->scrollArea()->verticalScrollBar()->value()),
+                              w.grid->scrollArea()->viewport()->size());
+            QVERIFY2(shown.contains(w.grid->cards()->cardRect(selected).toAlignedRect()),
+                     qPrintable(QString::number(width)));
+        }
     }
 
     void contextMenuDeletesTheCardOrTheSelection() {
