@@ -74,6 +74,7 @@ int main(int argc, char* argv[]) {
                                          .dialogs = dialogs,
                                          .recentProjects = recentProjects,
                                          .fontGenerator = generator,
+                                         .background = background,
                                          .resources = resources});
     const core::SVGDropDelegate dropDelegate(
         {.projectManager = projectManager, .mainQueue = mainQueue, .background = background});

@@ -22,6 +22,7 @@
 #include "Quillmark/preview/preview_panel.hpp"
 #include "Quillmark/shell/empty_state_view.hpp"
 #include "Quillmark/shell/export_progress_view.hpp"
+#include "Quillmark/shell/import_progress_bar.hpp"
 #include "Quillmark/shell/project_sidebar.hpp"
 #include "Quillmark/shell/resizable_split_view.hpp"
 #include "Quillmark/shell/title_view.hpp"
@@ -128,6 +129,9 @@ MainWindow::MainWindow(ui::ViewEnvironment environment, QWidget* parent)
          [&manager](bool exporting) { manager.setIsExporting(exporting); }},
         {[&manager] { return manager.exportStatus(); }, [](core::ExportStatus) {}},
         environment_.workspace, this);
+
+    importProgress_ = new ImportProgressBar(environment_.projectManager, this);
+    setStatusBar(importProgress_);
 
     connect(&environment_.projectManager, &ui::ProjectManagerBridge::changed, this,
             [this] { refresh(); });

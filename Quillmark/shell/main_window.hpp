@@ -1,7 +1,7 @@
 // The application's one window: the fixed sidebar on the left; on the right the empty state, or
 // the glyph or kerning tab, over the preview panel while the preview is on. The toolbar holds the
 // title with the saved badge, the tab picker and the preview toggle; the export sheet is shown
-// while an export runs.
+// while an export runs, and a bar at the bottom while a long import reads.
 #pragma once
 
 #include <QMainWindow>
@@ -26,6 +26,7 @@ class FocusKeeper;
 namespace quillmark::shell {
 
 class ExportProgressView;
+class ImportProgressBar;
 class ProjectSidebar;
 class TitleView;
 
@@ -70,6 +71,7 @@ class MainWindow : public QMainWindow {
     QButtonGroup* tabSegments() const { return tabSegments_; }
     QToolButton* previewToggle() const { return previewToggle_; }
     ExportProgressView* exportSheet() const { return exportSheet_; }
+    ImportProgressBar* importProgressBar() const { return importProgress_; }
     const ui::ViewEnvironment& environment() const { return environment_; }
 
   signals:
@@ -121,6 +123,7 @@ class MainWindow : public QMainWindow {
     QButtonGroup* tabSegments_;
     QToolButton* previewToggle_;
     ExportProgressView* exportSheet_;
+    ImportProgressBar* importProgress_;
 };
 
 }  // namespace quillmark::shell

@@ -6,8 +6,14 @@ namespace quillmark::ui {
 
 ProjectManagerBridge::ProjectManagerBridge(core::ProjectManager& manager, QObject* parent)
     : QObject(parent), manager_(manager) {
-    observerId_ =
-        manager_.addChangedObserver([this](const core::ProjectManager::Change&) { announce(); });
+    observerId_ = manager_.addChangedObserver([this](const core::ProjectManager::Change& change) {
+        // The progress of an import changes the document's views in nothing.
+        if (change.property == core::ProjectManager::Property::importProgress) {
+            emit importProgressChanged();
+        } else {
+            announce();
+        }
+    });
     loadObserverId_ = manager_.addLoadObserver([this] { emit loaded(); });
 }
 

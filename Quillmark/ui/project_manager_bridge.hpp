@@ -27,6 +27,8 @@ class ProjectManagerBridge : public QObject {
     // A load has replaced the document and emptied the undo history: the edits under way end
     // without a step before anything else can end them.
     void loaded();
+    // The running import's progress changed (sent at once; `changed` is not sent for it).
+    void importProgressChanged();
 
   private:
     void announce();

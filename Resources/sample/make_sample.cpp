@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "Quillmark/core/recent/recent_projects_manager.hpp"
+#include "Quillmark/platform/manual_background_executor.hpp"
 #include "Quillmark/platform/manual_main_queue.hpp"
 #include "Quillmark/platform/memory_settings_store.hpp"
 #include "Quillmark/platform/scripted_dialogs.hpp"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     sample::writeLetterSvgs(resources / "sample" / "svg");
 
     platform::ManualMainQueue queue;
+    platform::ManualBackgroundExecutor background;
     platform::ScriptedDialogs dialogs;
     platform::MemorySettingsStore settings;
     core::RecentProjectsManager recent(settings);
@@ -39,9 +41,13 @@ int main(int argc, char** argv) {
          .dialogs = dialogs,
          .recentProjects = recent,
          .fontGenerator = generator,
+         .background = background,
          .resources = {},
          .log = [](const std::string& line) { std::cout << line << '\n'; }});
-    sample::buildSample(manager, resources / "sample" / "svg");
+    sample::buildSample(manager, resources / "sample" / "svg", [&] {
+        while (background.runAll() + queue.runPending() > 0) {
+        }
+    });
     dialogs.queueSaveAnswer(platform::SavePanelResult{(resources / "Sample.fontproj").string()});
     manager.saveProjectAs();
     queue.runPending();

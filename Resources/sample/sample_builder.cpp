@@ -117,13 +117,15 @@ void writeLetterSvgs(const std::filesystem::path& folder) {
     }
 }
 
-void buildSample(core::ProjectManager& manager, const std::filesystem::path& folder) {
+void buildSample(core::ProjectManager& manager, const std::filesystem::path& folder,
+                 const std::function<void()>& runQueues) {
     manager.newProject();
     std::vector<std::string> files;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         files.push_back((folder / (std::string(1, letter) + ".svg")).string());
     }
     manager.importSVGFiles(files);
+    runQueues();
     manager.addSpaceGlyph();
     manager.addNotdefGlyph();
     manager.editProject([](core::FontProject& project) {

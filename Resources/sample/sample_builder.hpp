@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "Quillmark/core/document/project_manager.hpp"
@@ -16,7 +17,9 @@ void writeLetterSvgs(const std::filesystem::path& folder);
 std::string letterPathData(char letter);
 
 // Imports folder's A.svg ... Z.svg into the controller's document and completes the sample:
-// names, the space and .notdef glyphs, and the kerning pairs.
-void buildSample(core::ProjectManager& manager, const std::filesystem::path& folder);
+// names, the space and .notdef glyphs, and the kerning pairs. runQueues runs the controller's
+// background and main queues until the import has landed.
+void buildSample(core::ProjectManager& manager, const std::filesystem::path& folder,
+                 const std::function<void()>& runQueues);
 
 }  // namespace quillmark::sample

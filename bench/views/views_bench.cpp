@@ -122,8 +122,8 @@ std::string sampleText(std::size_t length) {
 }
 
 // The application as the user starts it, with scripted panels and settings in memory.
-struct App : testing::ControllerFixture<platform::qt::QtMainQueue> {
-    platform::qt::QtBackgroundExecutor background;
+struct App : testing::ControllerFixture<platform::qt::QtMainQueue, platform::ScriptedDialogs,
+                                        platform::qt::QtBackgroundExecutor> {
     platform::RecordingWorkspace workspace;
     core::SVGDropDelegate drop{{.projectManager = manager,
                                 .mainQueue = mainQueue,

@@ -66,6 +66,7 @@ class EndToEndTest : public ::testing::Test {
             .dialogs = dialogs,
             .recentProjects = recent,
             .fontGenerator = *generator_,
+            .background = background,
             .resources = resources,
             .log = [this](const std::string& line) { log.push_back(line); },
         });
@@ -125,6 +126,8 @@ TEST_F(EndToEndTest, ImportedOutlinesBecomeSanitizedFontsInEveryFormat) {
         svgs.push_back((fixtures / name).string());
     }
     manager_->importSVGFiles(svgs);
+    background.runAll();
+    queue.runPending();  // the import lands
     manager_->addSpaceGlyph();
     manager_->addNotdefGlyph();
     manager_->editProject([](core::FontProject& project) {

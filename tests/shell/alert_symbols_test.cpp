@@ -13,6 +13,7 @@
 
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/core/recent/recent_projects_manager.hpp"
+#include "Quillmark/platform/manual_background_executor.hpp"
 #include "Quillmark/platform/memory_settings_store.hpp"
 #include "Quillmark/platform/qt/alert_labels.hpp"
 #include "Quillmark/platform/qt/colour_symbol_text.hpp"
@@ -97,10 +98,12 @@ class AlertSymbolsTest : public QObject {
         platform::MemorySettingsStore settings;
         core::RecentProjectsManager recent(settings);
         testing::UnusedGenerator generator;
+        platform::ManualBackgroundExecutor background;
         core::ProjectManager manager({.mainQueue = mainQueue,
                                       .dialogs = dialogs,
                                       .recentProjects = recent,
                                       .fontGenerator = generator,
+                                      .background = background,
                                       .log = [](const std::string&) {}});
         // An empty project has a critical, a warning and an information finding.
         manager.runExportWarningsAlert(manager.checkExportWarnings(), [](bool) {});

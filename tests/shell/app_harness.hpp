@@ -38,21 +38,22 @@ inline exporting::FontGenerator::Configuration developmentGenerator() {
 
 // The background queue and the real generator, on the controller's main queue.
 struct GenerationServices {
-    explicit GenerationServices(platform::MainQueue& mainQueue)
+    GenerationServices(platform::MainQueue& mainQueue, platform::BackgroundExecutor& background)
         : generator(mainQueue, background, developmentGenerator()) {}
 
-    platform::qt::QtBackgroundExecutor background;
     exporting::FontGenerator generator;
 };
 
 template <class Dialogs>
-struct BasicAppHarness : ControllerFixture<platform::qt::QtMainQueue, Dialogs>, GenerationServices {
+struct BasicAppHarness
+    : ControllerFixture<platform::qt::QtMainQueue, Dialogs, platform::qt::QtBackgroundExecutor>,
+      GenerationServices {
     platform::RecordingWorkspace workspace;
     // What the application asks of the desktop: the recording workspace unless a test gives one.
     platform::Workspace& desktop;
     core::SVGDropDelegate drop{{.projectManager = this->manager,
                                 .mainQueue = this->mainQueue,
-                                .background = background,
+                                .background = this->background,
                                 .log = [](const std::string&) {}}};
     shell::QuillmarkApp app{{.projectManager = this->manager,
                              .recentProjects = this->recent,
@@ -61,9 +62,9 @@ struct BasicAppHarness : ControllerFixture<platform::qt::QtMainQueue, Dialogs>, 
                              .resources = this->resources}};
 
     explicit BasicAppHarness(platform::Workspace* givenDesktop = nullptr)
-        : ControllerFixture<platform::qt::QtMainQueue, Dialogs>(
+        : ControllerFixture<platform::qt::QtMainQueue, Dialogs, platform::qt::QtBackgroundExecutor>(
               {.resources = sourceResources(), .keepsLog = true}),
-          GenerationServices(this->mainQueue),
+          GenerationServices(this->mainQueue, this->background),
           desktop(givenDesktop != nullptr ? *givenDesktop : workspace) {
         this->generatorSlot.use(generator);
         if constexpr (std::is_same_v<Dialogs, platform::qt::QtDialogs>) {
@@ -85,6 +86,12 @@ struct BasicAppHarness : ControllerFixture<platform::qt::QtMainQueue, Dialogs>, 
             paths.push_back(std::string(SHELL_FIXTURES) + "/" + name);
         }
         this->manager.importSVGFiles(paths);
+        waitForImport();
+    }
+
+    // Runs the event loop until every import asked for has landed, then lets the views follow.
+    void waitForImport() {
+        QTRY_VERIFY_WITH_TIMEOUT(!this->manager.isImporting(), 20000);
         settle();
     }
 };

@@ -42,6 +42,7 @@ struct RealDialogsHarness {
                                   .dialogs = dialogs,
                                   .recentProjects = recent,
                                   .fontGenerator = generator,
+                                  .background = background,
                                   .resources = testing::sourceResources(),
                                   .log = [](const std::string&) {}}};
     core::SVGDropDelegate drop{{.projectManager = manager,

@@ -34,6 +34,7 @@ class SvgDropTest : public QObject {
              .dialogs = dialogs,
              .recentProjects = recent,
              .fontGenerator = generator,
+             .background = background,
              .resources = testing::sourceResources(),
              .log = [this](const std::string& l) { managerLog.push_back(l); }}};
         QTemporaryDir temporary;
@@ -50,6 +51,11 @@ class SvgDropTest : public QObject {
                 names.push_back(glyph.name);
             }
             return names;
+        }
+        // Runs the copies, the import's reading and the main queue until all are done.
+        void runQueues() {
+            while (background.runAll() + mainQueue.runPending() > 0) {
+            }
         }
         std::size_t foldersLeft() const {
             return std::distance(fs::directory_iterator(temporary.path().toStdString()),
@@ -74,6 +80,10 @@ class SvgDropTest : public QObject {
         h.background.runAll();
         QCOMPARE(h.foldersLeft(), std::size_t(2));  // one fresh folder per copy
         h.mainQueue.runPending();
+        // The import reads the copies off the main thread: their folders stay until it has.
+        QVERIFY(h.manager.isImporting());
+        QCOMPARE(h.foldersLeft(), std::size_t(2));
+        h.runQueues();
         QCOMPARE(h.glyphNames(), (std::vector<std::string>{"A", "B"}));
         QCOMPARE(h.foldersLeft(), std::size_t(0));
         QCOMPARE(h.log, (std::vector<std::string>{"✓ Fresh SVG data loaded for: A.svg",
@@ -98,7 +108,7 @@ class SvgDropTest : public QObject {
         QVERIFY(h.drop.performDrop({svg(fixture("A.svg")), svg(second)}));
         h.background.runAll();
         QCOMPARE(h.foldersLeft(), std::size_t(2));
-        h.mainQueue.runPending();
+        h.runQueues();
         // The second copy replaced the first glyph of that name: both were imported.
         QCOMPARE(h.glyphNames(), std::vector<std::string>{"A"});
         QVERIFY(h.manager.currentProject().glyphs.front().svgPath.find("L10 100") !=
@@ -110,7 +120,7 @@ class SvgDropTest : public QObject {
         ManualHarness h;
         QVERIFY(h.drop.performDrop({svg(fixture("A.svg")), svg(fixture("B.svg"))}));
         h.background.runAll();
-        h.mainQueue.runPending();
+        h.runQueues();
         // The last destination posted is selected: B finished last.
         const core::Glyph* b = nullptr;
         for (const core::Glyph& glyph : h.manager.currentProject().glyphs) {
@@ -127,7 +137,7 @@ class SvgDropTest : public QObject {
         const fs::path missing = fs::path(h.temporary.path().toStdString()) / "gone" / "C.svg";
         QVERIFY(h.drop.performDrop({svg(missing), svg(fixture("A.svg")), {true, std::nullopt}}));
         h.background.runAll();
-        h.mainQueue.runPending();
+        h.runQueues();
         QCOMPARE(h.glyphNames(), std::vector<std::string>{"A"});
         QCOMPARE(h.log.size(), std::size_t(2));
         QVERIFY(QString::fromStdString(h.log[0]).startsWith("✗ Failed to read SVG: "));
@@ -138,7 +148,7 @@ class SvgDropTest : public QObject {
         ManualHarness h;
         QVERIFY(h.drop.performDrop({{true, std::nullopt}, {true, std::nullopt}}));
         h.background.runAll();
-        h.mainQueue.runPending();
+        h.runQueues();
         QVERIFY(h.manager.currentProject().glyphs.empty());
     }
 

@@ -1,5 +1,6 @@
-// The document controller as the tests and the benchmarks build it: a main queue of their
-// choosing, scripted panels (or others), settings in memory, a font generator that is never
+// The document controller as the tests and the benchmarks build it: a main queue and a
+// background executor (where imports read) of their choosing, scripted panels (or others),
+// settings in memory, a font generator that is never
 // available until one is given, and a silent log unless its lines are kept. Plain C++: no Qt.
 #pragma once
 
@@ -9,6 +10,7 @@
 
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/core/recent/recent_projects_manager.hpp"
+#include "Quillmark/platform/manual_background_executor.hpp"
 #include "Quillmark/platform/memory_settings_store.hpp"
 #include "Quillmark/platform/scripted_dialogs.hpp"
 
@@ -48,9 +50,11 @@ struct ControllerOptions {
     bool keepsLog = false;
 };
 
-template <class MainQueue, class Dialogs = platform::ScriptedDialogs>
+template <class MainQueue, class Dialogs = platform::ScriptedDialogs,
+          class Background = platform::ManualBackgroundExecutor>
 struct ControllerFixture {
     MainQueue mainQueue;
+    Background background;
     Dialogs dialogs;
     platform::MemorySettingsStore settings;
     core::RecentProjectsManager recent{settings};
@@ -65,6 +69,7 @@ struct ControllerFixture {
                    .dialogs = dialogs,
                    .recentProjects = recent,
                    .fontGenerator = generatorSlot,
+                   .background = background,
                    .resources = resources,
                    .log = options.keepsLog
                               ? core::ProjectManager::LogSink(

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Quillmark/core/model/project_equivalence.hpp"
+#include "Quillmark/core/document/svg_import_batch.hpp"
 
 namespace quillmark::core {
 
@@ -26,6 +27,18 @@ ProjectManager::~ProjectManager() {
     undoManager_.removeObserver(undoObserverId_);
     if (savedBadgeTimer_) {
         savedBadgeTimer_->invalidate();
+    }
+    if (importProgressTimer_) {
+        importProgressTimer_->invalidate();
+    }
+    // The running import stops reading and cleans up when it lands; the waiting ones at once.
+    if (runningImport_) {
+        runningImport_->cancel();
+    }
+    for (ImportRequest& request : waitingImports_) {
+        if (request.finished) {
+            request.finished();
+        }
     }
 }
 
@@ -347,6 +360,7 @@ void ProjectManager::clearSelection() {
 }
 
 void ProjectManager::newProject() {
+    dropImports();
     undoManager_.removeAllActions();
     replacingDocument_ = true;
     setCurrentProject(FontProject{});

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +26,8 @@
 #include "Quillmark/core/model/glyph.hpp"
 #include "Quillmark/core/model/project_file_reader.hpp"
 #include "Quillmark/core/model/uuid.hpp"
+#include "Quillmark/core/svg/svg_parser.hpp"
+#include "Quillmark/platform/background_executor.hpp"
 #include "Quillmark/platform/dialogs.hpp"
 #include "Quillmark/platform/main_queue.hpp"
 #include "Quillmark/platform/undo_manager.hpp"
@@ -31,6 +35,7 @@
 namespace quillmark::core {
 
 class RecentProjectsManager;
+class SVGImportBatch;
 
 // Reading a project file failed: the file could not be read, or its contents did not decode.
 // what() is the description shown after "Could not open project: ".
@@ -55,6 +60,7 @@ class ProjectManager {
         selectedGlyphIds,
         showSavedBadge,
         isModified,
+        importProgress,
     };
     // One announcement: a published property, or none for an explicit announcement (after the
     // batch edits and their undo actions, the undo helpers, and announceChange()).
@@ -72,8 +78,12 @@ class ProjectManager {
         platform::Dialogs& dialogs;
         RecentProjectsManager& recentProjects;
         FontGenerationService& fontGenerator;
+        // Where imports read their files, in parallel.
+        platform::BackgroundExecutor& background;
         ResourceLocations resources = ResourceLocations::forRunningExecutable();
         LogSink log = {};  // empty: standard output
+        // Reads one SVG file for an import, from several threads at once; empty: SVGParser::read.
+        std::function<SVGParser::ReadResult(const std::filesystem::path&)> readSVG = {};
     };
 
     // One row of the export panel's format popup.
@@ -97,6 +107,23 @@ class ProjectManager {
 
     static constexpr double savedBadgeSeconds = 2.0;
     static constexpr double exportStartDelaySeconds = 0.3;
+    // An import still reading after this long publishes its progress, renewed at the interval.
+    static constexpr double importProgressDelaySeconds = 1.0;
+    static constexpr double importProgressIntervalSeconds = 0.1;
+    // The files the message about changed drawings names before "and N more".
+    static constexpr std::size_t changedDrawingsListed = 10;
+
+    // How far the running import has read.
+    struct ImportProgress {
+        std::size_t done = 0;
+        std::size_t total = 0;
+        bool operator==(const ImportProgress&) const = default;
+    };
+    // A file of an import whose drawing held what a font cannot, and what that was.
+    struct ChangedDrawing {
+        std::string fileName;
+        std::vector<std::string> omissions;
+    };
 
     explicit ProjectManager(Services services);
     ~ProjectManager();
@@ -150,6 +177,8 @@ class ProjectManager {
     // True while the document differs from what was last saved or opened: set by every edit,
     // cleared by a save and a load, and by Undo or Redo back to the state last saved.
     bool isModified() const { return isModified_; }
+    // Set while an import has been reading for importProgressDelaySeconds; none otherwise.
+    const std::optional<ImportProgress>& importProgress() const { return importProgress_; }
 
     // Plain state (no announcements).
     const std::optional<Uuid>& lastSelectedGlyphId() const { return lastSelectedGlyphId_; }
@@ -198,8 +227,17 @@ class ProjectManager {
     // --- SVG import
     // The open panel for SVG files; imports the chosen files.
     void importSVGs();
-    // Imports the files in order: new names add glyphs, known names replace them in place.
-    void importSVGFiles(const std::vector<std::string>& paths);
+    // Imports the files in order: new names add glyphs, known names replace them in place. The
+    // files are read in parallel off the main thread; the document then changes on the main
+    // queue in one step. An import asked for while one runs waits for it; a load (New, Open...)
+    // drops the imports under way. `finished` runs on the main queue once the import has landed
+    // or was dropped, and no file of it is being read any more.
+    void importSVGFiles(const std::vector<std::string>& paths, std::function<void()> finished = {});
+    // True from importSVGFiles until the last import asked for has landed or was dropped.
+    bool isImporting() const;
+    // The message's informative text: each file with what was left out, at most
+    // changedDrawingsListed of them, then "and N more".
+    static std::string changedDrawingsText(const std::vector<ChangedDrawing>& drawings);
 
     // --- Glyph list edits
     void deleteGlyph(const Uuid& glyphId);  // not undoable
@@ -342,6 +380,14 @@ class ProjectManager {
     // The same, with each glyph's name key (see the import) given in glyph order.
     void sortGlyphsByName(const std::vector<std::string>& nameKeys);
     void startGeneration(const std::string& outputPath);
+    void startNextImport();
+    void publishImportProgress();
+    void stopImportProgress();
+    void landImport(SVGImportBatch& batch);
+    // The one step that puts a landed import's glyphs into the document.
+    void applyImport(SVGImportBatch& batch);
+    // A load dropped the document the imports under way were meant for.
+    void dropImports();
 
     Services services_;
 
@@ -371,6 +417,18 @@ class ProjectManager {
     std::size_t undoObserverId_ = 0;
     std::optional<platform::SavePanelRequest> currentExportPanel_;
     std::string panelFolder_;
+
+    // An import waiting for the one before it.
+    struct ImportRequest {
+        std::vector<std::string> paths;
+        std::function<void()> finished;
+    };
+    std::deque<ImportRequest> waitingImports_;
+    std::shared_ptr<SVGImportBatch> runningImport_;
+    std::function<void()> runningImportFinished_;
+    bool runningImportDropped_ = false;
+    std::optional<ImportProgress> importProgress_;
+    std::shared_ptr<platform::Timer> importProgressTimer_;
 
     std::map<std::size_t, Observer> willChangeObservers_;
     std::map<std::size_t, Observer> changedObservers_;

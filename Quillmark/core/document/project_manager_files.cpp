@@ -211,6 +211,7 @@ void ProjectManager::loadProject(const std::string& path) {
         throw ProjectLoadError(std::move(read.reason));
     }
     normaliseCharacters(project);
+    dropImports();
     replacingDocument_ = true;
     willChange(Property::currentProject);
     std::swap(currentProject_, project);

@@ -106,11 +106,13 @@ bool SVGDropDelegate::performDrop(const std::vector<Item>& items) const {
             return;
         }
         manager.rememberPanelFolderOf(state->firstSource);
-        manager.importSVGFiles(state->destinations);
-        for (const std::string& destination : state->destinations) {
-            std::error_code ignored;
-            fs::remove_all(fs::path(destination).parent_path(), ignored);
-        }
+        // The folders go once the import has read the copies (or was dropped).
+        manager.importSVGFiles(state->destinations, [state] {
+            for (const std::string& destination : state->destinations) {
+                std::error_code ignored;
+                fs::remove_all(fs::path(destination).parent_path(), ignored);
+            }
+        });
     };
     auto leave = [state, &mainQueue, importAndCleanUp] {
         if (state->remaining.fetch_sub(1, std::memory_order_acq_rel) == 1) {

@@ -1,6 +1,6 @@
 // The drop target for SVG files: copies each dropped file into a folder of its own (named with a
 // fresh UUID) in the temporary directory, imports the copies on the main queue and removes the
-// folders afterwards.
+// folders once the import has read them.
 #pragma once
 
 #include <filesystem>

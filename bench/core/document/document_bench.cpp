@@ -52,7 +52,7 @@ void BM_Import1000SvgFiles(benchmark::State& state) {
     const auto& files = svgFiles();
     for (auto _ : state) {
         Bench bench;
-        bench.manager.importSVGFiles(files);
+        bench.importFiles(files);
         benchmark::DoNotOptimize(bench.manager.currentProject().glyphs.size());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(files.size()));
@@ -228,7 +228,7 @@ void BM_ImportNonAsciiIntoProject(benchmark::State& state) {
         auto bench = std::make_unique<Bench>();
         bench->manager.editProject([&](core::FontProject& p) { p = project; });
         state.ResumeTiming();
-        bench->manager.importSVGFiles(files);
+        bench->importFiles(files);
         benchmark::DoNotOptimize(bench->manager.currentProject().glyphs.size());
         state.PauseTiming();
         bench.reset();

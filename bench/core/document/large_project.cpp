@@ -52,7 +52,7 @@ std::vector<std::string> writeSvgFiles(const std::filesystem::path& folder,
 void writeLargeProject(int glyphs, const std::vector<std::string>& svgFiles,
                        const std::string& path) {
     BenchController bench;
-    bench.manager.importSVGFiles(svgFiles);
+    bench.importFiles(svgFiles);
     bench.manager.editProject([glyphs](core::FontProject& project) {
         const auto base = project.glyphs;
         for (int copy = 1; copy < glyphs / 1000; ++copy) {

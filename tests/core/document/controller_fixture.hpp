@@ -16,6 +16,7 @@
 
 #include "Quillmark/core/document/project_manager.hpp"
 #include "Quillmark/core/recent/recent_projects_manager.hpp"
+#include "Quillmark/platform/manual_background_executor.hpp"
 #include "Quillmark/platform/manual_main_queue.hpp"
 #include "Quillmark/platform/memory_settings_store.hpp"
 #include "Quillmark/platform/scripted_dialogs.hpp"
@@ -79,14 +80,28 @@ class ControllerTest : public ::testing::Test {
                 .dialogs = dialogs,
                 .recentProjects = recent,
                 .fontGenerator = generator,
+                .background = background,
                 .resources = resources,
                 .log = [this](const std::string& line) { logLines.push_back(line); },
+                .readSVG = readSVG,
             });
         }
         return *manager_;
     }
 
     void destroyManager() { manager_.reset(); }
+
+    // Runs the background work and the main queue (without moving the clock) until neither has
+    // anything left: every import asked for has landed.
+    void runQueues() {
+        while (background.runAll() + queue.runPending() > 0) {
+        }
+    }
+    // Imports the files and lets the import land.
+    void importFiles(const std::vector<std::string>& paths) {
+        manager().importSVGFiles(paths);
+        runQueues();
+    }
 
     std::filesystem::path folder() const { return folder_; }
 
@@ -135,12 +150,15 @@ class ControllerTest : public ::testing::Test {
     }
 
     platform::ManualMainQueue queue;
+    platform::ManualBackgroundExecutor background;
     platform::ScriptedDialogs dialogs;
     platform::MemorySettingsStore settings;
     RecentProjectsManager recent{settings};
     StandInGenerator generator;
     ResourceLocations resources;  // none unless a test sets them
     std::vector<std::string> logLines;
+    // How imports read a file; empty: as the program does. Set before manager() is first called.
+    std::function<SVGParser::ReadResult(const std::filesystem::path&)> readSVG;
 
   private:
     std::filesystem::path folder_;

@@ -37,7 +37,6 @@ class TemporaryFolderVariable {
 class DropTest : public ControllerTest {
   protected:
     std::vector<std::string> dropLog;
-    platform::ManualBackgroundExecutor background;
 
     void drop(const std::vector<std::string>& files) {
         SVGDropDelegate delegate({.projectManager = manager(),
@@ -49,8 +48,7 @@ class DropTest : public ControllerTest {
             items.push_back({true, file});
         }
         EXPECT_TRUE(delegate.performDrop(items));
-        background.runAll();
-        queue.runPending();
+        runQueues();
     }
 };
 

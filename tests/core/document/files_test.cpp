@@ -457,7 +457,7 @@ TEST_F(ControllerTest, EveryPanelStartsInTheFolderOfTheFileLastChosenOrOpened) {
 
 TEST_F(ControllerTest, AnImportedHugeCoordinateSavesAndOpensAgain) {
     auto& pm = manager();
-    pm.importSVGFiles({writeSvg("wide", "M0 0L123456789012345678901 1")});
+    importFiles({writeSvg("wide", "M0 0L123456789012345678901 1")});
     ASSERT_EQ(pm.currentProject().glyphs.size(), 1u);
     const std::string before = encodeProject(pm.currentProject());
     const std::string path = (folder() / "Wide.fontproj").string();

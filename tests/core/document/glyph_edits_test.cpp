@@ -87,10 +87,10 @@ TEST_F(ControllerTest, ApplyMetricsRunsTheRulesInTheirOrder) {
 
 TEST_F(ControllerTest, UndoingABatchAfterTheGlyphWasReplacedDoesNothing) {
     auto& pm = manager();
-    pm.importSVGFiles({writeSvg("A", "M0 0 L10 0 L10 10 Z")});
+    importFiles({writeSvg("A", "M0 0 L10 0 L10 10 Z")});
     pm.selectAllGlyphs();
     pm.applyMetricsToSelectedGlyphs(std::nullopt, 99, std::nullopt, std::nullopt);
-    pm.importSVGFiles({writeSvg("A", "M0 0 L20 0 L20 10 Z")});  // new id
+    importFiles({writeSvg("A", "M0 0 L20 0 L20 10 Z")});  // new id
     const Glyph replaced = pm.currentProject().glyphs[0];
     pm.undoManager().undo();
     expectSameGlyph(pm.currentProject().glyphs[0], replaced);

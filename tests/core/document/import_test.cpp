@@ -11,7 +11,7 @@ constexpr const char* tallBox = "M0 0 L100 0 L100 200 L0 200 Z";
 TEST_F(ControllerTest, ImportAddsASpacedGlyphSelectsItAndShowsTheGlyphTab) {
     auto& pm = manager();
     pm.setSelectedTab(1);
-    pm.importSVGFiles({writeSvg("A", tallBox)});
+    importFiles({writeSvg("A", tallBox)});
     ASSERT_EQ(pm.currentProject().glyphs.size(), 1u);
     const Glyph& glyph = pm.currentProject().glyphs[0];
     EXPECT_EQ(glyph.name, "A");
@@ -28,7 +28,7 @@ TEST_F(ControllerTest, ImportAddsASpacedGlyphSelectsItAndShowsTheGlyphTab) {
 
 TEST_F(ControllerTest, ReimportReplacesInPlaceKeepingCharacterAndMetrics) {
     auto& pm = manager();
-    pm.importSVGFiles({writeSvg("A", tallBox), writeSvg("B", tallBox)});
+    importFiles({writeSvg("A", tallBox), writeSvg("B", tallBox)});
     const Uuid oldId = pm.currentProject().glyphs[0].id;
     pm.editGlyph(oldId, [](Glyph& glyph) {
         glyph.unicode = "Ä";
@@ -39,7 +39,7 @@ TEST_F(ControllerTest, ReimportReplacesInPlaceKeepingCharacterAndMetrics) {
     const Glyph before = *pm.findGlyph(oldId);
 
     // A narrower outline under the same name (50 by 200 SVG units: 500 font units wide).
-    pm.importSVGFiles({writeSvg("A", "M0 0 L50 0 L50 200 L0 200 Z")});
+    importFiles({writeSvg("A", "M0 0 L50 0 L50 200 L0 200 Z")});
     ASSERT_EQ(glyphNames(), (std::vector<std::string>{"A", "B"}));
     const Glyph& after = pm.currentProject().glyphs[0];
     EXPECT_NE(after.id, oldId);
@@ -64,10 +64,10 @@ TEST_F(ControllerTest, ReimportAppliesTheKeptScaleOnlyBeyondTheTolerance) {
     for (const Case c : {Case{1.0005, 1000}, Case{2, 2000}}) {
         auto& pm = manager();
         pm.newProject();
-        pm.importSVGFiles({writeSvg("A", tallBox)});
+        importFiles({writeSvg("A", tallBox)});
         const Uuid id = pm.currentProject().glyphs[0].id;
         pm.editGlyph(id, [&](Glyph& glyph) { glyph.setScale(c.oldScale); });
-        pm.importSVGFiles({writeSvg("A", tallBox)});
+        importFiles({writeSvg("A", tallBox)});
         const Glyph& glyph = pm.currentProject().glyphs[0];
         EXPECT_DOUBLE_EQ(glyph.scale(), c.oldScale);
         EXPECT_DOUBLE_EQ(glyph.boundingBox.absWidth(), c.expectedWidth) << c.oldScale;
@@ -81,7 +81,7 @@ TEST_F(ControllerTest, TheSecondFileOfANameReplacesTheFirstInOneImport) {
     const std::string first = writeSvg("A", tallBox);
     const std::string second =
         writeFile("other/A.svg", "<svg><path d=\"M0 0 L30 0 L30 200 Z\"/></svg>");
-    pm.importSVGFiles({first, second});
+    importFiles({first, second});
     ASSERT_EQ(pm.currentProject().glyphs.size(), 1u);
     EXPECT_DOUBLE_EQ(pm.currentProject().glyphs[0].boundingBox.absWidth(), 300);
     EXPECT_EQ(pm.currentProject().glyphs[0].svgPath, "M0 0 L30 0 L30 200 Z");
@@ -97,7 +97,7 @@ TEST_F(ControllerTest, CanonicallyEqualNamesMatchTheFirstAndSortComposed) {
     addGlyphs({makeGlyph("Z"), makeGlyph(kelvinSign, "1"), makeGlyph("K", "2"),
                makeGlyph(decomposedEx), makeGlyph(composedEa), makeGlyph("E")});
     auto& pm = manager();
-    pm.importSVGFiles({writeSvg("K", tallBox), writeSvg("e", tallBox)});
+    importFiles({writeSvg("K", tallBox), writeSvg("e", tallBox)});
     EXPECT_EQ(glyphNames(),
               (std::vector<std::string>{"E", "K", "K", "Z", "e", composedEa, decomposedEx}));
     const auto& glyphs = pm.currentProject().glyphs;
@@ -112,8 +112,8 @@ TEST_F(ControllerTest, AnImportOfOnlyBadFilesSortsButKeepsSelectionAndTab) {
     auto& pm = manager();
     pm.selectGlyph(ids[0]);
     pm.setSelectedTab(1);
-    pm.importSVGFiles({writeFile("Broken.svg", "<svg><rect/></svg>"),
-                       (folder() / "missing.svg").string(), writeFile("Bad.svg", "\xff\xfe")});
+    importFiles({writeFile("Broken.svg", "<svg><rect/></svg>"), (folder() / "missing.svg").string(),
+                 writeFile("Bad.svg", "\xff\xfe")});
     EXPECT_EQ(glyphNames(), (std::vector<std::string>{"B", "a", "b"}));
     EXPECT_EQ(pm.selectedGlyphIds(), ProjectManager::GlyphIdSet{ids[0]});
     EXPECT_EQ(pm.selectedTab(), 1);
@@ -125,7 +125,7 @@ TEST_F(ControllerTest, UndoAfterAnImportUndoesWhatCameBefore) {
         "Change Font Name", std::string("My Font"), std::string("Serif"),
         [&](const std::string& name) { pm.editProject([&](FontProject& p) { p.name = name; }); });
     pm.editProject([](FontProject& p) { p.name = "Serif"; });
-    pm.importSVGFiles({writeSvg("A", tallBox)});
+    importFiles({writeSvg("A", tallBox)});
     EXPECT_EQ(pm.undoManager().undoActionName(), "Change Font Name");
     pm.undoManager().undo();
     EXPECT_EQ(pm.currentProject().name, "My Font");
@@ -138,6 +138,7 @@ TEST_F(ControllerTest, ImportSvgsAsksForSeveralSvgFiles) {
     const std::string b = writeSvg("b", tallBox);
     dialogs.queueOpenAnswer(std::vector<std::string>{b, a});
     pm.importSVGs();
+    runQueues();
     ASSERT_EQ(dialogs.openRequests().size(), 1u);
     const auto& request = dialogs.openRequests()[0];
     EXPECT_EQ(request.message, "Select SVG files to import as glyphs");
@@ -149,6 +150,7 @@ TEST_F(ControllerTest, ImportSvgsAsksForSeveralSvgFiles) {
 
     dialogs.queueOpenAnswer(std::nullopt);
     pm.importSVGs();
+    runQueues();
     EXPECT_EQ(pm.currentProject().glyphs.size(), 2u);
 }
 

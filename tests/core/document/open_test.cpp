@@ -369,6 +369,8 @@ TEST_F(ControllerTest, AnOpenOfOneHugeGlyphHoldsTheDocumentOnlyOnceItIsOver) {
     ASSERT_GT(fileSize, 15'000'000u);
     auto& pm = manager();
     ::malloc_trim(0);
+    // A first look at the figures, so that the memory the looks below use is already in place.
+    statusBytes("VmHWM");
     // The peak from here on.
     std::ofstream("/proc/self/clear_refs") << "5";
     const std::size_t before = statusBytes("VmRSS");

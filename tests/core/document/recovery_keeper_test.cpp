@@ -10,7 +10,6 @@
 
 #include "Quillmark/core/model/project_file.hpp"
 #include "Quillmark/platform/file_lock.hpp"
-#include "Quillmark/platform/manual_background_executor.hpp"
 #include "tests/core/document/controller_fixture.hpp"
 
 namespace quillmark::core::testing {
@@ -66,8 +65,6 @@ class RecoveryKeeperTest : public ControllerTest {
         writeFile((dead / RecoveryKeeper::lockFileName).lexically_relative(folder()).string(), "");
         return dead;
     }
-
-    platform::ManualBackgroundExecutor background;
 
   private:
     std::unique_ptr<RecoveryKeeper> keeper_;
@@ -191,6 +188,7 @@ TEST_F(RecoveryKeeperTest, RunningProgramsNeverTakeEachOthersCopies) {
                            .dialogs = secondDialogs,
                            .recentProjects = recent,
                            .fontGenerator = generator,
+                           .background = background,
                            .log = [](const std::string&) {}});
     auto secondKeeper = makeKeeper(second, secondDialogs);
     secondKeeper->offerUnownedCopies();
@@ -202,6 +200,7 @@ TEST_F(RecoveryKeeperTest, RunningProgramsNeverTakeEachOthersCopies) {
                           .dialogs = thirdDialogs,
                           .recentProjects = recent,
                           .fontGenerator = generator,
+                          .background = background,
                           .log = [](const std::string&) {}});
     auto thirdKeeper = makeKeeper(third, thirdDialogs);
     thirdKeeper->offerUnownedCopies();

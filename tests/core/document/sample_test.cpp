@@ -18,7 +18,7 @@ TEST_F(ControllerTest, TheShippedSampleIsBuiltFromTheShippedLetters) {
             << letter;
     }
     auto& pm = manager();
-    sample::buildSample(pm, resources / "sample" / "svg");
+    sample::buildSample(pm, resources / "sample" / "svg", [this] { runQueues(); });
     const FontProject built = pm.currentProject();
     const FontProject shipped = decodeProject(readFile((resources / "Sample.fontproj").string()));
 

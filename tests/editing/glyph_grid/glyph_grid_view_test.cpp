@@ -510,8 +510,7 @@ class GlyphGridViewTest : public QObject {
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(w.grid, &drop);
         QVERIFY(drop.isAccepted());
-        w.h.background.runAll();
-        w.h.mainQueue.runPending();
+        w.h.runQueues();
         w.h.settle();
         QCOMPARE(w.grid->sortedGlyphs().size(), std::size_t(6));
         QCOMPARE(w.selection(), w.h.ids({"Q"}));

@@ -15,7 +15,7 @@
 namespace quillmark::testing {
 
 struct GlyphTabHarness : ViewHarness<platform::ManualMainQueue> {
-    platform::ManualBackgroundExecutor background;
+    // The copies of a drop and the import's reading both run on the harness's background.
     core::SVGDropDelegate drop{{.projectManager = manager,
                                 .mainQueue = mainQueue,
                                 .background = background,
@@ -23,6 +23,12 @@ struct GlyphTabHarness : ViewHarness<platform::ManualMainQueue> {
 
     // Lets the queued refreshes and deferred deletions run.
     static void settle() { processEventsAndDeletions(3); }
+
+    // Runs the background work and the main queue's due tasks until neither has any left.
+    void runQueues() {
+        while (background.runAll() + mainQueue.runPending() > 0) {
+        }
+    }
 
     void setGlyphs(std::vector<core::Glyph> glyphs) {
         core::FontProject project = manager.currentProject();
