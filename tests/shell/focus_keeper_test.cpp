@@ -102,6 +102,7 @@ class FocusKeeperTest : public QObject {
         startWithGlyphs();
         grid()->setFocus(Qt::MouseFocusReason);
         if (newProject) {
+            harness->dialogs.queueAlertAnswer(1);  // the imported glyphs' work: "Don't Save"
             press(Qt::Key_N, Qt::ControlModifier);
         } else {
             press(Qt::Key_A, Qt::ControlModifier);
