@@ -6,8 +6,8 @@
 #include <iostream>
 #include <utility>
 
-#include "Quillmark/core/model/project_equivalence.hpp"
 #include "Quillmark/core/document/svg_import_batch.hpp"
+#include "Quillmark/core/model/project_equivalence.hpp"
 
 namespace quillmark::core {
 

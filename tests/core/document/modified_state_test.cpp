@@ -12,6 +12,7 @@ namespace {
 
 class ModifiedStateTest : public ControllerTest {
   public:
+    using ControllerTest::importFiles;
     using ControllerTest::manager;
     using ControllerTest::writeSvg;
 
@@ -149,8 +150,8 @@ TEST_F(ModifiedStateTest, EveryUndoableEditModifiesAndUndoingItReturnsToTheSaved
 TEST_F(ModifiedStateTest, AnEditWithoutUndoStepStaysModifiedUntilTheNextSave) {
     const std::vector<Edit> edits = {
         {"import",
-         [](ModifiedStateTest& t, ProjectManager& pm) {
-             pm.importSVGFiles({t.writeSvg("C", "M0 0 L10 0 L10 10 Z")});
+         [](ModifiedStateTest& t, ProjectManager&) {
+             t.importFiles({t.writeSvg("C", "M0 0 L10 0 L10 10 Z")});
          }},
         {"context menu delete",
          [](ModifiedStateTest& t, ProjectManager& pm) { pm.deleteGlyph(t.ids[1]); }},
