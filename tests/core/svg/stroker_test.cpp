@@ -17,10 +17,12 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Quillmark/core/svg/path_converter.hpp"
 #include "path_text.hpp"
+#include "tests/support/outline_icon.hpp"
 
 namespace quillmark::core {
 namespace {
@@ -251,18 +253,6 @@ TEST(Stroker, drawsWhatLibrsvgDrawsForTheStroke) {
     }
 }
 
-// An outline icon of our own in the common style: a rounded frame, lines, small corners of the
-// half width's radius, a circle and dots, 24 units wide and stroked 2 wide with round ends.
-const char* const iconPaths[] = {
-    "M5 4 H19 A2 2 0 0 1 21 6 V20 A2 2 0 0 1 19 22 H5 A2 2 0 0 1 3 20 V6 A2 2 0 0 1 5 4 Z",
-    "M16 2 V6",
-    "M8 2 V6",
-    "M3 10 H21",
-    "M15 21 V17 A1 1 0 0 0 14 16 H10 A1 1 0 0 0 9 17 V21",
-    "M9 13 A3 3 0 1 0 15 13 A3 3 0 1 0 9 13",
-    "M8 14h.01 M12 14h.01 M16 14h.01",
-};
-
 StrokeStyle roundStyle(double width) {
     StrokeStyle style;
     style.width = width;
@@ -279,8 +269,11 @@ std::size_t pointCount(const std::vector<PathCommand>& commands) {
 
 TEST(Stroker, keepsATypicalIconToAFewHundredPoints) {
     std::size_t points = 0;
-    for (const char* d : iconPaths)
-        points += pointCount(outlineStroke(PathConverter::parsePath(d), roundStyle(2), 0.024));
+    for (const std::string_view d : quillmark::testing::outlineIconPaths) {
+        points += pointCount(outlineStroke(PathConverter::parsePath(d),
+                                           roundStyle(quillmark::testing::outlineIconStrokeWidth),
+                                           quillmark::testing::outlineIconTolerance));
+    }
     std::printf("icon: %zu points\n", points);
     EXPECT_LE(points, 400u);
 }
